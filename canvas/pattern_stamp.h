@@ -1,0 +1,59 @@
+#pragma once
+// The pattern stamp: a disc of the brush radius whose pixels take the texels of a pattern
+// picture tiled over the whole canvas from its origin, so overlapping strokes continue one
+// seamless tiling. Canvas pixel (px, py) takes texel (px mod width, py mod height).
+//
+//   PatternStamp pattern;
+//   pattern.read(picture);                                   // when a pattern is chosen
+//   pattern.stamp(pixels, x, y, {.radius = 8, .additive = false}, lockMask);
+
+#include <cstdint>
+#include <vector>
+
+#include "canvas/disc_spans.h"
+#include "canvas/pixel_view.h"
+
+namespace chromble::canvas {
+
+struct PatternPaint {
+    int radius = 0;         // disc radius in pixels (the brush size); 0 or less paints nothing
+    bool additive = true;   // blend toward the texel instead of copying it
+    float strength = 0.5f;  // blend strength of an additive stamp
+};
+
+class PatternStamp {
+public:
+    // Reads the pattern picture, untinted: each channel c (byte / 255 as float) becomes
+    // trunc(c * 255).
+    //
+    // picture: RGBA8 texels, texel (x, y) at byte 4 * (y * width + x), row 0 first.
+    // Returns false, keeping the previous pattern, when the picture has a negative size or no
+    // data for its texels. An empty picture (0 texels) is read and stamps nothing.
+    bool read(ConstPixelView picture);
+
+    // Stamps the disc centred on canvas pixel (x, y): the same footprint as the circle brush,
+    // clipped to the canvas.
+    //
+    // paint: overwrite copies the texel's four bytes (alpha included). Additive blends toward
+    //        the texel the way the circle brush blends toward its colour:
+    //        mix(pixel, texel, strength * (texelAlpha / 255)) for R, G, B, and for A
+    //        mix(pixel, texelAlpha, strength) when the texel is opaque, else A is unchanged.
+    // lock:  optional lock mask of the canvas's size; when present only pixels whose mask byte
+    //        is 1 are painted. A mask of another size is an error: logged, nothing painted.
+    // Before any pattern was read (or with an empty one) the stamp paints nothing.
+    void stamp(PixelView pixels, int x, int y, const PatternPaint& paint, ConstPixelView lock = {});
+
+    bool loaded() const { return width_ > 0 && height_ > 0; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // The texels column by column: texel (tx, ty) at 4 * (tx * height + ty).
+    const std::vector<std::uint8_t>& bytes() const { return bytes_; }
+
+private:
+    std::vector<std::uint8_t> bytes_;
+    int width_ = 0;
+    int height_ = 0;
+    DiscSpans disc_;
+};
+
+}  // namespace chromble::canvas
