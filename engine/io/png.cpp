@@ -1,6 +1,7 @@
 #include "engine/io/png.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <csetjmp>
 #include <cstdio>
@@ -74,6 +75,39 @@ void flush_nothing(png_structp) {}
 
 std::uint32_t read_be32(const std::uint8_t* p) {
     return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+}
+
+struct ChunkScan {
+    PngError error = PngError::None;
+    std::string reason;
+};
+
+// Walks the chunk list and checks every chunk's CRC before libpng sees the data. libpng checks
+// a chunk's CRC only after consuming it, so a damaged IDAT would otherwise surface as a
+// compression error (or not at all, for chunks it skips).
+ChunkScan scan_chunks(std::span<const std::uint8_t> bytes) {
+    std::size_t at = 8;
+    while (true) {
+        if (bytes.size() - at < 8)
+            return {PngError::Truncated, log::concat("truncated (no complete chunk header at byte ", at, ")")};
+        std::uint32_t length = read_be32(bytes.data() + at);
+        if (length > 0x7FFFFFFFu)
+            return {PngError::Corrupt, log::concat("corrupt: chunk length ", length, " at byte ", at)};
+        const std::uint8_t* type = bytes.data() + at + 4;
+        std::string name(reinterpret_cast<const char*>(type), 4);
+        for (char c : name)
+            if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')))
+                return {PngError::Corrupt, log::concat("corrupt: bad chunk type at byte ", at)};
+        if (bytes.size() - at - 8 < std::size_t(length) + 4)
+            return {PngError::Truncated, log::concat("truncated (", name, " chunk at byte ", at, " needs ",
+                                                     std::size_t(length) + 12, " bytes, file ends after ",
+                                                     bytes.size() - at, ")")};
+        uLong crc = crc32(0L, type, length + 4);
+        if (static_cast<std::uint32_t>(crc) != read_be32(type + 4 + length))
+            return {PngError::BadCrc, log::concat("bad CRC in ", name, " chunk at byte ", at)};
+        at += std::size_t(length) + 12;
+        if (name == "IEND") return {};
+    }
 }
 
 // The frame that owns the setjmp: no locals with destructors, all state behind `s`.
@@ -169,6 +203,9 @@ PngReadResult decode_png(std::span<const std::uint8_t> bytes, std::string_view n
                                   log::concat("dimensions ", w, "x", h, " outside 1x1..", limits.max_width, "x",
                                               limits.max_height));
     }
+
+    if (ChunkScan scan = scan_chunks(bytes); scan.error != PngError::None)
+        return decode_failure(name, scan.error, std::move(scan.reason));
 
     DecodeState state;
     state.bytes = bytes;
