@@ -1,0 +1,49 @@
+#pragma once
+// Plays a parsed script frame by frame into an Input queue.
+//
+// Timing, in frames: a command that makes input (tap, down, move, up, drag, touch, key) takes
+// its frames and the next command starts on the frame after them; tap takes two (down, then
+// up), drag takes one for the press, one step per frame until S seconds have passed (the last
+// step lands on the end point) and one for the release. Consecutive touch commands for
+// different fingers share a frame, so several fingers can land together. wait S lets frames
+// pass until S seconds of frame time have elapsed (wait 0 takes none). shot and quit take no
+// frame: they apply to the frame in which they are reached, which is then drawn.
+
+#include <string>
+#include <vector>
+
+#include "engine/input/input.h"
+#include "engine/input/script.h"
+
+namespace engine {
+
+class ScriptPlayer {
+public:
+    explicit ScriptPlayer(Script script) : script_(std::move(script)) {}
+
+    struct Frame {
+        std::vector<std::string> shots;  // files to write this frame to, as the script gave them
+        bool quit = false;               // the script asked to end the run after this frame
+    };
+
+    // Runs the commands due this frame and queues their events into input. dt is this frame's
+    // length in seconds; screen_height (pixels) turns the script's top-left points into the
+    // engine's bottom-left ones: (X, Y) becomes (X, screen_height - 1 - Y).
+    Frame advance(Input& input, double dt, int screen_height);
+
+    // Every command has run (or quit was reached); the run ends after the current frame.
+    bool finished() const { return index_ >= script_.commands.size(); }
+    // The script line now running; 0 once finished.
+    int current_line() const { return finished() ? 0 : script_.commands[index_].line; }
+    const Script& script() const { return script_; }
+
+private:
+    void next_command();
+
+    Script script_;
+    std::size_t index_ = 0;
+    int step_ = 0;            // progress inside a multi-frame command
+    double elapsed_ = 0.0;    // seconds spent in the current wait or drag
+};
+
+}  // namespace engine
