@@ -1,0 +1,71 @@
+#pragma once
+// The inner loops of the software renderer: one horizontal run of pixels of one triangle or
+// rectangle, sampled, shaded and blended into the frame. Internal to engine/render.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/math/color.h"
+#include "engine/render/frame_buffer.h"
+#include "engine/render/texture2d.h"
+
+namespace engine::render_detail {
+
+// Everything about a material that the span loop needs, worked out once per item.
+struct SpanMaterial {
+    const Texture2D* main = nullptr;  // null samples as opaque white
+    const Texture2D* mask = nullptr;  // drawn over main when set (canvas shader)
+    Color32 tint{255, 255, 255, 255};
+    bool tinted = false;
+    // main is an opaque RGBA32 point-sampled texture with no tint and no mask: a run of
+    // texels can go straight into the frame.
+    bool copyable = false;
+};
+
+// Pixels x0..x1-1 of frame row y; u, v is the texture coordinate at the centre of pixel x0
+// and dudx, dvdx its change per pixel.
+struct Span {
+    int y = 0;
+    int x0 = 0;
+    int x1 = 0;
+    double u = 0.0;
+    double v = 0.0;
+    double dudx = 0.0;
+    double dvdx = 0.0;
+};
+
+SpanMaterial make_span_material(const Texture2D* main, const Texture2D* mask, Color tint);
+
+// scratch is reused between calls to avoid allocation.
+void shade_span(FrameBuffer& frame, const SpanMaterial& material, const Span& span,
+                std::vector<std::uint8_t>& scratch);
+
+// Straight-alpha "over": src drawn over dst, both R, G, B, A bytes.
+inline void blend_over(const std::uint8_t* src, std::uint8_t* dst) {
+    const unsigned sa = src[3];
+    if (sa == 255) {
+        dst[0] = src[0];
+        dst[1] = src[1];
+        dst[2] = src[2];
+        dst[3] = 255;
+        return;
+    }
+    if (sa == 0) return;
+    const unsigned da = dst[3];
+    if (da == 255) {
+        const unsigned ia = 255 - sa;
+        for (int c = 0; c < 3; ++c) {
+            unsigned x = src[c] * sa + dst[c] * ia + 128;
+            dst[c] = static_cast<std::uint8_t>((x + (x >> 8)) >> 8);  // x / 255, rounded
+        }
+        return;
+    }
+    // Weights of source and destination colour, in 1/65025 units.
+    const unsigned ws = sa * 255;
+    const unsigned wd = da * (255 - sa);
+    const unsigned total = ws + wd;  // result alpha * 255
+    for (int c = 0; c < 3; ++c) dst[c] = static_cast<std::uint8_t>((src[c] * ws + dst[c] * wd + total / 2) / total);
+    dst[3] = static_cast<std::uint8_t>((total + 127) / 255);
+}
+
+}  // namespace engine::render_detail

@@ -1,0 +1,167 @@
+#include "engine/render/texture2d.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/log.h"
+#include "engine/render/frame_buffer.h"
+
+namespace engine {
+
+namespace {
+
+int wrap_index(int i, int size, WrapMode mode) {
+    if (mode == WrapMode::Clamp) return std::clamp(i, 0, size - 1);
+    int m = i % size;
+    return m < 0 ? m + size : m;
+}
+
+const char* format_name(TextureFormat format) {
+    return format == TextureFormat::RGBA32 ? "RGBA32" : "ARGB32";
+}
+
+}  // namespace
+
+Texture2D::Texture2D(int width, int height, TextureFormat format)
+    : width_(width), height_(height), format_(format),
+      texels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0) {}
+
+AssetPtr<Texture2D> Texture2D::create(int width, int height, TextureFormat format) {
+    if (width <= 0 || height <= 0 || width > max_size || height > max_size) {
+        log::error("Texture2D: cannot create a texture of ", width, "x", height, " (each side must be 1..",
+                   max_size, ")");
+        return nullptr;
+    }
+    return AssetPtr<Texture2D>(new Texture2D(width, height, format));
+}
+
+AssetPtr<Texture2D> Texture2D::from_rgba(int width, int height, std::span<const std::uint8_t> rgba,
+                                         TextureFormat format) {
+    auto texture = create(width, height, format);
+    if (!texture) return nullptr;
+    if (rgba.size() != texture->texels_.size()) {
+        log::error("Texture2D: ", rgba.size(), " bytes given for a ", width, "x", height, " picture (",
+                   texture->texels_.size(), " expected)");
+        return nullptr;
+    }
+    if (format == TextureFormat::RGBA32) {
+        std::memcpy(texture->texels_.data(), rgba.data(), rgba.size());
+    } else {
+        const std::uint8_t* s = rgba.data();
+        std::uint8_t* d = texture->texels_.data();
+        for (std::size_t i = 0; i < rgba.size(); i += 4) {
+            d[i] = s[i + 3];
+            d[i + 1] = s[i];
+            d[i + 2] = s[i + 1];
+            d[i + 3] = s[i + 2];
+        }
+    }
+    texture->apply();
+    return texture;
+}
+
+bool Texture2D::load_raw_texture_data(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() != texels_.size()) {
+        log::error("Texture2D: raw data of ", bytes.size(), " bytes does not fit a ", width_, "x", height_, " ",
+                   format_name(format_), " texture (", texels_.size(), " bytes)");
+        return false;
+    }
+    if (!bytes.empty() && bytes.data() != texels_.data()) std::memcpy(texels_.data(), bytes.data(), bytes.size());
+    mark_changed();
+    return true;
+}
+
+std::size_t Texture2D::texel_index(int x, int y) const {
+    return (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
+}
+
+Color32 Texture2D::get_pixel32(int x, int y) const {
+    x = wrap_index(x, width_, wrap_mode_);
+    y = wrap_index(y, height_, wrap_mode_);
+    const std::uint8_t* t = texels_.data() + texel_index(x, y);
+    ChannelOffsets o = channel_offsets();
+    return {t[o.r], t[o.g], t[o.b], t[o.a]};
+}
+
+Color Texture2D::get_pixel(int x, int y) const {
+    // byte / 255.0f (a true division) is what makes truncate_to_byte return the byte again.
+    return to_color(get_pixel32(x, y));
+}
+
+Color Texture2D::get_pixel_bilinear(float u, float v) const {
+    float tx = u * static_cast<float>(width_) - 0.5f;
+    float ty = v * static_cast<float>(height_) - 0.5f;
+    float fx0 = std::floor(tx), fy0 = std::floor(ty);
+    float fx = tx - fx0, fy = ty - fy0;
+    int x0 = static_cast<int>(fx0), y0 = static_cast<int>(fy0);
+    Color c00 = get_pixel(x0, y0), c10 = get_pixel(x0 + 1, y0);
+    Color c01 = get_pixel(x0, y0 + 1), c11 = get_pixel(x0 + 1, y0 + 1);
+    auto mix = [&](float a, float b, float c, float d) {
+        float bottom = a + (b - a) * fx;
+        float top = c + (d - c) * fx;
+        return bottom + (top - bottom) * fy;
+    };
+    return {mix(c00.r, c10.r, c01.r, c11.r), mix(c00.g, c10.g, c01.g, c11.g), mix(c00.b, c10.b, c01.b, c11.b),
+            mix(c00.a, c10.a, c01.a, c11.a)};
+}
+
+void Texture2D::set_pixel32(int x, int y, Color32 c) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    std::uint8_t* t = texels_.data() + texel_index(x, y);
+    ChannelOffsets o = channel_offsets();
+    t[o.r] = c.r;
+    t[o.g] = c.g;
+    t[o.b] = c.b;
+    t[o.a] = c.a;
+    mark_changed();
+}
+
+void Texture2D::set_pixel(int x, int y, Color c) { set_pixel32(x, y, round_to_color32(c)); }
+
+bool Texture2D::read_pixels(const FrameBuffer& frame, int x, int y, int w, int h, int dest_x, int dest_y) {
+    auto inside = [](long long start, long long size, long long limit) {
+        return start >= 0 && size >= 0 && start + size <= limit;
+    };
+    if (!inside(x, w, frame.width()) || !inside(y, h, frame.height()) || !inside(dest_x, w, width_) ||
+        !inside(dest_y, h, height_)) {
+        log::error("Texture2D: cannot read ", w, "x", h, " pixels at (", x, ", ", y, ") of a ", frame.width(), "x",
+                   frame.height(), " frame into a ", width_, "x", height_, " texture at (", dest_x, ", ", dest_y,
+                   ")");
+        return false;
+    }
+    ChannelOffsets o = channel_offsets();
+    for (int row = 0; row < h; ++row) {
+        const std::uint8_t* s = frame.row(y + row) + 4 * static_cast<std::size_t>(x);
+        std::uint8_t* d = texels_.data() + texel_index(dest_x, dest_y + row);
+        if (format_ == TextureFormat::RGBA32) {
+            std::memcpy(d, s, 4 * static_cast<std::size_t>(w));
+            continue;
+        }
+        for (int i = 0; i < w; ++i, s += 4, d += 4) {
+            d[o.r] = s[0];
+            d[o.g] = s[1];
+            d[o.b] = s[2];
+            d[o.a] = s[3];
+        }
+    }
+    mark_changed();
+    return true;
+}
+
+bool Texture2D::is_opaque() const {
+    if (!opaque_known_) {
+        int a = channel_offsets().a;
+        opaque_ = true;
+        for (std::size_t i = static_cast<std::size_t>(a); i < texels_.size(); i += 4) {
+            if (texels_[i] != 255) {
+                opaque_ = false;
+                break;
+            }
+        }
+        opaque_known_ = true;
+    }
+    return opaque_;
+}
+
+}  // namespace engine

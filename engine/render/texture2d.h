@@ -1,0 +1,112 @@
+#pragma once
+// A 2D texture held in memory in its own byte layout, bottom row first. The software renderer
+// samples these bytes directly; apply() marks a finished change (version()) for anything that
+// caches derived data.
+//
+//   auto tex = engine::Texture2D::create(580, 781);           // RGBA32, null on a bad size
+//   if (tex && tex->load_raw_texture_data(pixels)) tex->apply();
+//   engine::Color c = tex->get_pixel(0, 0);                    // channels in 0..1
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "engine/core/asset.h"
+#include "engine/math/color.h"
+
+namespace engine {
+
+class FrameBuffer;
+
+// Byte order of one texel: RGBA32 is R, G, B, A; ARGB32 is A, R, G, B. 8 bits each.
+enum class TextureFormat { RGBA32, ARGB32 };
+// Trilinear behaves as bilinear: textures here carry no mip levels.
+enum class FilterMode { Point, Bilinear, Trilinear };
+enum class WrapMode { Clamp, Repeat };
+
+class Texture2D : public Asset {
+public:
+    // Largest width or height accepted by create().
+    static constexpr int max_size = 16384;
+
+    // A texture of width x height texels, all bytes zero (transparent black). Returns null,
+    // with an error logged, when either side is 0, negative or over max_size.
+    static AssetPtr<Texture2D> create(int width, int height, TextureFormat format = TextureFormat::RGBA32);
+    // A texture holding a copy of rgba (width * height * 4 bytes R, G, B, A, bottom row first),
+    // applied. Null, with an error logged, on a bad size or a byte count that does not match.
+    static AssetPtr<Texture2D> from_rgba(int width, int height, std::span<const std::uint8_t> rgba,
+                                         TextureFormat format = TextureFormat::RGBA32);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    TextureFormat format() const { return format_; }
+    // Bytes per texel row (width * 4).
+    std::size_t stride() const { return static_cast<std::size_t>(width_) * 4; }
+
+    FilterMode filter_mode() const { return filter_mode_; }
+    void set_filter_mode(FilterMode mode) { filter_mode_ = mode; }
+    WrapMode wrap_mode() const { return wrap_mode_; }
+    void set_wrap_mode(WrapMode mode) { wrap_mode_ = mode; }
+
+    // The texel bytes in the texture's own layout, bottom row first.
+    std::span<const std::uint8_t> raw_data() const { return texels_; }
+
+    // Replaces every texel with bytes given in the texture's own layout (see TextureFormat),
+    // bottom row first. Returns false and changes nothing, with an error logged, unless
+    // bytes.size() is exactly width * height * 4.
+    [[nodiscard]] bool load_raw_texture_data(std::span<const std::uint8_t> bytes);
+
+    // Texel (x, y) with channels as floats byte / 255 (so 254 reads as 254/255 and
+    // truncate_to_byte gives 254 back). Coordinates outside the texture follow the wrap mode:
+    // clamped to the edge or repeated.
+    Color get_pixel(int x, int y) const;
+    Color32 get_pixel32(int x, int y) const;
+    // The texture sampled at texture coordinate (u, v) with bilinear filtering and the wrap
+    // mode; (0, 0) is the bottom-left corner, (1, 1) the top-right one.
+    Color get_pixel_bilinear(float u, float v) const;
+
+    // Writes texel (x, y); channels are clamped to 0..1 and rounded to bytes. Ignored outside
+    // the texture.
+    void set_pixel(int x, int y, Color c);
+    void set_pixel32(int x, int y, Color32 c);
+
+    // Copies the frame's pixels x..x+w-1, y..y+h-1 (origin bottom left) into the texture at
+    // (dest_x, dest_y), converting to the texture's layout. Returns false and changes nothing,
+    // with an error logged, when the source rectangle is not inside the frame or the
+    // destination does not fit inside the texture.
+    [[nodiscard]] bool read_pixels(const FrameBuffer& frame, int x, int y, int w, int h, int dest_x = 0,
+                                   int dest_y = 0);
+
+    // Marks the texel data as final: bumps version(). No mip levels are made.
+    void apply() { ++version_; }
+    std::uint64_t version() const { return version_; }
+
+    // True when every texel's alpha is 255, so drawing it needs no blending.
+    bool is_opaque() const;
+
+    // Byte offsets of R, G, B and A inside one texel.
+    struct ChannelOffsets {
+        int r, g, b, a;
+    };
+    ChannelOffsets channel_offsets() const {
+        return format_ == TextureFormat::RGBA32 ? ChannelOffsets{0, 1, 2, 3} : ChannelOffsets{1, 2, 3, 0};
+    }
+
+private:
+    Texture2D(int width, int height, TextureFormat format);
+    std::size_t texel_index(int x, int y) const;
+    void mark_changed() { opaque_known_ = false; }
+
+    int width_ = 0;
+    int height_ = 0;
+    TextureFormat format_ = TextureFormat::RGBA32;
+    FilterMode filter_mode_ = FilterMode::Bilinear;
+    WrapMode wrap_mode_ = WrapMode::Repeat;
+    std::vector<std::uint8_t> texels_;
+    std::uint64_t version_ = 0;
+    mutable bool opaque_known_ = false;
+    mutable bool opaque_ = false;
+};
+
+}  // namespace engine
