@@ -1,0 +1,62 @@
+#include "engine/io/capture.h"
+
+#include "engine/core/log.h"
+#include "engine/io/file_write.h"
+#include "engine/io/png.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+fs::path CaptureWriter::resolve(std::string_view name) const {
+    if (naming_ == CaptureNaming::AppendToFolder && !folder_.empty()) {
+        std::string text = folder_.string();
+        if (!name.empty() && name.front() != '/' && text.back() != '/') text += '/';
+        return fs::path(text + std::string(name));
+    }
+    fs::path p{std::string(name)};
+    if (p.is_absolute() || folder_.empty()) return p;
+    return folder_ / p;
+}
+
+namespace {
+CaptureResult failed(fs::path path, CaptureError error, std::string reason) {
+    log::warning("Capture: ", path.string(), ": ", reason);
+    return {std::move(path), error, std::move(reason)};
+}
+}  // namespace
+
+CaptureResult CaptureWriter::write(std::span<const std::uint8_t> rgba, int width, int height,
+                                   std::string_view name) const {
+    fs::path path = resolve(name);
+    if (name.empty() || name.back() == '/' || path.filename() == "." || path.filename() == "..")
+        return failed(path, CaptureError::BadName, "not a file name");
+    if (width <= 0 || height <= 0 || rgba.size() != std::size_t(width) * std::size_t(height) * 4)
+        return failed(path, CaptureError::BadFrame,
+                      log::concat("bad frame: ", rgba.size(), " bytes for ", width, "x", height));
+
+    std::error_code ec;
+    if (fs::path parent = path.parent_path(); !parent.empty() && !fs::is_directory(parent, ec)) {
+        fs::create_directories(parent, ec);
+        if (ec) return failed(path, CaptureError::WriteFailed, "cannot create folder: " + ec.message());
+    }
+    std::vector<std::uint8_t> png = encode_png(rgba, width, height);
+    if (png.empty()) return failed(path, CaptureError::WriteFailed, "cannot encode PNG");
+    FileWriteResult written = write_new_file(path, png);
+    if (written.error == FileWriteError::Exists)
+        return failed(path, CaptureError::Exists, "already exists; not overwritten");
+    if (!written) return failed(path, CaptureError::WriteFailed, written.reason);
+    log::info("Capture: wrote ", path.string());
+    return {std::move(path), CaptureError::None, {}};
+}
+
+std::vector<CaptureResult> ScreenCapture::write_pending(std::span<const std::uint8_t> rgba, int width, int height) {
+    std::vector<std::string> names = std::move(requests_);
+    requests_.clear();
+    std::vector<CaptureResult> results;
+    results.reserve(names.size());
+    for (const std::string& name : names) results.push_back(writer_.write(rgba, width, height, name));
+    return results;
+}
+
+}  // namespace engine
