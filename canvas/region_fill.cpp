@@ -1,0 +1,327 @@
+#include "canvas/region_fill.h"
+
+#include <cstring>
+#include <functional>
+
+#include "canvas/fill_row_scan.h"
+
+namespace chromble::canvas {
+
+using fill::load_pixel;
+
+std::string_view to_string(FillResult result) {
+    switch (result) {
+        case FillResult::Filled: return "Filled";
+        case FillResult::LonePixel: return "LonePixel";
+        case FillResult::SeedRejected: return "SeedRejected";
+        case FillResult::SeedOutOfRange: return "SeedOutOfRange";
+        case FillResult::BadBuffers: return "BadBuffers";
+    }
+    return "?";
+}
+
+std::string_view to_string(RegionOperation operation) {
+    switch (operation) {
+        case RegionOperation::FloodFill: return "FloodFill";
+        case RegionOperation::FloodFillWithTreshold: return "FloodFillWithTreshold";
+        case RegionOperation::FloodFillMaskOnly: return "FloodFillMaskOnly";
+        case RegionOperation::FloodFillMaskOnlyWithThreshold: return "FloodFillMaskOnlyWithThreshold";
+        case RegionOperation::LockAreaFill: return "LockAreaFill";
+        case RegionOperation::LockAreaFillMaskOnly: return "LockAreaFillMaskOnly";
+        case RegionOperation::LockMaskFillWithThreshold: return "LockMaskFillWithThreshold";
+        case RegionOperation::LockAreaFillWithThresholdMaskOnly: return "LockAreaFillWithThresholdMaskOnly";
+    }
+    return "?";
+}
+
+namespace {
+
+using Segment = RegionFill::Segment;
+
+std::uint32_t pack(engine::Color32 c) { return fill::pack_pixel(c.r, c.g, c.b, c.a); }
+
+const std::uint32_t kMarked = fill::pack_pixel(1, 0, 0, 0);
+
+bool is_opaque_black(const std::uint8_t* rgba) {
+    return rgba[3] != 0 && rgba[0] == 0 && rgba[1] == 0 && rgba[2] == 0;
+}
+
+bool same_colour(const std::uint8_t* rgba, engine::Color32 c) {
+    return rgba[0] == c.r && rgba[1] == c.g && rgba[2] == c.b && rgba[3] == c.a;
+}
+
+bool usable(ConstPixelView view) { return view.data != nullptr && view.width > 0 && view.height > 0; }
+
+bool overlap(const std::uint8_t* a, std::size_t a_size, const std::uint8_t* b, std::size_t b_size) {
+    if (a == nullptr || b == nullptr || a_size == 0 || b_size == 0) return false;
+    const std::less<const std::uint8_t*> before;
+    return before(a, b + b_size) && before(b, a + a_size);
+}
+
+bool overlaps_lock(ConstPixelView view, const std::vector<std::uint8_t>& lockMask) {
+    return overlap(view.data, view.byte_size(), lockMask.data(), lockMask.size());
+}
+
+// Makes the lock mask an all-zero buffer of the canvas's size. With `lazy`, rows are zeroed
+// when the search first enters them (and the rest at the end), which keeps each row in cache
+// between clearing and use; rowCleared records which rows are done.
+void start_lock_mask(std::vector<std::uint8_t>& lockMask, std::vector<std::uint8_t>& rowCleared, int width,
+                     int height, bool lazy) {
+    const std::size_t bytes = 4 * static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    if (lockMask.size() != bytes) {
+        lockMask.assign(bytes, 0);  // only on first use or a canvas of another size
+        rowCleared.assign(static_cast<std::size_t>(height), 1);
+    } else if (lazy) {
+        rowCleared.assign(static_cast<std::size_t>(height), 0);
+    } else {
+        std::memset(lockMask.data(), 0, bytes);
+    }
+}
+
+void finish_lock_mask(std::vector<std::uint8_t>& lockMask, const std::vector<std::uint8_t>& rowCleared,
+                      int width, int height) {
+    const std::size_t row_bytes = 4 * static_cast<std::size_t>(width);
+    int row = 0;
+    while (row < height) {
+        if (rowCleared[static_cast<std::size_t>(row)]) {
+            ++row;
+            continue;
+        }
+        int end = row + 1;
+        while (end < height && !rowCleared[static_cast<std::size_t>(end)]) ++end;
+        std::memset(lockMask.data() + row_bytes * static_cast<std::size_t>(row), 0,
+                    row_bytes * static_cast<std::size_t>(end - row));
+        row = end;
+    }
+}
+
+// The search every operation shares, once the seed has passed its rule. Reads the region from
+// `source`; paints it into `target` (kPaint) and marks it in the lock mask (kMark). Without
+// kMark the painted colour itself keeps pixels from being taken twice, so `paint` must not
+// match the seed.
+//
+// A span search: each step takes a stretch of a row whose neighbours on one side are done,
+// finds the whole runs of region pixels that touch it, takes them, and queues the row beyond
+// plus any part of the row behind that reaches past the stretch. Every pixel is read about once.
+template <class Match, bool kPaint, bool kMark>
+FillResult search(std::vector<Segment>& segments, std::vector<std::uint8_t>& rowCleared, const Match& match,
+                  const std::uint8_t* source, std::uint8_t* target, std::uint32_t paint,
+                  std::vector<std::uint8_t>* lockMask, int width, int height, int x, int y) {
+    const auto at = [width](int col, int row) {
+        return 4 * (static_cast<std::size_t>(width) * static_cast<std::size_t>(row) + static_cast<std::size_t>(col));
+    };
+
+    // A seed with no matching neighbour is left alone; every other seed belongs to a region of
+    // two pixels or more (the seed always matches itself), which is taken whole.
+    const auto matches = [&](int col, int row) { return match.test(load_pixel(source + at(col, row))); };
+    const bool has_neighbour = (y > 0 && matches(x, y - 1)) || (x + 1 < width && matches(x + 1, y)) ||
+                               (x > 0 && matches(x - 1, y)) || (y + 1 < height && matches(x, y + 1));
+    if (!has_neighbour) {
+        if constexpr (kMark) start_lock_mask(*lockMask, rowCleared, width, height, false);
+        return FillResult::LonePixel;
+    }
+
+    std::uint8_t* lock = nullptr;
+    if constexpr (kMark) {
+        start_lock_mask(*lockMask, rowCleared, width, height, true);
+        lock = lockMask->data();
+    }
+    const std::size_t row_bytes = 4 * static_cast<std::size_t>(width);
+
+    fill::RowScanner<Match, kMark> scanner(match, source, lock, width);
+    const auto enter_row = [&](int row) {
+        if constexpr (kMark) {
+            std::uint8_t& cleared = rowCleared[static_cast<std::size_t>(row)];
+            if (!cleared) {
+                std::memset(lock + row_bytes * static_cast<std::size_t>(row), 0, row_bytes);
+                cleared = 1;
+            }
+        }
+        scanner.select_row(row);
+    };
+    const auto take = [&](int row, int left, int end) {
+        if constexpr (kPaint) fill::fill_run(target + at(left, row), end - left, paint);
+        if constexpr (kMark) fill::fill_run(lock + at(left, row), end - left, kMarked);
+    };
+    const auto queue = [&](int left, int right, int row, int direction) {
+        if (row >= 0 && row < height) segments.push_back({left, right, row, direction});
+    };
+
+    segments.clear();
+    enter_row(y);
+    const int seed_left = scanner.start_of_run_through(x);
+    const int seed_end = scanner.end_of_inside(x + 1, width);
+    take(y, seed_left, seed_end);
+    queue(seed_left, seed_end - 1, y + 1, 1);
+    queue(seed_left, seed_end - 1, y - 1, -1);
+
+    while (!segments.empty()) {
+        const Segment s = segments.back();
+        segments.pop_back();
+        enter_row(s.row);
+        int col = s.left;
+        while (col <= s.right) {
+            col = scanner.start_of_inside(col, s.right + 1);
+            if (col > s.right) break;
+            int left = col;
+            if (col == s.left) {
+                left = scanner.start_of_run_through(col);
+                if (left < s.left) queue(left, s.left - 1, s.row - s.direction, -s.direction);
+            }
+            const int end = scanner.end_of_inside(col + 1, width);
+            take(s.row, left, end);
+            queue(left, end - 1, s.row + s.direction, s.direction);
+            if (end - 1 > s.right) queue(s.right + 1, end - 1, s.row - s.direction, -s.direction);
+            col = end + 1;  // column `end` is known not to be inside
+        }
+    }
+
+    if constexpr (kMark) finish_lock_mask(*lockMask, rowCleared, width, height);
+    return FillResult::Filled;
+}
+
+}  // namespace
+
+FillResult RegionFill::Run(RegionOperation operation, const FillBuffers& buffers, int x, int y,
+                           const FillSettings& settings) {
+    if (operation == RegionOperation::FloodFill) return FloodFill(buffers.pixels, x, y, settings);
+    if (buffers.lockMask == nullptr) return FillResult::BadBuffers;
+    std::vector<std::uint8_t>& lock = *buffers.lockMask;
+    switch (operation) {
+        case RegionOperation::FloodFill: break;
+        case RegionOperation::FloodFillWithTreshold: return FloodFillWithTreshold(buffers.pixels, lock, x, y, settings);
+        case RegionOperation::FloodFillMaskOnly:
+            return FloodFillMaskOnly(buffers.pixels, buffers.mask, lock, x, y, settings);
+        case RegionOperation::FloodFillMaskOnlyWithThreshold:
+            return FloodFillMaskOnlyWithThreshold(buffers.pixels, buffers.mask, lock, x, y, settings);
+        case RegionOperation::LockAreaFill: return LockAreaFill(buffers.pixels, lock, x, y, settings);
+        case RegionOperation::LockAreaFillMaskOnly: return LockAreaFillMaskOnly(buffers.mask, lock, x, y, settings);
+        case RegionOperation::LockMaskFillWithThreshold:
+            return LockMaskFillWithThreshold(buffers.pixels, lock, x, y, settings);
+        case RegionOperation::LockAreaFillWithThresholdMaskOnly:
+            return LockAreaFillWithThresholdMaskOnly(buffers.mask, lock, x, y, settings);
+    }
+    return FillResult::BadBuffers;
+}
+
+FillResult RegionFill::CreateAreaLockMask(bool useThreshold, bool useMaskLayerOnly, const FillBuffers& buffers,
+                                          int x, int y, const FillSettings& settings) {
+    return Run(ChooseAreaLock(useThreshold, useMaskLayerOnly), buffers, x, y, settings);
+}
+
+FillResult RegionFill::FloodFill(PixelView pixels, int x, int y, const FillSettings& settings) {
+    if (!pixels.contains(x, y)) return FillResult::SeedOutOfRange;
+    if (!usable(pixels)) return FillResult::BadBuffers;
+    const std::uint8_t* seed = pixels.data + pixels.index(x, y);
+    if (is_opaque_black(seed) && !settings.canDrawOnBlack) return FillResult::SeedRejected;
+    if (same_colour(seed, settings.paintColor)) return FillResult::SeedRejected;
+    const fill::ExactMatch match(load_pixel(seed));
+    return search<fill::ExactMatch, true, false>(segments_, rowCleared_, match, pixels.data, pixels.data,
+                                                 pack(settings.paintColor), nullptr, pixels.width, pixels.height,
+                                                 x, y);
+}
+
+FillResult RegionFill::FloodFillWithTreshold(PixelView pixels, std::vector<std::uint8_t>& lockMask, int x, int y,
+                                             const FillSettings& settings) {
+    if (!pixels.contains(x, y)) return FillResult::SeedOutOfRange;
+    if (!usable(pixels) || overlaps_lock(pixels, lockMask)) return FillResult::BadBuffers;
+    const std::uint8_t* seed = pixels.data + pixels.index(x, y);
+    if (is_opaque_black(seed) && !settings.canDrawOnBlack) return FillResult::SeedRejected;
+    if (same_colour(seed, settings.paintColor)) return FillResult::SeedRejected;
+    const fill::NearMatch match(load_pixel(seed), settings.paintThreshold);
+    return search<fill::NearMatch, true, true>(segments_, rowCleared_, match, pixels.data, pixels.data,
+                                               pack(settings.paintColor), &lockMask, pixels.width, pixels.height, x,
+                                               y);
+}
+
+namespace {
+
+// The mask variants read `mask` and paint `pixels`: the two must be distinct and of one size.
+bool mask_pair_ok(PixelView pixels, ConstPixelView mask, const std::vector<std::uint8_t>& lockMask) {
+    return usable(pixels) && usable(mask) && mask.width == pixels.width && mask.height == pixels.height &&
+           !overlap(pixels.data, pixels.byte_size(), mask.data, mask.byte_size()) && !overlaps_lock(pixels, lockMask) &&
+           !overlaps_lock(mask, lockMask);
+}
+
+}  // namespace
+
+FillResult RegionFill::FloodFillMaskOnly(PixelView pixels, ConstPixelView mask, std::vector<std::uint8_t>& lockMask,
+                                         int x, int y, const FillSettings& settings) {
+    if (!pixels.contains(x, y)) return FillResult::SeedOutOfRange;
+    if (!mask_pair_ok(pixels, mask, lockMask)) return FillResult::BadBuffers;
+    const std::uint8_t* seed = mask.data + mask.index(x, y);
+    if (seed[3] == 0 && !settings.canDrawOnBlack) return FillResult::SeedRejected;
+    const fill::ExactMatch match(load_pixel(seed));
+    return search<fill::ExactMatch, true, true>(segments_, rowCleared_, match, mask.data, pixels.data,
+                                                pack(settings.paintColor), &lockMask, pixels.width, pixels.height, x,
+                                                y);
+}
+
+FillResult RegionFill::FloodFillMaskOnlyWithThreshold(PixelView pixels, ConstPixelView mask,
+                                                      std::vector<std::uint8_t>& lockMask, int x, int y,
+                                                      const FillSettings& settings) {
+    if (!pixels.contains(x, y)) return FillResult::SeedOutOfRange;
+    if (!mask_pair_ok(pixels, mask, lockMask)) return FillResult::BadBuffers;
+    const std::uint8_t* seed = mask.data + mask.index(x, y);
+    if (seed[3] != 0 && !settings.canDrawOnBlack) return FillResult::SeedRejected;
+    if (same_colour(seed, settings.paintColor)) return FillResult::SeedRejected;
+    const fill::NearMatch match(load_pixel(seed), settings.paintThreshold);
+    return search<fill::NearMatch, true, true>(segments_, rowCleared_, match, mask.data, pixels.data,
+                                               pack(settings.paintColor), &lockMask, pixels.width, pixels.height, x,
+                                               y);
+}
+
+namespace {
+
+// The lock-area operations share everything but the match test.
+template <class Match>
+FillResult lock_area(std::vector<Segment>& segments, std::vector<std::uint8_t>& rowCleared, ConstPixelView source,
+                     std::vector<std::uint8_t>& lockMask, int x, int y, const FillSettings& settings,
+                     const auto& make_match) {
+    if (!source.contains(x, y)) return FillResult::SeedOutOfRange;
+    if (!usable(source) || overlaps_lock(source, lockMask)) return FillResult::BadBuffers;
+    const std::uint8_t* seed = source.data + source.index(x, y);
+    if (is_opaque_black(seed) && !settings.canDrawOnBlack) return FillResult::SeedRejected;
+    const Match match = make_match(load_pixel(seed));
+    return search<Match, false, true>(segments, rowCleared, match, source.data, nullptr, 0, &lockMask, source.width,
+                                      source.height, x, y);
+}
+
+}  // namespace
+
+FillResult RegionFill::LockAreaFill(ConstPixelView pixels, std::vector<std::uint8_t>& lockMask, int x, int y,
+                                    const FillSettings& settings) {
+    const std::uint32_t paint = pack(settings.paintColor);
+    return lock_area<fill::NearSeedOrPaintMatch>(segments_, rowCleared_, pixels, lockMask, x, y, settings,
+                                                 [paint](std::uint32_t seed) {
+                                                     return fill::NearSeedOrPaintMatch(seed, paint, 0);
+                                                 });
+}
+
+FillResult RegionFill::LockAreaFillMaskOnly(ConstPixelView mask, std::vector<std::uint8_t>& lockMask, int x, int y,
+                                            const FillSettings& settings) {
+    const std::uint32_t paint = pack(settings.paintColor);
+    return lock_area<fill::NearSeedOrPaintMatch>(segments_, rowCleared_, mask, lockMask, x, y, settings,
+                                                 [paint](std::uint32_t seed) {
+                                                     return fill::NearSeedOrPaintMatch(seed, paint, 0);
+                                                 });
+}
+
+FillResult RegionFill::LockMaskFillWithThreshold(ConstPixelView pixels, std::vector<std::uint8_t>& lockMask, int x,
+                                                 int y, const FillSettings& settings) {
+    const std::uint32_t paint = pack(settings.paintColor);
+    const std::uint8_t threshold = settings.paintThreshold;
+    return lock_area<fill::NearSeedOrPaintMatch>(segments_, rowCleared_, pixels, lockMask, x, y, settings,
+                                                 [paint, threshold](std::uint32_t seed) {
+                                                     return fill::NearSeedOrPaintMatch(seed, paint, threshold);
+                                                 });
+}
+
+FillResult RegionFill::LockAreaFillWithThresholdMaskOnly(ConstPixelView mask, std::vector<std::uint8_t>& lockMask,
+                                                         int x, int y, const FillSettings& settings) {
+    const std::uint8_t threshold = settings.paintThreshold;
+    return lock_area<fill::NearMatch>(segments_, rowCleared_, mask, lockMask, x, y, settings,
+                                      [threshold](std::uint32_t seed) { return fill::NearMatch(seed, threshold); });
+}
+
+}  // namespace chromble::canvas

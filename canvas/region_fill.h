@@ -1,0 +1,172 @@
+#pragma once
+// Region fills and lock areas of the painting canvas.
+//
+// A region is the 4-connected area around a seed pixel whose colour passes a match test
+// against the seed's colour. The fills paint it with the paint colour; the lock-area
+// operations only record it in the lock mask, which the circle brush and the pattern stamp
+// then keep their strokes inside. Every operation here is a pure function of the buffers it is
+// given; RegionFill only keeps its work list between calls, so that once warmed up a fill
+// allocates nothing.
+//
+// Buffers:
+//   pixels    the painted canvas, RGBA8, 4 bytes per pixel, row 0 at the bottom (PixelView).
+//   mask      the mask layer, same size and layout; only read.
+//   lockMask  4 bytes per pixel at the same byte index as the pixel; only the first byte is
+//             used: 1 = inside the area, 0 = outside. The other bytes are kept 0.
+//
+// Rules shared by all operations:
+//   - A seed must lie on the canvas; otherwise SeedOutOfRange and nothing changes.
+//   - Each operation has a seed rule (see its comment); a refused seed gives SeedRejected and
+//     nothing changes, the lock mask included.
+//   - A seed whose four neighbours all fail the match test is a lone pixel: it is not painted
+//     or marked (LonePixel). A region of two pixels or more is painted or marked whole.
+//   - Every operation except FloodFill first replaces the lock mask with an all-zero one of
+//     width * height * 4 bytes (creating or resizing the vector if needed) and then marks the
+//     region in it, so afterwards it holds exactly that region.
+//   - Fills overwrite pixels with the paint colour; they never blend.
+//   - pixels, mask and the lock mask must be distinct buffers; overlapping ones give
+//     BadBuffers with nothing changed.
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "canvas/pixel_view.h"
+#include "engine/math/color.h"
+
+namespace chromble::canvas {
+
+// What a region operation did.
+enum class FillResult {
+    Filled,          // the region (two pixels or more) was painted and/or marked
+    LonePixel,       // the seed passed its rule but no neighbour matches: nothing painted or marked
+    SeedRejected,    // the seed rule refused the seed: nothing changed
+    SeedOutOfRange,  // the seed is not on the canvas: nothing changed
+    BadBuffers,      // a needed buffer is missing, the mask's size differs, or buffers overlap
+};
+
+std::string_view to_string(FillResult result);
+
+// The canvas settings that region operations read.
+struct FillSettings {
+    engine::Color32 paintColor{255, 0, 0, 255};
+    std::uint8_t paintThreshold = 128;  // largest per-channel difference that still matches
+    bool canDrawOnBlack = true;         // whether a region may start on opaque black
+};
+
+// The eight region operations, named as the canvas names them.
+enum class RegionOperation {
+    FloodFill,
+    FloodFillWithTreshold,
+    FloodFillMaskOnly,
+    FloodFillMaskOnlyWithThreshold,
+    LockAreaFill,
+    LockAreaFillMaskOnly,
+    LockMaskFillWithThreshold,
+    LockAreaFillWithThresholdMaskOnly,
+};
+
+std::string_view to_string(RegionOperation operation);
+
+// The fill a tap runs in fill mode, chosen by the canvas's two search settings.
+constexpr RegionOperation ChooseFill(bool useThreshold, bool useMaskLayerOnly) {
+    if (useThreshold) {
+        return useMaskLayerOnly ? RegionOperation::FloodFillMaskOnlyWithThreshold
+                                : RegionOperation::FloodFillWithTreshold;
+    }
+    return useMaskLayerOnly ? RegionOperation::FloodFillMaskOnly : RegionOperation::FloodFill;
+}
+
+// The lock-area operation a press runs when the lock area is on (CreateAreaLockMask).
+constexpr RegionOperation ChooseAreaLock(bool useThreshold, bool useMaskLayerOnly) {
+    if (useThreshold) {
+        return useMaskLayerOnly ? RegionOperation::LockAreaFillWithThresholdMaskOnly
+                                : RegionOperation::LockMaskFillWithThreshold;
+    }
+    return useMaskLayerOnly ? RegionOperation::LockAreaFillMaskOnly : RegionOperation::LockAreaFill;
+}
+
+// True when a and b differ by at most paintThreshold (inclusive).
+constexpr bool CompareThreshold(std::uint8_t a, std::uint8_t b, std::uint8_t paintThreshold) {
+    const int difference = a > b ? a - b : b - a;
+    return difference <= paintThreshold;
+}
+
+// All the buffers an operation may touch, for callers that pick the operation at run time.
+// Which ones are needed depends on the operation; a missing needed one gives BadBuffers.
+struct FillBuffers {
+    PixelView pixels;
+    ConstPixelView mask;
+    std::vector<std::uint8_t>* lockMask = nullptr;
+};
+
+class RegionFill {
+public:
+    RegionFill() = default;
+
+    // Runs the given operation with the buffers it needs from `buffers`.
+    FillResult Run(RegionOperation operation, const FillBuffers& buffers, int x, int y,
+                   const FillSettings& settings);
+
+    // Runs the lock-area operation that the two settings select (see ChooseAreaLock).
+    FillResult CreateAreaLockMask(bool useThreshold, bool useMaskLayerOnly, const FillBuffers& buffers,
+                                  int x, int y, const FillSettings& settings);
+
+    // Exact fill: paints the region of `pixels` that has exactly the seed's colour (alpha
+    // included). Seed rule: refused when opaque black (alpha not 0, red = green = blue = 0)
+    // and canDrawOnBlack is off, or when it already has the paint colour. Leaves the lock
+    // mask alone.
+    FillResult FloodFill(PixelView pixels, int x, int y, const FillSettings& settings);
+
+    // Paints the region of `pixels` whose channels each lie within paintThreshold of the
+    // seed's, and marks it. Seed rule as FloodFill.
+    FillResult FloodFillWithTreshold(PixelView pixels, std::vector<std::uint8_t>& lockMask, int x, int y,
+                                     const FillSettings& settings);
+
+    // Finds the exact-colour region in `mask` and paints it in `pixels`, whatever those pixels
+    // hold; marks it. Seed rule: refused when the mask is fully transparent at the seed and
+    // canDrawOnBlack is off.
+    FillResult FloodFillMaskOnly(PixelView pixels, ConstPixelView mask, std::vector<std::uint8_t>& lockMask,
+                                 int x, int y, const FillSettings& settings);
+
+    // Finds the threshold region in `mask` and paints it in `pixels`; marks it. Seed rule:
+    // refused when the mask is not fully transparent at the seed and canDrawOnBlack is off, or
+    // when the mask's seed colour equals the paint colour.
+    FillResult FloodFillMaskOnlyWithThreshold(PixelView pixels, ConstPixelView mask,
+                                              std::vector<std::uint8_t>& lockMask, int x, int y,
+                                              const FillSettings& settings);
+
+    // Marks the region of `pixels` whose channels each equal the seed's or the paint colour's
+    // channel. Seed rule: refused on opaque black with canDrawOnBlack off.
+    FillResult LockAreaFill(ConstPixelView pixels, std::vector<std::uint8_t>& lockMask, int x, int y,
+                            const FillSettings& settings);
+
+    // As LockAreaFill, searched in `mask`.
+    FillResult LockAreaFillMaskOnly(ConstPixelView mask, std::vector<std::uint8_t>& lockMask, int x, int y,
+                                    const FillSettings& settings);
+
+    // Marks the region of `pixels` whose channels each lie within paintThreshold of the seed's
+    // or of the paint colour's channel. Seed rule as LockAreaFill.
+    FillResult LockMaskFillWithThreshold(ConstPixelView pixels, std::vector<std::uint8_t>& lockMask, int x,
+                                         int y, const FillSettings& settings);
+
+    // Marks the region of `mask` whose channels each lie within paintThreshold of the seed's.
+    // Seed rule as LockAreaFill, on the mask's colour.
+    FillResult LockAreaFillWithThresholdMaskOnly(ConstPixelView mask, std::vector<std::uint8_t>& lockMask,
+                                                 int x, int y, const FillSettings& settings);
+
+    // One stretch of a row still to be searched: columns [left, right] of `row`, whose
+    // neighbours in row `row - direction` are already painted or marked.
+    struct Segment {
+        int left;
+        int right;
+        int row;
+        int direction;
+    };
+
+private:
+    std::vector<Segment> segments_;         // the work list, kept between calls
+    std::vector<std::uint8_t> rowCleared_;  // rows of the lock mask already zeroed in this call
+};
+
+}  // namespace chromble::canvas

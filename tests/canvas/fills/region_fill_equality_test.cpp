@@ -1,0 +1,217 @@
+// The fast fills against the plain breadth-first walk: every operation, on many pictures,
+// settings and seeds, must leave `pixels` and the lock mask byte for byte as the walk does and
+// report what the walk did. The random engine is seeded per case, so a failure names its case.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <sstream>
+#include <string>
+
+#include "canvas/region_fill.h"
+#include "reference_fill.h"
+#include "test_pictures.h"
+
+namespace chromble::canvas {
+namespace {
+
+using testing::PictureKind;
+using testing::Rng;
+
+constexpr unsigned kBaseSeed = 0x5eed'f111u;
+
+constexpr std::array<RegionOperation, 8> kOperations = {
+    RegionOperation::FloodFill,           RegionOperation::FloodFillWithTreshold,
+    RegionOperation::FloodFillMaskOnly,   RegionOperation::FloodFillMaskOnlyWithThreshold,
+    RegionOperation::LockAreaFill,        RegionOperation::LockAreaFillMaskOnly,
+    RegionOperation::LockMaskFillWithThreshold, RegionOperation::LockAreaFillWithThresholdMaskOnly,
+};
+
+constexpr std::array<PictureKind, 8> kKinds = {
+    PictureKind::Blank,      PictureKind::Outline,     PictureKind::Maze,        PictureKind::FewColours,
+    PictureKind::Blocks,     PictureKind::NearColours, PictureKind::RandomBytes, PictureKind::OutlineMask,
+};
+
+int pick(Rng& rng, int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); }
+bool chance(Rng& rng, double p) { return std::bernoulli_distribution(p)(rng); }
+
+// Mostly small pictures (every path, quickly), with the degenerate shapes and widths around the
+// four- and eight-pixel steps of the row scans well represented.
+std::pair<int, int> pick_size(Rng& rng) {
+    switch (pick(rng, 0, 9)) {
+        case 0: return {1, 1};
+        case 1: return {1, pick(rng, 2, 40)};
+        case 2: return {pick(rng, 2, 40), 1};
+        case 3: return {pick(rng, 2, 3), pick(rng, 2, 3)};
+        case 4: {
+            static const int widths[] = {3, 4, 5, 7, 8, 9, 12, 15, 16, 17};
+            return {widths[pick(rng, 0, 9)], pick(rng, 2, 20)};
+        }
+        case 5: return {pick(rng, 40, 90), pick(rng, 20, 50)};
+        default: return {pick(rng, 2, 32), pick(rng, 2, 32)};
+    }
+}
+
+std::pair<int, int> pick_seed(Rng& rng, const std::vector<std::uint8_t>& source, int w, int h) {
+    switch (pick(rng, 0, 9)) {
+        case 0: return {pick(rng, 0, 1) * (w - 1), pick(rng, 0, 1) * (h - 1)};  // a corner
+        case 1: return {pick(rng, 0, 1) * (w - 1), pick(rng, 0, h - 1)};        // left or right edge
+        case 2: return {pick(rng, 0, w - 1), pick(rng, 0, 1) * (h - 1)};        // bottom or top edge
+        case 3:                                                                  // on opaque black, if any
+            for (int tries = 0; tries < 50; ++tries) {
+                const int x = pick(rng, 0, w - 1), y = pick(rng, 0, h - 1);
+                const std::uint8_t* p = &source[4 * (static_cast<std::size_t>(w) * y + x)];
+                if (p[3] != 0 && p[0] == 0 && p[1] == 0 && p[2] == 0) return {x, y};
+            }
+            [[fallthrough]];
+        default: return {pick(rng, 0, w - 1), pick(rng, 0, h - 1)};
+    }
+}
+
+std::uint8_t pick_threshold(Rng& rng) {
+    static const int chosen[] = {0, 1, 128, 254, 255};
+    switch (pick(rng, 0, 3)) {
+        case 0: return static_cast<std::uint8_t>(chosen[pick(rng, 0, 4)]);
+        case 1: return static_cast<std::uint8_t>(pick(rng, 0, 24));
+        default: return static_cast<std::uint8_t>(pick(rng, 0, 255));
+    }
+}
+
+engine::Color32 colour_at(const std::vector<std::uint8_t>& bytes, int w, int x, int y) {
+    const std::uint8_t* p = &bytes[4 * (static_cast<std::size_t>(w) * y + x)];
+    return {p[0], p[1], p[2], p[3]};
+}
+
+std::string describe(engine::Color32 c) {
+    std::ostringstream out;
+    out << "(" << int(c.r) << "," << int(c.g) << "," << int(c.b) << "," << int(c.a) << ")";
+    return out.str();
+}
+
+// The first difference between two buffers of pixels (or lock slots), or "" when equal.
+std::string first_difference(const char* name, const std::vector<std::uint8_t>& expected,
+                             const std::vector<std::uint8_t>& actual, int w) {
+    std::ostringstream out;
+    if (expected.size() != actual.size()) {
+        out << name << ": " << actual.size() << " bytes, expected " << expected.size();
+        return out.str();
+    }
+    std::size_t differing = 0;
+    std::size_t first = 0;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        if (expected[i] != actual[i] && differing++ == 0) first = i;
+    }
+    if (differing == 0) return "";
+    const std::size_t pixel = first / 4;
+    out << name << ": " << differing << " bytes differ; first at pixel (" << pixel % w << ", " << pixel / w
+        << ") byte " << first % 4 << ": " << int(actual[first]) << ", expected " << int(expected[first]);
+    return out.str();
+}
+
+FillResult expected_result(const reference::Report& report) {
+    switch (report.outcome) {
+        case reference::Outcome::OutOfRange: return FillResult::SeedOutOfRange;
+        case reference::Outcome::Rejected: return FillResult::SeedRejected;
+        case reference::Outcome::Searched: return report.taken > 0 ? FillResult::Filled : FillResult::LonePixel;
+    }
+    return FillResult::BadBuffers;
+}
+
+// Runs one case: a picture and a mask, a starting lock mask, then a few operations in a row on
+// the same buffers (as taps follow one another on a canvas). Returns "" or what went wrong.
+std::string run_case(unsigned case_number, RegionFill& fill, int max_steps) {
+    Rng rng(kBaseSeed + case_number);
+    const auto [w, h] = pick_size(rng);
+    const PictureKind picture_kind = kKinds[static_cast<std::size_t>(pick(rng, 0, kKinds.size() - 1))];
+    const PictureKind mask_kind = chance(rng, 0.5) ? PictureKind::OutlineMask
+                                                   : kKinds[static_cast<std::size_t>(pick(rng, 0, kKinds.size() - 1))];
+
+    reference::Canvas ref;
+    ref.texWidth = w;
+    ref.texHeight = h;
+    ref.pixels = testing::make_picture(picture_kind, w, h, rng);
+    ref.maskPixels = testing::make_picture(mask_kind, w, h, rng);
+    const std::size_t bytes = 4 * static_cast<std::size_t>(w) * h;
+    const char* lock_start = "";
+    switch (pick(rng, 0, 3)) {
+        case 0: lock_start = "absent"; break;
+        case 1:
+            lock_start = "random marks";
+            ref.lockMaskPixels.assign(bytes, 0);
+            for (std::size_t i = 0; i < bytes; i += 4) ref.lockMaskPixels[i] = static_cast<std::uint8_t>(pick(rng, 0, 1));
+            break;
+        case 2:
+            lock_start = "garbage";
+            ref.lockMaskPixels.resize(bytes);
+            for (auto& b : ref.lockMaskPixels) b = static_cast<std::uint8_t>(pick(rng, 0, 255));
+            break;
+        default:
+            lock_start = "wrong size";
+            ref.lockMaskPixels.assign(static_cast<std::size_t>(pick(rng, 1, 9)), 1);
+            break;
+    }
+
+    std::vector<std::uint8_t> pixels = ref.pixels;
+    const std::vector<std::uint8_t> mask = ref.maskPixels;
+    std::vector<std::uint8_t> lock = ref.lockMaskPixels;
+
+    const int steps = pick(rng, 1, max_steps);
+    for (int step = 0; step < steps; ++step) {
+        const RegionOperation operation = kOperations[static_cast<std::size_t>(pick(rng, 0, 7))];
+        const bool from_mask = operation == RegionOperation::FloodFillMaskOnly ||
+                               operation == RegionOperation::FloodFillMaskOnlyWithThreshold ||
+                               operation == RegionOperation::LockAreaFillMaskOnly ||
+                               operation == RegionOperation::LockAreaFillWithThresholdMaskOnly;
+        const std::vector<std::uint8_t>& source = from_mask ? mask : pixels;
+        const auto [x, y] = pick_seed(rng, source, w, h);
+
+        FillSettings settings;
+        switch (pick(rng, 0, 4)) {
+            case 0: settings.paintColor = colour_at(source, w, x, y); break;  // paint equal to the seed
+            case 1: settings.paintColor = colour_at(source, w, pick(rng, 0, w - 1), pick(rng, 0, h - 1)); break;
+            default: settings.paintColor = testing::random_colour(rng); break;
+        }
+        settings.paintThreshold = pick_threshold(rng);
+        settings.canDrawOnBlack = chance(rng, 0.5);
+        ref.paintColor = settings.paintColor;
+        ref.paintThreshold = settings.paintThreshold;
+        ref.canDrawOnBlack = settings.canDrawOnBlack;
+
+        const reference::Report report = reference::Run(operation, ref, x, y);
+        const FillResult result = fill.Run(operation, FillBuffers{PixelView{pixels.data(), w, h},
+                                                                  ConstPixelView{mask.data(), w, h}, &lock},
+                                           x, y, settings);
+
+        std::string fault = first_difference("pixels", ref.pixels, pixels, w);
+        if (fault.empty()) fault = first_difference("lock mask", ref.lockMaskPixels, lock, w);
+        if (fault.empty() && result != expected_result(report)) {
+            fault = std::string("result ") + std::string(to_string(result)) + ", expected " +
+                    std::string(to_string(expected_result(report)));
+        }
+        if (!fault.empty()) {
+            std::ostringstream out;
+            out << "case " << case_number << " step " << step << ": " << to_string(operation) << " at (" << x << ", "
+                << y << ") on a " << w << "x" << h << " " << to_string(picture_kind) << " picture, "
+                << to_string(mask_kind) << " mask, lock mask at start " << lock_start << "; paint "
+                << describe(settings.paintColor) << ", seed colour " << describe(colour_at(source, w, x, y))
+                << ", threshold " << int(settings.paintThreshold) << ", canDrawOnBlack "
+                << settings.canDrawOnBlack << "\n  " << fault;
+            return out.str();
+        }
+    }
+    return "";
+}
+
+TEST(RegionFillEquality, EveryOperationLeavesTheBuffersAsTheBreadthFirstWalk) {
+    RegionFill fill;  // one for all cases: reused scratch must not carry anything over
+    for (unsigned c = 0; c < 6000; ++c) {
+        const std::string fault = run_case(c, fill, 5);
+        if (!fault.empty()) {
+            ADD_FAILURE() << fault;
+            return;  // the first fault says it all; the rest would repeat it
+        }
+    }
+}
+
+}  // namespace
+}  // namespace chromble::canvas
