@@ -1,0 +1,229 @@
+// Builds Chromble's asset tree from the pinned sources and our own generators.
+//
+//   node tools/build-content.mjs --assets DIR --tool PATH/chromble-content --work DIR [--jobs N]
+//       [--only STAGE,...]
+//
+// Stages: outlines, stickers, papers, backgrounds, brushes, patterns, sounds. Each prints one
+// progress line; a failing step stops the build with the command and its error output.
+
+import { execFile } from 'node:child_process';
+import { mkdir, rm, writeFile, readFile } from 'node:fs/promises';
+import { cpus } from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { promisify } from 'node:util';
+
+import { categories, stickers } from './pictures.mjs';
+import { backgroundSvgs, brushSvgs, paperMaskSvg, paperSvgs, patternSvgs } from './decor.mjs';
+import { buildSounds } from './sounds.mjs';
+
+const run = promisify(execFile);
+const here = path.dirname(fileURLToPath(import.meta.url));
+
+export const PAGE = { width: 580, height: 781 };
+const LINE_WIDTH = 12;
+const MARGIN = 36; // keep in step with kMargin in outline.h
+const STICKER = { size: 128, margin: 4 };
+
+function parseArgs(argv) {
+  const args = { jobs: cpus().length, only: null };
+  for (let i = 2; i < argv.length; i += 2) {
+    const key = argv[i].replace(/^--/, '');
+    args[key] = argv[i + 1];
+  }
+  for (const k of ['assets', 'tool', 'work']) if (!args[k]) throw new Error(`missing --${k}`);
+  args.jobs = Math.max(1, Number(args.jobs) || 1);
+  if (args.only) args.only = new Set(args.only.split(','));
+  return args;
+}
+
+export async function sh(cmd, argv) {
+  try {
+    return (await run(cmd, argv, { maxBuffer: 64 << 20 })).stdout;
+  } catch (e) {
+    throw new Error(`${cmd} ${argv.join(' ')}\n${e.stderr || e.message}`);
+  }
+}
+
+// Runs the tasks with at most `jobs` at a time; rejects on the first failure.
+async function pool(jobs, tasks) {
+  let next = 0;
+  const worker = async () => {
+    while (next < tasks.length) await tasks[next++]();
+  };
+  await Promise.all(Array.from({ length: Math.min(jobs, tasks.length) }, worker));
+}
+
+const openmoji = path.join(here, 'node_modules', 'openmoji');
+const colourSvg = (hex) => path.join(openmoji, 'color', 'svg', `${hex}.svg`);
+const lineSvg = (hex) => path.join(openmoji, 'black', 'svg', `${hex}.svg`);
+
+async function drawnBounds(tool, png) {
+  const [l, t, r, b, w, h] = (await sh(tool, ['bounds', png])).trim().split(/\s+/).map(Number);
+  return { l, t, r, b, w, h };
+}
+
+// Renders `svg` so that its drawn box (measured on a probe render) fills a box of
+// (page - 2 * inset) and sits centred on the page. Returns the placement for further layers.
+async function placement(tool, svg, probe, page, inset) {
+  await sh('rsvg-convert', ['-w', '720', svg, '-o', probe]);
+  const b = await drawnBounds(tool, probe);
+  const bw = b.r - b.l + 1;
+  const bh = b.b - b.t + 1;
+  const zoom = Math.min((page.width - 2 * inset) / bw, (page.height - 2 * inset) / bh);
+  const width = b.w * zoom;
+  const height = b.h * zoom;
+  const left = page.width / 2 - (b.l + bw / 2) * zoom;
+  const top = page.height / 2 - (b.t + bh / 2) * zoom;
+  return { width, height, left, top, zoom, probeWidth: b.w };
+}
+
+function renderArgs(p, page, svg, out, extra = []) {
+  const f = (v) => v.toFixed(3);
+  return [
+    ...extra, '-w', f(p.width), '-h', f(p.height), `--left=${f(p.left)}`, `--top=${f(p.top)}`,
+    '--page-width', String(page.width), '--page-height', String(page.height), svg, '-o', out,
+  ];
+}
+
+async function buildOutline(args, c, n, spec) {
+  const work = path.join(args.work, 'outlines', `${c}-${n}`);
+  await mkdir(work, { recursive: true });
+  const colour = spec.emoji ? colourSvg(spec.emoji) : spec.own ? path.join(here, spec.own) : spec.clipart;
+  // The subject's lines grow half a line width past its colour art.
+  const p = await placement(args.tool, colour, path.join(work, 'probe.png'), PAGE, MARGIN + LINE_WIDTH / 2);
+  // Without antialiasing, so neighbouring colour areas do not run into each other through
+  // their blended edges; the lines are drawn anew anyway.
+  const crisp = path.join(work, 'crisp.css');
+  await writeFile(crisp, '*{shape-rendering:crispEdges !important}\n');
+  const colourPng = path.join(work, 'colour.png');
+  await sh('rsvg-convert', renderArgs(p, PAGE, colour, colourPng, ['-s', crisp]));
+  const outDir = path.join(args.assets, 'Drawings', String(c));
+  await mkdir(outDir, { recursive: true });
+  const out = path.join(outDir, `${n}.png`);
+  const outlineArgs = ['outline', colourPng, out];
+  if (spec.emoji) {
+    // One stroke width for every line, in the SVG's own units at this zoom.
+    const pxPerUnit = p.width / 72; // OpenMoji draws on a 72 x 72 view box
+    const css = path.join(work, 'lines.css');
+    await writeFile(css,
+      `path,line,polyline,polygon,circle,ellipse,rect{stroke-width:${(LINE_WIDTH / pxPerUnit).toFixed(4)}px !important}\n`);
+    const linesPng = path.join(work, 'lines.png');
+    await sh('rsvg-convert', renderArgs(p, PAGE, lineSvg(spec.emoji), linesPng, ['-s', css]));
+    outlineArgs.push('--lines', linesPng);
+  }
+  if (spec.dark) outlineArgs.push('--dark', String(spec.dark));
+  if (spec.detail) outlineArgs.push('--detail', String(spec.detail));
+  if (spec.tolerance) outlineArgs.push('--tolerance', String(spec.tolerance));
+  await sh(args.tool, outlineArgs);
+  return out;
+}
+
+async function stageOutlines(args) {
+  const tasks = [];
+  const outs = [];
+  categories.forEach((list, ci) => {
+    if (list.length !== 12) throw new Error(`category ${ci + 1} has ${list.length} pictures`);
+    list.forEach((spec, ni) => tasks.push(async () => outs.push(await buildOutline(args, ci + 1, ni + 1, spec))));
+  });
+  await rm(path.join(args.assets, 'Drawings'), { recursive: true, force: true });
+  await pool(args.jobs, tasks);
+  outs.sort();
+  await sh(args.tool, ['check', ...outs]);
+  return `${outs.length} outlines`;
+}
+
+async function stageStickers(args) {
+  const dir = path.join(args.assets, 'Stickers');
+  await rm(dir, { recursive: true, force: true });
+  await mkdir(dir, { recursive: true });
+  const work = path.join(args.work, 'stickers');
+  await mkdir(work, { recursive: true });
+  const page = { width: STICKER.size, height: STICKER.size };
+  await pool(args.jobs, stickers.map((hex, i) => async () => {
+    const name = String(i + 1).padStart(2, '0');
+    const p = await placement(args.tool, colourSvg(hex), path.join(work, `${name}-probe.png`), page, STICKER.margin);
+    const raw = path.join(work, `${name}.png`);
+    await sh('rsvg-convert', renderArgs(p, page, colourSvg(hex), raw));
+    await sh(args.tool, ['finish', raw, path.join(dir, `${name}.png`)]);
+  }));
+  return `${stickers.length} stickers`;
+}
+
+// Rasterises generated SVGs into one asset folder: [{ name, svg, finish: [...flags] }].
+async function rasterise(args, folder, items) {
+  const dir = path.join(args.assets, folder);
+  const work = path.join(args.work, folder);
+  await mkdir(work, { recursive: true });
+  await mkdir(dir, { recursive: true });
+  await pool(args.jobs, items.map((item) => async () => {
+    const svg = path.join(work, `${item.name}.svg`);
+    const raw = path.join(work, `${item.name}.png`);
+    await writeFile(svg, item.svg);
+    await sh('rsvg-convert', [svg, '-o', raw]);
+    await sh(args.tool, ['finish', raw, path.join(dir, `${item.name}.png`), ...(item.finish || [])]);
+  }));
+}
+
+async function stagePapers(args) {
+  await rm(path.join(args.assets, 'Papers'), { recursive: true, force: true });
+  const papers = paperSvgs(PAGE);
+  await rasterise(args, 'Papers', [...papers, paperMaskSvg(PAGE)]);
+  return `${papers.length} papers and the draw-mode paper`;
+}
+
+async function stageBackgrounds(args) {
+  await rm(path.join(args.assets, 'Backgrounds'), { recursive: true, force: true });
+  const items = backgroundSvgs();
+  await rasterise(args, 'Backgrounds', items);
+  return `${items.length} backgrounds`;
+}
+
+async function stageBrushes(args) {
+  await rm(path.join(args.assets, 'Brushes'), { recursive: true, force: true });
+  const items = brushSvgs().map((b) => ({ ...b, finish: ['--white'] }));
+  await rasterise(args, 'Brushes', items);
+  return `${items.length} brush shapes`;
+}
+
+async function stagePatterns(args) {
+  await rm(path.join(args.assets, 'Patterns'), { recursive: true, force: true });
+  const items = patternSvgs().map((p) => ({ ...p, finish: ['--opaque'] }));
+  await rasterise(args, 'Patterns', items);
+  return `${items.length} patterns`;
+}
+
+async function stageSounds(args) {
+  const dir = path.join(args.assets, 'Sounds');
+  await rm(dir, { recursive: true, force: true });
+  await mkdir(dir, { recursive: true });
+  const work = path.join(args.work, 'sounds');
+  await mkdir(work, { recursive: true });
+  return buildSounds(dir, work);
+}
+
+const stages = [
+  ['outlines', stageOutlines],
+  ['stickers', stageStickers],
+  ['papers', stagePapers],
+  ['backgrounds', stageBackgrounds],
+  ['brushes', stageBrushes],
+  ['patterns', stagePatterns],
+  ['sounds', stageSounds],
+];
+
+async function main() {
+  const args = parseArgs(process.argv);
+  await mkdir(args.work, { recursive: true });
+  for (const [name, stage] of stages) {
+    if (args.only && !args.only.has(name)) continue;
+    const started = Date.now();
+    const what = await stage(args);
+    console.log(`content: ${name}: ${what} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
+  }
+}
+
+main().catch((e) => {
+  console.error(`content: FAILED: ${e.message}`);
+  process.exit(1);
+});

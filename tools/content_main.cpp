@@ -1,0 +1,139 @@
+// chromble-content: the picture steps of the content pipeline, one subcommand each.
+// build-content.mjs calls it; every command reads and writes PNG files and says what failed.
+//
+//   chromble-content bounds IN.png                   drawn box, top-down: left top right bottom width height
+//   chromble-content outline COLOUR.png OUT.png [--lines LINES.png] [--dark L] [--detail A]
+//                                                    [--tolerance T]
+//   chromble-content check OUT.png...                judge finished outlines
+//   chromble-content finish IN.png OUT.png [--white] [--opaque] [--levels N]
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/io/png.h"
+#include "tools/fit.h"
+#include "tools/outline.h"
+#include "tools/outline_report.h"
+#include "tools/pixel_finish.h"
+
+namespace {
+
+using chromble::content::OutlineSettings;
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: chromble-content bounds IN.png\n"
+                 "       chromble-content outline COLOUR.png OUT.png [--lines LINES.png] [--dark L] "
+                 "[--detail A] [--tolerance T]\n"
+                 "       chromble-content check OUT.png...\n"
+                 "       chromble-content finish IN.png OUT.png [--white] [--opaque] [--levels N]\n");
+    return 2;
+}
+
+bool load(const char* path, engine::Image& image) {
+    engine::PngReadResult r = engine::read_png(path);
+    if (!r) return false;  // the reader logged why
+    image = std::move(r.image);
+    return true;
+}
+
+bool save(const char* path, const engine::Image& image) { return static_cast<bool>(engine::write_png(path, image)); }
+
+int bounds(int argc, char** argv) {
+    if (argc != 3) return usage();
+    engine::Image image;
+    if (!load(argv[2], image)) return 1;
+    const auto b = chromble::content::drawn_bounds(image, 8);
+    if (!b) {
+        std::fprintf(stderr, "bounds: %s: nothing drawn\n", argv[2]);
+        return 1;
+    }
+    // Callers place pictures with top-down page coordinates.
+    std::printf("%d %d %d %d %d %d\n", b->min_x, image.height - 1 - b->max_y, b->max_x, image.height - 1 - b->min_y,
+                image.width, image.height);
+    return 0;
+}
+
+int outline(int argc, char** argv) {
+    if (argc < 4) return usage();
+    const char* colour_path = argv[2];
+    const char* out_path = argv[3];
+    const char* lines_path = nullptr;
+    OutlineSettings settings;
+    for (int i = 4; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        if (i + 1 >= argc) return usage();
+        if (a == "--lines") lines_path = argv[++i];
+        else if (a == "--dark") settings.dark_luminance = std::atoi(argv[++i]);
+        else if (a == "--detail") settings.detail_area = std::atoi(argv[++i]);
+        else if (a == "--tolerance") settings.colour_tolerance = static_cast<float>(std::atof(argv[++i]));
+        else return usage();
+    }
+    engine::Image colour, lines;
+    if (!load(colour_path, colour)) return 1;
+    if (lines_path) {
+        if (!load(lines_path, lines)) return 1;
+        if (lines.width != colour.width || lines.height != colour.height) {
+            std::fprintf(stderr, "outline: %s and %s differ in size\n", colour_path, lines_path);
+            return 1;
+        }
+    }
+    engine::Image result = chromble::content::make_outline(lines_path ? &lines : nullptr, colour, settings);
+    chromble::content::centre_drawing(result);
+    return save(out_path, result) ? 0 : 1;
+}
+
+int check(int argc, char** argv) {
+    if (argc < 3) return usage();
+    int failed = 0;
+    for (int i = 2; i < argc; ++i) {
+        engine::Image image;
+        if (!load(argv[i], image)) {
+            ++failed;
+            continue;
+        }
+        const auto r = chromble::content::report_outline(image);
+        std::string line;
+        for (const auto& p : r.problems) line += (line.empty() ? "" : "; ") + p;
+        if (!r.problems.empty()) {
+            ++failed;
+            std::fprintf(stderr, "check: %s: %s\n", argv[i], line.c_str());
+        }
+        std::printf("%s areas=%d smallest=%d radius=%.1f share=%.2f box=%dx%d%s\n", argv[i], r.inside_areas,
+                    r.smallest_area, r.smallest_radius, r.inside_share, r.bounds.width(), r.bounds.height(),
+                    r.problems.empty() ? "" : " FAILED");
+    }
+    return failed ? 1 : 0;
+}
+
+int finish(int argc, char** argv) {
+    if (argc < 4) return usage();
+    chromble::content::FinishSettings settings;
+    for (int i = 4; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        if (a == "--white") settings.white = true;
+        else if (a == "--opaque") settings.opaque = true;
+        else if (a == "--levels" && i + 1 < argc) settings.levels = std::atoi(argv[++i]);
+        else return usage();
+    }
+    engine::Image image;
+    if (!load(argv[2], image)) return 1;
+    chromble::content::finish_pixels(image, settings);
+    return save(argv[3], image) ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return usage();
+    const std::string_view command = argv[1];
+    if (command == "bounds") return bounds(argc, argv);
+    if (command == "outline") return outline(argc, argv);
+    if (command == "check") return check(argc, argv);
+    if (command == "finish") return finish(argc, argv);
+    return usage();
+}

@@ -1,0 +1,5 @@
+export const backgroundSvgs = () => [];
+export const brushSvgs = () => [];
+export const paperSvgs = () => [];
+export const patternSvgs = () => [];
+export const paperMaskSvg = () => ({});

@@ -1,0 +1,118 @@
+#include "tools/outline.h"
+
+#include "tools/colour_segments.h"
+#include "tools/distance_field.h"
+#include "tools/regions.h"
+
+namespace chromble::content {
+namespace {
+
+constexpr int kDx[4] = {0, 1, -1, 0};
+constexpr int kDy[4] = {-1, 0, 0, 1};
+
+// Cells of `shape` with a 4-neighbour outside it (or on the page border): the shape's rim.
+// A 4-connected path from inside the shape to outside always steps onto the rim.
+Mask rim(const Mask& shape) {
+    Mask out(shape.width, shape.height, 0);
+    for (int y = 0; y < shape.height; ++y) {
+        for (int x = 0; x < shape.width; ++x) {
+            if (!shape.at(x, y)) continue;
+            for (int k = 0; k < 4; ++k) {
+                const int nx = x + kDx[k], ny = y + kDy[k];
+                if (!shape.contains(nx, ny) || !shape.at(nx, ny)) {
+                    out.at(x, y) = 1;
+                    break;
+                }
+            }
+        }
+    }
+    return out;
+}
+
+int luminance(const std::uint8_t* p) { return (299 * p[0] + 587 * p[1] + 114 * p[2]) / 1000; }
+
+}  // namespace
+
+Mask line_cells(const engine::Image& picture) {
+    Mask out(picture.width, picture.height, 0);
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) out.at(x, y) = picture.pixel(x, y)[3] >= 128 ? 1 : 0;
+    return out;
+}
+
+int fill_small_pockets(Mask& lines, int min_area, float min_inner_radius) {
+    // Filling one pocket never changes another, so one pass finds them all.
+    const Regions found = find_regions(lines);
+    int filled = 0;
+    std::vector<bool> fill(found.regions.size(), false);
+    for (std::size_t i = 0; i < found.regions.size(); ++i) {
+        const Region& r = found.regions[i];
+        if (r.touches_border) continue;
+        if (r.area < min_area || r.inner_radius < min_inner_radius) {
+            fill[i] = true;
+            ++filled;
+        }
+    }
+    if (filled == 0) return 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const int id = found.labels[i];
+        if (id >= 0 && fill[static_cast<std::size_t>(id)]) lines[i] = 1;
+    }
+    return filled;
+}
+
+engine::Image make_outline(const engine::Image* line_art, const engine::Image& colour_art,
+                           const OutlineSettings& settings) {
+    const int w = colour_art.width, h = colour_art.height;
+    const float half = settings.line_width * 0.5f;
+
+    Mask lines(w, h, 0);
+    if (line_art) {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) lines.at(x, y) = line_art->pixel(x, y)[3] >= 100 ? 1 : 0;
+    }
+
+    Mask subject(w, h, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) subject.at(x, y) = (colour_art.pixel(x, y)[3] >= 128 || lines.at(x, y)) ? 1 : 0;
+
+    // Line seeds: one-cell-wide curves that become lines of the full width.
+    Mask seeds(w, h, 0);
+    const Mask edge = rim(subject);
+    for (std::size_t i = 0; i < seeds.size(); ++i)
+        if (edge[i] && !lines[i]) seeds[i] = 1;
+
+    if (!line_art) {
+        Mask dark(w, h, 0);
+        if (settings.dark_luminance > 0) {
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const std::uint8_t* p = colour_art.pixel(x, y);
+                    dark.at(x, y) = (p[3] >= 128 && luminance(p) < settings.dark_luminance) ? 1 : 0;
+                }
+            seeds = unite(seeds, dark);
+        }
+        if (settings.detail_area > 0) {
+            SegmentSettings s;
+            s.colour_tolerance = settings.colour_tolerance;
+            s.min_area = settings.detail_area;
+            const Grid<int> labels = colour_segments(colour_art, subject, dark, s);
+            seeds = unite(seeds, segment_borders(labels));
+        }
+    }
+
+    lines = unite(lines, dilate(seeds, half));
+    lines = close(lines, settings.hairline_radius);
+    fill_small_pockets(lines, settings.min_area, settings.min_inner_radius);
+
+    engine::Image out;
+    out.width = w;
+    out.height = h;
+    out.rgba.assign(out.byte_size(), 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (lines.at(x, y)) out.pixel(x, y)[3] = 255;
+    return out;
+}
+
+}  // namespace chromble::content
