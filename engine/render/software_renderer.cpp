@@ -106,14 +106,24 @@ void draw_triangle(DrawContext& ctx, const Bounds& clip, const ScreenVertex& a, 
     const double orientation = det > 0.0 ? 1.0 : -1.0;
     const Planes planes = planes_through(a, b, c);
 
-    // Edge i -> j as A x + B y + C >= 0 inside. A shared edge appears in its two triangles with
-    // exactly negated coefficients, so the tie rule below gives its pixels to one of them.
+    // Each edge is the line through its two vertices taken in a fixed order (lower y first,
+    // then lower x), so that an edge shared by two triangles is computed identically in both
+    // and the tie rule gives its pixels to exactly one of them. Inside is
+    // A (x - p.x) + B (y - p.y) >= 0, with A and B flipped to the triangle's orientation.
     struct Edge {
-        double A, B, C;
+        const ScreenVertex* p;
+        double line_A, line_B;  // in the fixed vertex order, the same in both triangles
+        double A, B;            // flipped to this triangle's orientation
         bool inclusive;
     };
     auto edge = [&](const ScreenVertex& i, const ScreenVertex& j) {
-        Edge e{(i.y - j.y) * orientation, (j.x - i.x) * orientation, (i.x * j.y - j.x * i.y) * orientation, false};
+        const bool swapped = j.y < i.y || (j.y == i.y && j.x < i.x);
+        const ScreenVertex& p = swapped ? j : i;
+        const ScreenVertex& q = swapped ? i : j;
+        const double sign = swapped ? -orientation : orientation;
+        Edge e{&p, p.y - q.y, q.x - p.x, 0.0, 0.0, false};
+        e.A = e.line_A * sign;
+        e.B = e.line_B * sign;
         e.inclusive = e.A > 0.0 || (e.A == 0.0 && e.B > 0.0);
         return e;
     };
@@ -130,15 +140,17 @@ void draw_triangle(DrawContext& ctx, const Bounds& clip, const ScreenVertex& a, 
         const double yc = y + 0.5;
         int x0 = col0, x1 = col1;
         for (const Edge& e : edges) {
-            const double rest = e.B * yc + e.C;  // inside when A * xc + rest >= 0 (or > 0)
+            const double dy = yc - e.p->y;
             if (e.A == 0.0) {
-                if (e.inclusive ? rest < 0.0 : rest <= 0.0) x1 = x0;
+                const double side = e.B * dy;
+                if (e.inclusive ? side < 0.0 : side <= 0.0) x1 = x0;
                 continue;
             }
-            // Pixel x has its centre at x + 0.5.
-            // Pixel x is inside when x >= bound (A > 0) or x <= bound (A < 0), strictly for
-            // edges that are not inclusive.
-            const double bound = -rest / e.A - 0.5;
+            // Where the edge crosses the row.
+            const double shift = -(e.line_B * dy) / e.line_A;
+            // Pixel x has its centre at x + 0.5: inside when x >= bound (A > 0) or x <= bound
+            // (A < 0), strictly for edges that are not inclusive.
+            const double bound = e.p->x + shift - 0.5;
             if (e.A > 0.0) {
                 x0 = std::max(x0, e.inclusive ? clamp_to_int(std::ceil(bound)) : clamp_to_int(std::floor(bound)) + 1);
             } else {
