@@ -1,0 +1,57 @@
+#pragma once
+// What a platform backend provides to the runner. Backends live beside each other in
+// engine/backend/<name>/ and implement every item; the headless backend is a complete one in
+// memory, not a stand-in, so any run can use it.
+//
+//   1. Events      poll_events(input): queue what the platform reported since the last call
+//                  (mouse button 0, pointer moves, touches with small finger ids, key presses:
+//                  27 for Escape and back, lowercase letters) in screen pixels with the origin
+//                  at the bottom left; note a request to close the window.
+//   2. Frame size  frame_size(): the size in pixels the next frame is drawn at; it follows
+//                  window resizes as of the last poll.
+//   3. Present     present(frame): show a finished frame (row 0 at the bottom). A frame of
+//                  another size than frame_size() is scaled to fit.
+//   4. Audio       audio_device(): the device that sounds (or records) voices; valid for the
+//                  backend's life.
+//   5. Clock       next_frame(): wait as the backend paces frames and return the length of the
+//                  frame about to run, in seconds.
+//
+// A backend never calls into the World; the runner (engine/runner.h) wires them together.
+
+#include <string_view>
+
+#include "engine/audio/audio_device.h"
+#include "engine/input/input.h"
+#include "engine/render/frame_buffer.h"
+
+namespace engine {
+
+struct FrameSize {
+    int width = 0;
+    int height = 0;
+    bool operator==(const FrameSize&) const = default;
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    // A short name for log lines: "sdl", "headless".
+    virtual std::string_view name() const = 0;
+
+    // Queues the platform's events into input; call once at the start of every frame.
+    virtual void poll_events(Input& input) = 0;
+    // True once the user closed the window (or the platform asked the app to end).
+    virtual bool close_requested() const = 0;
+
+    virtual FrameSize frame_size() const = 0;
+    virtual void present(const FrameBuffer& frame) = 0;
+
+    virtual AudioDevice& audio_device() = 0;
+
+    // Returns the coming frame's length in seconds (> 0), after waiting if the backend paces
+    // frames in real time.
+    virtual double next_frame() = 0;
+};
+
+}  // namespace engine

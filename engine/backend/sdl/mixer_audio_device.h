@@ -1,0 +1,50 @@
+#pragma once
+// The SDL backend's audio device: voices are SDL2_mixer channels, clips are decoded into mixer
+// chunks the first time they play and freed once the clip is gone and nothing plays them.
+// SDL headers stay in the .cpp.
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/audio/audio_device.h"
+
+struct Mix_Chunk;
+
+namespace engine {
+
+class MixerAudioDevice : public AudioDevice {
+public:
+    // Opens the sound device. Returns null, with a warning naming SDL's reason, when there is
+    // no usable device.
+    static std::unique_ptr<MixerAudioDevice> open();
+    ~MixerAudioDevice() override;
+    MixerAudioDevice(const MixerAudioDevice&) = delete;
+    MixerAudioDevice& operator=(const MixerAudioDevice&) = delete;
+
+    Voice play(const AssetPtr<AudioClip>& clip, bool loop, float gain) override;
+    void stop(Voice voice) override;
+    void set_gain(Voice voice, float gain) override;
+    bool is_playing(Voice voice) const override;
+    void set_master_volume(float volume) override;
+    float master_volume() const override { return master_; }
+    void advance(double dt) override;
+
+private:
+    MixerAudioDevice() = default;
+    struct Decoded {
+        std::weak_ptr<AudioClip> clip;
+        Mix_Chunk* chunk = nullptr;  // null: the clip could not be decoded (logged once)
+    };
+    Mix_Chunk* chunk_for(const AssetPtr<AudioClip>& clip);
+    int channel_of(Voice voice) const;  // -1 unless the voice still owns a playing channel
+    void free_unused_chunks();
+
+    std::unordered_map<std::uint64_t, Decoded> chunks_;  // by clip id
+    std::vector<Voice> channel_voice_;                   // voice that last started each channel
+    std::unordered_map<Voice, int> voice_channel_;
+    Voice next_voice_ = 1;
+    float master_ = 1.0f;
+};
+
+}  // namespace engine

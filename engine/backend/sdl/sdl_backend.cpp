@@ -1,0 +1,202 @@
+#include "engine/backend/sdl/sdl_backend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/backend/headless/recording_audio_device.h"
+#include "engine/backend/sdl/mixer_audio_device.h"
+#include "engine/core/log.h"
+#include "engine/input/key_code.h"
+
+namespace engine {
+
+namespace {
+
+// The engine's code of a key, or 0 for keys the app does not read.
+int key_code_of(SDL_Keycode key) {
+    if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) return key_code::escape;
+    if (key >= SDLK_a && key <= SDLK_z) return static_cast<int>(key);  // SDL letters are lowercase ASCII
+    if (key >= SDLK_0 && key <= SDLK_9) return static_cast<int>(key);
+    return 0;
+}
+
+constexpr double longest_frame = 0.1;  // a stall (window drag, debugger) never becomes one huge step
+
+}  // namespace
+
+std::unique_ptr<SdlBackend> SdlBackend::create(const SdlBackendOptions& options) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        log::error("SDL: cannot start video (", SDL_GetError(), ")");
+        return nullptr;
+    }
+    std::unique_ptr<SdlBackend> b(new SdlBackend());
+    const FrameSize size = options.size.width > 0 && options.size.height > 0 ? options.size : FrameSize{1280, 800};
+    b->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  size.width, size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+    if (!b->window_) {
+        log::error("SDL: cannot open a window (", SDL_GetError(), ")");
+        return nullptr;
+    }
+    b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!b->renderer_) {
+        log::info("SDL: no accelerated renderer (", SDL_GetError(), "), using the software one");
+        b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!b->renderer_) {
+        log::error("SDL: cannot create a renderer (", SDL_GetError(), ")");
+        return nullptr;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(b->renderer_, &info);
+    b->accelerated_ = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
+    b->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    if (options.frames_per_second > 0.0) b->min_frame_seconds_ = 1.0 / options.frames_per_second;
+    log::info("SDL: window ", size.width, "x", size.height, ", renderer ", info.name,
+              b->accelerated_ ? " (accelerated)" : " (software)", b->vsync_ ? ", vsync" : "");
+    b->update_size();
+
+    b->audio_ = MixerAudioDevice::open();
+    if (!b->audio_) {
+        log::warning("AUDIO: sounds are recorded, not played");
+        b->audio_ = std::make_unique<RecordingAudioDevice>();
+    }
+    return b;
+}
+
+SdlBackend::~SdlBackend() {
+    audio_.reset();
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void SdlBackend::update_size() {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    window_size_ = {w, h};
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) {
+        w = window_size_.width;
+        h = window_size_.height;
+    }
+    size_ = {std::max(w, 1), std::max(h, 1)};
+}
+
+Vec2 SdlBackend::to_screen(float window_x, float window_y) const {
+    // Output pixels may be denser than window coordinates (high-DPI screens).
+    const float sx = window_size_.width > 0 ? static_cast<float>(size_.width) / window_size_.width : 1.0f;
+    const float sy = window_size_.height > 0 ? static_cast<float>(size_.height) / window_size_.height : 1.0f;
+    return {window_x * sx, static_cast<float>(size_.height - 1) - window_y * sy};
+}
+
+int SdlBackend::small_finger_id(long long sdl_finger, bool allocate) {
+    auto it = finger_ids_.find(sdl_finger);
+    if (it != finger_ids_.end()) return it->second;
+    if (!allocate) return -1;
+    int id = 0;
+    while (std::any_of(finger_ids_.begin(), finger_ids_.end(), [&](const auto& f) { return f.second == id; })) ++id;
+    finger_ids_[sdl_finger] = id;
+    return id;
+}
+
+void SdlBackend::poll_events(Input& input) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                close_requested_ = true;
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) close_requested_ = true;
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) update_size();
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.release_all();
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button != SDL_BUTTON_LEFT) break;
+                input.queue(e.type == SDL_MOUSEBUTTONDOWN
+                                ? InputEvent::mouse_down(to_screen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)))
+                                : InputEvent::mouse_up(to_screen(static_cast<float>(e.button.x), static_cast<float>(e.button.y))));
+                break;
+            case SDL_MOUSEMOTION:
+                input.queue(InputEvent::mouse_move(to_screen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))));
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                const bool down = e.type == SDL_FINGERDOWN;
+                const int id = small_finger_id(static_cast<long long>(e.tfinger.fingerId), down);
+                if (id < 0) break;  // a finger that went down before the window saw it
+                // Finger coordinates are 0..1 across the window.
+                const Vec2 p = to_screen(e.tfinger.x * static_cast<float>(window_size_.width - 1),
+                                         e.tfinger.y * static_cast<float>(window_size_.height - 1));
+                const TouchPhase phase = down ? TouchPhase::Began
+                                         : e.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                                  : TouchPhase::Moved;
+                input.queue(InputEvent::touch(id, phase, p));
+                if (e.type == SDL_FINGERUP) finger_ids_.erase(static_cast<long long>(e.tfinger.fingerId));
+                break;
+            }
+            case SDL_KEYDOWN:
+                if (e.key.repeat) break;
+                if (int code = key_code_of(e.key.keysym.sym)) input.queue(InputEvent::key_press(code));
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+void SdlBackend::present(const FrameBuffer& frame) {
+    if (frame.empty()) return;
+    if (!texture_ || texture_size_.width != frame.width() || texture_size_.height != frame.height()) {
+        if (texture_) SDL_DestroyTexture(texture_);
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                                     frame.width(), frame.height());
+        if (!texture_) {
+            log::error("SDL: cannot create the frame texture (", SDL_GetError(), ")");
+            texture_size_ = {};
+            return;
+        }
+        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+        texture_size_ = {frame.width(), frame.height()};
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) {
+        log::error("SDL: cannot lock the frame texture (", SDL_GetError(), ")");
+        return;
+    }
+    // The frame's row 0 is the bottom of the screen; the texture's row 0 is the top.
+    auto* dst = static_cast<std::uint8_t*>(pixels);
+    const int h = frame.height();
+    for (int y = 0; y < h; ++y)
+        std::memcpy(dst + static_cast<std::size_t>(pitch) * y, frame.row(h - 1 - y), frame.stride());
+    SDL_UnlockTexture(texture_);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+}
+
+double SdlBackend::next_frame() {
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    unsigned long long now = SDL_GetPerformanceCounter();
+    if (last_frame_counter_ == 0) {
+        last_frame_counter_ = now;
+        return min_frame_seconds_;
+    }
+    double elapsed = static_cast<double>(now - last_frame_counter_) / frequency;
+    // Some drivers claim vsync without waiting for it (virtual displays), so pace anyway; with
+    // a real vsync the frame is already long enough and this does not sleep.
+    if (elapsed < min_frame_seconds_ * (vsync_ ? 0.5 : 1.0)) {
+        SDL_Delay(static_cast<Uint32>((min_frame_seconds_ - elapsed) * 1000.0));
+        now = SDL_GetPerformanceCounter();
+        elapsed = static_cast<double>(now - last_frame_counter_) / frequency;
+    }
+    last_frame_counter_ = now;
+    return std::clamp(elapsed, 1e-4, longest_frame);
+}
+
+}  // namespace engine

@@ -1,0 +1,72 @@
+#pragma once
+// The desktop backend: one resizable SDL window with an SDL_Renderer (accelerated where the
+// machine has one, software otherwise), a streaming texture the frame is copied into each
+// frame with its rows flipped (the frame is bottom-up, the texture top-down), SDL events as
+// input and SDL2_mixer for sound. SDL headers stay in the .cpp files.
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/backend/backend.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+struct SdlBackendOptions {
+    FrameSize size{1280, 800};  // landscape by default
+    std::string title = "Chromble";
+    // Without vsync (or on a renderer that lacks it) the clock sleeps to this rate.
+    double frames_per_second = 60.0;
+};
+
+class SdlBackend : public Backend {
+public:
+    // Opens the window, the renderer and the sound device. Returns null, with an error line
+    // naming SDL's reason, when no window can be opened (no display). A missing sound device
+    // is not fatal: sounds are then recorded silently, as headless runs do.
+    static std::unique_ptr<SdlBackend> create(const SdlBackendOptions& options = {});
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    std::string_view name() const override { return "sdl"; }
+    void poll_events(Input& input) override;
+    bool close_requested() const override { return close_requested_; }
+    FrameSize frame_size() const override { return size_; }
+    void present(const FrameBuffer& frame) override;
+    AudioDevice& audio_device() override { return *audio_; }
+    double next_frame() override;
+
+    // True when the renderer is a hardware one.
+    bool accelerated() const { return accelerated_; }
+
+private:
+    SdlBackend() = default;
+    void update_size();
+    // Screen pixels, origin bottom left, from window coordinates (origin top left).
+    Vec2 to_screen(float window_x, float window_y) const;
+    int small_finger_id(long long sdl_finger, bool allocate);
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    FrameSize texture_size_;
+    FrameSize size_;
+    FrameSize window_size_;
+    bool accelerated_ = false;
+    bool vsync_ = false;
+    bool close_requested_ = false;
+    double min_frame_seconds_ = 1.0 / 60.0;
+    unsigned long long last_frame_counter_ = 0;
+    std::unique_ptr<AudioDevice> audio_;
+    // SDL's finger ids are large and device specific; the engine's are small, the lowest free
+    // number at touch-down, as phones number them.
+    std::unordered_map<long long, int> finger_ids_;
+};
+
+}  // namespace engine
