@@ -1,0 +1,78 @@
+// The frame loop. One call of step() is one frame; the sections below run in this order.
+#include "engine/core/world.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+namespace {
+World*& current_world() {
+    static World* world = nullptr;
+    return world;
+}
+}  // namespace
+
+World::World(Mode mode) : mode_(mode) {
+    if (mode_ == Mode::live) {
+        previous_current_ = current_world();
+        current_world() = this;
+    }
+}
+
+World::~World() {
+    destroy_everything();
+    if (current_world() == this) current_world() = previous_current_;
+}
+
+World* World::current() { return current_world(); }
+
+void World::add_frame_hooks(FrameHooks* hooks) {
+    if (hooks && std::find(hooks_.begin(), hooks_.end(), hooks) == hooks_.end()) hooks_.push_back(hooks);
+}
+
+void World::remove_frame_hooks(FrameHooks* hooks) { hooks_.erase(std::remove(hooks_.begin(), hooks_.end(), hooks), hooks_.end()); }
+
+void World::step(double unscaled_dt) {
+    if (mode_ == Mode::storage) {
+        log::error("World: a template's storage does not run frames");
+        return;
+    }
+    if (stepping_) {
+        log::error("World: step called from inside a frame; ignored");
+        return;
+    }
+    stepping_ = true;
+
+    // ---- Clocks and input ---------------------------------------------------------------
+    clock_.begin_frame(unscaled_dt);
+    for (FrameHooks* h : std::vector<FrameHooks*>(hooks_)) h->begin_frame(*this);
+
+    // ---- Fixed steps, on scaled time (none while the time scale is 0) --------------------
+    for (int steps = clock_.take_fixed_steps(); steps > 0; --steps) {
+        clock_.set_in_fixed_step(true);
+        run_fixed_step();
+        clock_.set_in_fixed_step(false);
+    }
+
+    // ---- Per-frame calls (each component's first frame just before its first call) ------
+    run_frame_calls();
+
+    // ---- Delayed calls and routines, on scaled time ---------------------------------------
+    run_delayed_calls();
+    resume_routines();
+
+    // ---- End of frame ---------------------------------------------------------------------
+    destroy_pending();
+    if (requested_scene_ >= 0) {
+        carry_out_scene_load();
+        destroy_pending();  // duplicates the new scene destroyed while it was being created
+    }
+    for (FrameHooks* h : std::vector<FrameHooks*>(hooks_)) h->render(*this);
+    for (FrameHooks* h : std::vector<FrameHooks*>(hooks_)) h->end_frame(*this);
+
+    stepping_ = false;
+}
+
+}  // namespace engine

@@ -1,0 +1,204 @@
+#pragma once
+// The World owns every scene object and runs the frame loop.
+//
+//   engine::World world;
+//   world.set_service<engine::AssetResolver>(&loader);
+//   world.add_frame_hooks(&platform);
+//   world.load_scene(0);
+//   while (running) world.step(seconds_since_last_frame);
+//
+// One step is one frame, in this order (world.cpp reads top to bottom):
+//   1. the clocks advance; FrameHooks::begin_frame (input, host messages)
+//   2. fixed steps on scaled time (none while the time scale is 0)
+//   3. per-frame calls: on_first_frame for components that have not had it, then on_frame
+//   4. delayed calls and routines whose time has come (scaled time)
+//   5. end of frame: deferred destruction, the requested scene load, FrameHooks::render,
+//      FrameHooks::end_frame (screen capture, present)
+//
+// A World made with Mode::storage holds the objects of a template: nothing in it runs (no
+// hooks, no frames); it is only copied from.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/clock.h"
+#include "engine/core/component.h"
+#include "engine/core/frame_hooks.h"
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
+#include "engine/core/type_id.h"
+
+namespace engine {
+
+class Template;
+struct MethodInfo;
+
+class World {
+public:
+    enum class Mode { live, storage };
+
+    explicit World(Mode mode = Mode::live);
+    // Destroys every object (on_disable / on_destroy run for a live world).
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The live world made most recently and still alive (static accessors such as
+    // Singleton::Instance use it); null when there is none.
+    static World* current();
+
+    bool is_storage() const { return mode_ == Mode::storage; }
+
+    // ---- Frames -------------------------------------------------------------------------
+    // Runs one frame; unscaled_dt is the real time since the previous frame, in seconds.
+    // Refused (logged) for a storage world or when called from inside a step.
+    void step(double unscaled_dt);
+    Clock& time() { return clock_; }
+    const Clock& time() const { return clock_; }
+    // Hooks are not owned; remove them before they die.
+    void add_frame_hooks(FrameHooks* hooks);
+    void remove_frame_hooks(FrameHooks* hooks);
+
+    // ---- Services -----------------------------------------------------------------------
+    // One pointer per type (input state, asset resolver, physics...); not owned.
+    template <typename T> void set_service(T* service) { services_[type_id<T>()] = service; }
+    // Null when none was set.
+    template <typename T> T* service() const {
+        auto it = services_.find(type_id<T>());
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
+    // ---- Objects ------------------------------------------------------------------------
+    // A new, active, empty object at the root or under `parent` (which must be in this world;
+    // otherwise the object goes to the root and an error is logged).
+    Object& create_object(std::string name, Object* parent = nullptr);
+    // Deferred to the end of the frame (children too).
+    void destroy(Object& object);
+    void destroy(Component& component);
+
+    // Copies `original` (from any world, e.g. a template's storage) with its children,
+    // components and described fields, under `parent` (null: at the root), keeping its local
+    // position and scale. References that point inside the copied hierarchy are redirected to
+    // the copy; others are kept. The copies' on_create / on_enable run before this returns
+    // (for those active in the hierarchy). Returns the copy, or null (logged) when parent is
+    // not in this world.
+    Object* instantiate(const Object& original, Object* parent = nullptr);
+    // Copies every root object of `source` as one hierarchy set (references between them
+    // are redirected too). Returns the first root's copy, or null when the template is empty.
+    Object* instantiate(const Template& source, Object* parent = nullptr);
+    std::vector<Object*> instantiate_all(const Template& source, Object* parent = nullptr);
+
+    // Every object, in creation order (the engine's search order).
+    const std::vector<std::unique_ptr<Object>>& objects() const { return objects_; }
+
+    // ---- Scenes -------------------------------------------------------------------------
+    // Asks for scene `number` ("scenes/<number>" through the AssetResolver service). At the
+    // end of this frame the file is read; if it reads, every object not kept across loads is
+    // destroyed and the file's objects are created. A file that does not read leaves the
+    // current scene as it is (logged). The last request in a frame wins.
+    void load_scene(int number);
+    // The scene loaded last, -1 before any.
+    int scene() const { return scene_; }
+    bool scene_load_pending() const { return requested_scene_ >= 0; }
+
+    // ---- Lookups: objects active in the hierarchy and not being destroyed ---------------
+    template <typename T> T* find_first() const {
+        for (const auto& o : objects_)
+            if (lookable(*o))
+                if (T* t = o->get_component<T>()) return t;
+        return nullptr;
+    }
+    template <typename T> std::vector<T*> find_all() const {
+        std::vector<T*> out;
+        for (const auto& o : objects_)
+            if (lookable(*o))
+                for (T* t : o->get_components<T>()) out.push_back(t);
+        return out;
+    }
+    Object* find_with_tag(std::string_view tag) const;
+    std::vector<Object*> find_all_with_tag(std::string_view tag) const;
+    // By name, or by path "Root/Child/Leaf" from a root object.
+    Object* find_object(std::string_view name) const;
+
+    // Delivers a message to the described one-text-argument `method` of every component on
+    // the active object named `object_name` (messages from the host). Returns false and logs a
+    // warning when there is no such object or no component describes such a method.
+    bool send_message(std::string_view object_name, std::string_view method, std::string_view text);
+
+private:
+    friend class Component;
+    friend class Object;
+
+    struct DelayedCall {
+        Ref<Component> owner;
+        const MethodInfo* method;
+        double due;
+        std::uint64_t order;
+        bool cancelled = false;
+    };
+    struct RunningRoutine {
+        Ref<Component> owner;
+        Routine::Handle handle;
+        RoutineId id;
+        bool running = false;
+        bool finished = false;
+    };
+
+    static bool lookable(const Object& o) { return !o.pending_destroy() && o.active_in_hierarchy(); }
+
+    // Lifecycle (world_objects.cpp)
+    Object& make_object(std::string name, Object* parent);
+    Component& attach(Object& object, std::unique_ptr<Component> component, const ClassInfo& info);
+    void refresh(Object& object);  // brings the hierarchy's hooks in line with its state
+    void refresh(Component& component);
+    void run_first_frames();
+    std::vector<Component*> running_components() const;
+    void run_fixed_step();
+    void run_frame_calls();
+    void destroy_pending();
+    void destroy_now(std::vector<Object*> roots, std::vector<Component*> components);
+    void destroy_everything();
+    template <typename F> void guarded(Component& c, const char* hook, F&& f);
+
+    // Copies (instantiate.cpp)
+    std::vector<Object*> copy_hierarchies(const std::vector<const Object*>& originals, Object* parent);
+
+    // Scenes (world_scenes.cpp)
+    void carry_out_scene_load();
+
+    // Delayed calls and routines (world_schedule.cpp)
+    bool schedule_call(Component& c, std::string_view method, float seconds);
+    void cancel_calls(Component& c, std::string_view method);
+    bool has_calls(const Component& c, std::string_view method) const;
+    RoutineId start_routine(Component& c, Routine routine);
+    void stop_routine(Component& c, RoutineId id);
+    void stop_routines(Component& c);
+    void run_delayed_calls();
+    void resume_routines();
+    void sweep_routines();
+    void cancel_schedule(Component& c);
+
+    Mode mode_;
+    World* previous_current_ = nullptr;
+    Clock clock_;
+    std::vector<FrameHooks*> hooks_;
+    std::unordered_map<TypeId, void*> services_;
+    std::vector<std::unique_ptr<Object>> objects_;
+    std::vector<Object*> pending_objects_;
+    std::vector<Component*> pending_components_;
+    std::vector<DelayedCall> delayed_calls_;
+    std::vector<DelayedCall> due_calls_;  // the ones running this frame
+    std::vector<std::unique_ptr<RunningRoutine>> routines_;
+    std::uint64_t next_call_order_ = 1;
+    RoutineId next_routine_id_ = 1;
+    int scene_ = -1;
+    int requested_scene_ = -1;
+    bool stepping_ = false;
+    bool tearing_down_ = false;
+};
+
+}  // namespace engine

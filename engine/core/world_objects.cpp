@@ -1,0 +1,277 @@
+// Object creation, the lifecycle hooks, deferred destruction and lookups.
+#include <algorithm>
+#include <exception>
+#include <unordered_set>
+
+#include "engine/core/class_info.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+
+namespace engine {
+
+template <typename F> void World::guarded(Component& c, const char* hook, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        log::error(c.class_name(), " on \"", c.object().name(), "\": ", hook, " threw: ", e.what());
+    } catch (...) {
+        log::error(c.class_name(), " on \"", c.object().name(), "\": ", hook, " threw");
+    }
+}
+
+Object& World::make_object(std::string name, Object* parent) {
+    if (parent && &parent->world() != this) {
+        log::error("World: parent \"", parent->name(), "\" of new object \"", name, "\" is in another world; made at the root");
+        parent = nullptr;
+    }
+    objects_.push_back(std::unique_ptr<Object>(new Object(*this, std::move(name))));
+    Object& o = *objects_.back();
+    if (parent) {
+        o.parent_ = parent;
+        parent->children_.push_back(&o);
+        if (parent->pending_destroy_) destroy(o);
+    }
+    return o;
+}
+
+Object& World::create_object(std::string name, Object* parent) { return make_object(std::move(name), parent); }
+
+Component& World::attach(Object& object, std::unique_ptr<Component> component, const ClassInfo& info) {
+    Component& c = *component;
+    c.object_ = &object;
+    c.class_info_ = &info;
+    object.components_.push_back(std::move(component));
+    refresh(c);
+    return c;
+}
+
+// ---- Lifecycle ----------------------------------------------------------------------------
+
+void World::refresh(Component& c) {
+    if (mode_ == Mode::storage || tearing_down_) return;
+    Object& o = c.object();
+    if (c.pending_destroy_ || c.destroying_ || o.pending_destroy_) return;
+    if (!o.active_in_hierarchy()) {
+        if (c.on_) {
+            c.on_ = false;
+            guarded(c, "on_disable", [&] { c.on_disable(); });
+        }
+        stop_routines(c);  // routines end when their object leaves the active hierarchy
+        return;
+    }
+    if (!c.created_) {
+        c.created_ = true;
+        guarded(c, "on_create", [&] { c.on_create(); });
+    }
+    // on_create may have disabled, deactivated or destroyed it.
+    bool want_on = c.enabled_ && !c.pending_destroy_ && !o.pending_destroy_ && o.active_in_hierarchy();
+    if (want_on && !c.on_) {
+        c.on_ = true;
+        guarded(c, "on_enable", [&] { c.on_enable(); });
+    } else if (!want_on && c.on_) {
+        c.on_ = false;
+        guarded(c, "on_disable", [&] { c.on_disable(); });
+    }
+}
+
+void World::refresh(Object& object) {
+    if (mode_ == Mode::storage || tearing_down_) return;
+    // Parents before children; the list is taken first because hooks may re-parent.
+    std::vector<Object*> order{&object};
+    for (std::size_t i = 0; i < order.size(); ++i)
+        for (Object* child : order[i]->children_) order.push_back(child);
+    for (Object* o : order)
+        for (std::size_t i = 0; i < o->components_.size(); ++i) refresh(*o->components_[i]);
+}
+
+namespace {
+bool runs(const Component& c) { return c.active_and_enabled(); }
+}  // namespace
+
+void World::run_first_frames() {
+    std::vector<Component*> list;
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        Object& o = *objects_[i];
+        for (const auto& c : o.components_)
+            if (c->on_ && !c->started_) list.push_back(c.get());
+    }
+    for (Component* c : list)
+        if (c->on_ && !c->started_ && runs(*c)) {
+            c->started_ = true;
+            guarded(*c, "on_first_frame", [&] { c->on_first_frame(); });
+        }
+}
+
+// Components that run this pass, taken before any runs (what they create waits for the next).
+std::vector<Component*> World::running_components() const {
+    std::vector<Component*> list;
+    for (const auto& o : objects_)
+        for (const auto& c : o->components_)
+            if (c->on_ && c->started_) list.push_back(c.get());
+    return list;
+}
+
+void World::run_fixed_step() {
+    run_first_frames();
+    for (Component* c : running_components())
+        if (c->on_ && runs(*c)) guarded(*c, "on_fixed_step", [&] { c->on_fixed_step(); });
+}
+
+void World::run_frame_calls() {
+    run_first_frames();
+    for (Component* c : running_components())
+        if (c->on_ && runs(*c)) guarded(*c, "on_frame", [&] { c->on_frame(); });
+}
+
+// ---- Destruction --------------------------------------------------------------------------
+
+void World::destroy(Object& object) {
+    if (&object.world() != this || object.pending_destroy_) return;
+    std::vector<Object*> subtree{&object};
+    for (std::size_t i = 0; i < subtree.size(); ++i) {
+        subtree[i]->pending_destroy_ = true;
+        for (Object* child : subtree[i]->children_) subtree.push_back(child);
+    }
+    if (mode_ == Mode::storage) {
+        destroy_now({&object}, {});
+        return;
+    }
+    pending_objects_.push_back(&object);
+}
+
+void World::destroy(Component& component) {
+    if (&component.world() != this || component.pending_destroy_) return;
+    component.pending_destroy_ = true;
+    if (mode_ == Mode::storage) {
+        destroy_now({}, {&component});
+        return;
+    }
+    pending_components_.push_back(&component);
+}
+
+void World::destroy_pending() {
+    // Destruction hooks may destroy more; a chain that never ends is cut off.
+    for (int round = 0; round < 64; ++round) {
+        if (pending_objects_.empty() && pending_components_.empty()) return;
+        std::vector<Object*> objects;
+        std::vector<Component*> components;
+        objects.swap(pending_objects_);
+        components.swap(pending_components_);
+        destroy_now(std::move(objects), std::move(components));
+    }
+    log::error("World: destruction hooks keep destroying more objects; the rest waits for the next frame");
+}
+
+void World::destroy_now(std::vector<Object*> roots, std::vector<Component*> components) {
+    std::unordered_set<Object*> doomed;
+    std::vector<Object*> order;  // parents before children
+    for (Object* r : roots) {
+        if (doomed.count(r)) continue;
+        std::vector<Object*> subtree{r};
+        for (std::size_t i = 0; i < subtree.size(); ++i)
+            for (Object* child : subtree[i]->children_) subtree.push_back(child);
+        for (Object* o : subtree)
+            if (doomed.insert(o).second) order.push_back(o);
+    }
+    // Lone components whose object goes anyway go with it.
+    components.erase(std::remove_if(components.begin(), components.end(),
+                                    [&](Component* c) { return doomed.count(&c->object()) > 0; }),
+                     components.end());
+
+    std::vector<Component*> dying;
+    for (Object* o : order)
+        for (const auto& c : o->components_) dying.push_back(c.get());
+    dying.insert(dying.end(), components.begin(), components.end());
+    for (Component* c : dying) c->destroying_ = true;
+
+    if (mode_ == Mode::live) {
+        for (Component* c : dying)
+            if (c->on_) {
+                c->on_ = false;
+                guarded(*c, "on_disable", [&] { c->on_disable(); });
+            }
+        for (Component* c : dying) {
+            if (c->created_) guarded(*c, "on_destroy", [&] { c->on_destroy(); });
+            cancel_schedule(*c);
+        }
+    }
+
+    for (Component* c : components) {
+        auto& list = c->object_->components_;
+        list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; }), list.end());
+    }
+    for (Object* o : order) {
+        Object* p = o->parent_;
+        if (p && !doomed.count(p)) {
+            auto& siblings = p->children_;
+            siblings.erase(std::remove(siblings.begin(), siblings.end(), o), siblings.end());
+        }
+    }
+    if (!doomed.empty())
+        objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
+                                      [&](const std::unique_ptr<Object>& o) { return doomed.count(o.get()) > 0; }),
+                       objects_.end());
+}
+
+void World::destroy_everything() {
+    if (mode_ == Mode::live) {
+        for (int round = 0; round < 16 && !objects_.empty(); ++round) {
+            std::vector<Object*> roots;
+            for (const auto& o : objects_)
+                if (!o->parent_) roots.push_back(o.get());
+            for (Object* r : roots) destroy(*r);
+            destroy_pending();
+        }
+    }
+    tearing_down_ = true;
+    pending_objects_.clear();
+    pending_components_.clear();
+    for (auto& r : routines_)
+        if (r->handle) r->handle.destroy();
+    routines_.clear();
+    delayed_calls_.clear();
+    objects_.clear();  // a storage world's objects, or whatever destruction hooks kept making
+}
+
+// ---- Lookups ------------------------------------------------------------------------------
+
+Object* World::find_with_tag(std::string_view tag) const {
+    if (tag.empty()) return nullptr;
+    for (const auto& o : objects_)
+        if (o->tag_ == tag && lookable(*o)) return o.get();
+    return nullptr;
+}
+
+std::vector<Object*> World::find_all_with_tag(std::string_view tag) const {
+    std::vector<Object*> out;
+    if (tag.empty()) return out;
+    for (const auto& o : objects_)
+        if (o->tag_ == tag && lookable(*o)) out.push_back(o.get());
+    return out;
+}
+
+Object* World::find_object(std::string_view name) const {
+    std::size_t slash = name.find('/');
+    if (slash == std::string_view::npos) {
+        for (const auto& o : objects_)
+            if (o->name_ == name && lookable(*o)) return o.get();
+        return nullptr;
+    }
+    std::string_view root_name = name.substr(0, slash);
+    std::string_view rest = name.substr(slash + 1);
+    for (const auto& o : objects_)
+        if (!o->parent_ && o->name_ == root_name && lookable(*o))
+            if (Object* found = o->find_child(rest); found && lookable(*found)) return found;
+    return nullptr;
+}
+
+bool World::send_message(std::string_view object_name, std::string_view method, std::string_view text) {
+    Object* target = find_object(object_name);
+    if (!target) {
+        log::warning("World: message \"", method, "\" for \"", object_name, "\" dropped: no such active object");
+        return false;
+    }
+    return target->send_message(method, MethodArg(std::string(text)));
+}
+
+}  // namespace engine
