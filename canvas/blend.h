@@ -25,15 +25,20 @@ inline std::uint8_t truncate_to_byte_saturated(float v) {
     return static_cast<std::uint8_t>(v);
 }
 
-// mix(a, b, t) = a + (b - a) * t with t clamped to 0..1, in 32-bit floats, truncated.
-// The product is kept in its own statement so no compiler fuses it into an FMA, which would
-// round differently.
-inline std::uint8_t mix_byte(std::uint8_t a, std::uint8_t b, float t) {
+// mix(a, b, t) = a + (b - a) * t for a t already in 0..1, in 32-bit floats, truncated. The
+// result lies between a and b (rounding is monotone), so the conversion needs no clamp. The
+// product is kept in its own statement so no compiler fuses it into an FMA, which would round
+// differently. With t = 1 the result is exactly b and with t = 0 exactly a, which lets the
+// stamps copy or skip such pixels without changing a byte.
+inline std::uint8_t mix_unit(std::uint8_t a, std::uint8_t b, float t) {
     const float from = static_cast<float>(a);
-    const float step = (static_cast<float>(b) - from) * clamp_unit(t);
+    const float step = (static_cast<float>(b) - from) * t;
     const float result = from + step;
-    return truncate_to_byte_saturated(result);
+    return static_cast<std::uint8_t>(result);
 }
+
+// mix(a, b, t) with t first clamped to 0..1 (NaN as 0).
+inline std::uint8_t mix_byte(std::uint8_t a, std::uint8_t b, float t) { return mix_unit(a, b, clamp_unit(t)); }
 
 // Blend factors for moving a pixel toward a target colour with alpha byte `alpha`:
 // the colour channels move by strength * (alpha / 255); the alpha channel moves by strength

@@ -4,6 +4,7 @@
 // pays one table read per channel instead of float work per pixel.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/math/color.h"
@@ -28,6 +29,20 @@ public:
         pixel[1] = values_[1][pixel[1]];
         pixel[2] = values_[2][pixel[2]];
         pixel[3] = values_[3][pixel[3]];
+    }
+
+    // Blends `count` consecutive pixels starting at `pixels`.
+    void apply_run(std::uint8_t* pixels, std::size_t count) const {
+        const std::uint8_t* r = values_[0].data();
+        const std::uint8_t* g = values_[1].data();
+        const std::uint8_t* b = values_[2].data();
+        const std::uint8_t* a = values_[3].data();
+        for (std::size_t i = 0; i < count; ++i, pixels += 4) {
+            pixels[0] = r[pixels[0]];
+            pixels[1] = g[pixels[1]];
+            pixels[2] = b[pixels[2]];
+            pixels[3] = a[pixels[3]];
+        }
     }
 
 private:

@@ -11,12 +11,20 @@ void CircleBrush::stamp(PixelView pixels, int x, int y, const CirclePaint& paint
     if (!lock_fits(lock, pixels, "circle brush")) return;
     disc_.set_radius(paint.radius);
 
+    // The lock test is hoisted out of the runs, so an unlocked stamp is a plain run write.
     if (!paint.additive) {
         const std::uint8_t colour[4] = {paint.color.r, paint.color.g, paint.color.b, paint.color.a};
         disc_.for_each_run(x, y, pixels.width, pixels.height, [&](int py, int x_begin, int x_end) {
-            std::size_t n = pixels.index(x_begin, py);
-            for (int px = x_begin; px < x_end; ++px, n += 4) {
-                if (lock_allows(lock, n)) std::memcpy(pixels.data + n, colour, 4);
+            const std::size_t n = pixels.index(x_begin, py);
+            const std::size_t count = static_cast<std::size_t>(x_end - x_begin);
+            std::uint8_t* p = pixels.data + n;
+            if (lock.data == nullptr) {
+                for (std::size_t i = 0; i < count; ++i) std::memcpy(p + 4 * i, colour, 4);
+                return;
+            }
+            const std::uint8_t* l = lock.data + n;
+            for (std::size_t i = 0; i < count; ++i) {
+                if (l[4 * i] == 1) std::memcpy(p + 4 * i, colour, 4);
             }
         });
         return;
@@ -24,9 +32,16 @@ void CircleBrush::stamp(PixelView pixels, int x, int y, const CirclePaint& paint
 
     table_.prepare(paint.color, paint.strength);
     disc_.for_each_run(x, y, pixels.width, pixels.height, [&](int py, int x_begin, int x_end) {
-        std::size_t n = pixels.index(x_begin, py);
-        for (int px = x_begin; px < x_end; ++px, n += 4) {
-            if (lock_allows(lock, n)) table_.apply(pixels.data + n);
+        const std::size_t n = pixels.index(x_begin, py);
+        const std::size_t count = static_cast<std::size_t>(x_end - x_begin);
+        std::uint8_t* p = pixels.data + n;
+        if (lock.data == nullptr) {
+            table_.apply_run(p, count);
+            return;
+        }
+        const std::uint8_t* l = lock.data + n;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (l[4 * i] == 1) table_.apply(p + 4 * i);
         }
     });
 }

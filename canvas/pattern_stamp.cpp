@@ -49,11 +49,18 @@ void PatternStamp::stamp(PixelView pixels, int x, int y, const PatternPaint& pai
                 std::memcpy(d, texel, 4);
                 continue;
             }
+            if (texel[3] == 0) continue;  // both factors are 0: the pixel stays
             const TowardFactors t = toward_factors(texel[3], paint.strength);
-            d[0] = mix_byte(d[0], texel[0], t.rgb);
-            d[1] = mix_byte(d[1], texel[1], t.rgb);
-            d[2] = mix_byte(d[2], texel[2], t.rgb);
-            d[3] = mix_byte(d[3], texel[3], t.alpha);
+            const float t_rgb = clamp_unit(t.rgb);
+            const float t_alpha = clamp_unit(t.alpha);
+            if (t_rgb >= 1.0f && t_alpha >= 1.0f) {
+                std::memcpy(d, texel, 4);
+                continue;
+            }
+            d[0] = mix_unit(d[0], texel[0], t_rgb);
+            d[1] = mix_unit(d[1], texel[1], t_rgb);
+            d[2] = mix_unit(d[2], texel[2], t_rgb);
+            d[3] = mix_unit(d[3], texel[3], t_alpha);
         }
     });
 }

@@ -67,19 +67,23 @@ void ShapeBrush::stamp(PixelView pixels, int px, int py, const ShapeBlend& blend
     const std::int64_t row_end = std::min<std::int64_t>(height_, H - sy);
     if (col_begin >= col_end || row_begin >= row_end) return;
 
-    const float paint_factor = blend.strength * static_cast<float>(blend.paint_alpha) / 255.0f;
+    // A factor of 1 gives exactly the texel and 0 exactly the pixel, so those texels are copied
+    // or skipped; only real mixes pay for float work.
+    const float paint_factor = clamp_unit(blend.strength * static_cast<float>(blend.paint_alpha) / 255.0f);
     for (std::int64_t row = row_begin; row < row_end; ++row) {
         const std::uint8_t* b = bytes_.data() + 4 * (row * width_ + col_begin);
         std::uint8_t* d = pixels.data + pixels.index(static_cast<int>(sx + col_begin), static_cast<int>(sy + row));
         for (std::int64_t col = col_begin; col < col_end; ++col, b += 4, d += 4) {
             const std::uint8_t alpha = b[3];
             if (alpha == 0) continue;
-            if (!blend.additive) {
+            const float t = !blend.additive         ? 1.0f
+                            : blend.use_brush_alpha ? clamp_unit(blend.strength * static_cast<float>(alpha))
+                                                    : paint_factor;
+            if (t >= 1.0f) {
                 std::memcpy(d, b, 4);
-                continue;
+            } else if (t > 0.0f) {
+                for (int k = 0; k < 4; ++k) d[k] = mix_unit(d[k], b[k], t);
             }
-            const float t = blend.use_brush_alpha ? blend.strength * static_cast<float>(alpha) : paint_factor;
-            for (int k = 0; k < 4; ++k) d[k] = mix_byte(d[k], b[k], t);
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,38 @@ TEST(PatternStamp, AdditiveBlendsTowardTheTexel) {
         pattern.stamp(canvas.view(), 1, 1, {2, true, c.strength});
         EXPECT_EQ(canvas.at(1, 1), c.expected) << c.name;
         EXPECT_EQ(canvas.at(2, 0), c.expected) << c.name;
+    }
+}
+
+TEST(PatternStamp, AdditiveStampEqualsTheFormulaForEveryByteAndAlpha) {
+    // A 16 x 16 pattern over a 16 x 16 canvas: every canvas byte value meets every texel alpha.
+    TestCanvas before(16, 16);
+    PatternPicture picture(16, 16);
+    for (int i = 0; i < 256; ++i) {
+        const auto v = static_cast<std::uint8_t>(i);
+        before.set(i % 16, i / 16, {v, std::uint8_t(255 - v), std::uint8_t(v * 7), std::uint8_t(v * 13)});
+        picture.set(i % 16, i / 16, {std::uint8_t(v * 3), std::uint8_t(v * 5), std::uint8_t(255 - v), v});
+    }
+    auto formula = [](std::uint8_t a, std::uint8_t b, float t) {
+        t = std::clamp(t, 0.0f, 1.0f);
+        float r = static_cast<float>(a) + (static_cast<float>(b) - static_cast<float>(a)) * t;
+        return static_cast<std::uint8_t>(r);
+    };
+    for (float strength : {0.5f, 0.01f, 0.9f, 1.0f, 3.0f}) {
+        TestCanvas canvas = before;
+        PatternStamp pattern = read_pattern(picture);
+        pattern.stamp(canvas.view(), 8, 8, {30, true, strength});
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < 16; ++x) {
+                const Color32 a = before.at(x, y);
+                const std::uint8_t* b = &picture.bytes[4 * std::size_t(y * 16 + x)];
+                const float t_rgb = strength * (float(b[3]) / 255.0f);
+                const float t_alpha = b[3] == 255 ? strength : 0.0f;
+                const Color32 expected{formula(a.r, b[0], t_rgb), formula(a.g, b[1], t_rgb), formula(a.b, b[2], t_rgb),
+                                       formula(a.a, b[3], t_alpha)};
+                ASSERT_EQ(canvas.at(x, y), expected) << "pixel (" << x << ", " << y << ") strength " << strength;
+            }
+        }
     }
 }
 

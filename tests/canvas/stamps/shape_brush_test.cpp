@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -221,6 +222,45 @@ TEST(ShapeBrush, BlendRows) {
         brush.stamp(canvas.view(), 1, 1, c.blend);
         EXPECT_EQ(canvas.at(1, 1), c.expected) << c.name;
         EXPECT_EQ(canvas.at(0, 1), c.canvas) << c.name;
+    }
+}
+
+// The blend as the painting rules state it, written independently of the library.
+std::uint8_t formula(std::uint8_t a, std::uint8_t b, float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    float r = static_cast<float>(a) + (static_cast<float>(b) - static_cast<float>(a)) * t;
+    return static_cast<std::uint8_t>(r);
+}
+
+TEST(ShapeBrush, AdditiveStampEqualsTheFormulaForEveryByteAndAlpha) {
+    // 16 x 16 canvas and brush: every canvas byte value meets texels of every alpha value.
+    TestCanvas before(16, 17);
+    Picture picture(16, 16, {});
+    for (int i = 0; i < 256; ++i) {
+        const auto v = static_cast<std::uint8_t>(i);
+        before.set(i % 16, 1 + i / 16, {v, std::uint8_t(255 - v), std::uint8_t(v * 7), std::uint8_t(v * 13)});
+        picture.set(i % 16, i / 16, {std::uint8_t(v * 3), std::uint8_t(v * 5), std::uint8_t(255 - v), v});
+    }
+    const ShapeBlend blends[] = {{true, true, 0.5f, 255},   {true, true, 0.001f, 255}, {true, true, 1.0f / 255.0f, 0},
+                                 {true, false, 0.5f, 255},  {true, false, 0.7f, 77},   {true, false, 1.0f, 255},
+                                 {true, false, 0.5f, 0},    {true, true, 0.0f, 255}};
+    for (const ShapeBlend& blend : blends) {
+        TestCanvas canvas = before;
+        const ShapeBrush brush = read_brush(picture, canvas);
+        brush.stamp(canvas.view(), 8, 9, blend);  // corner (0, 1)
+        for (int row = 0; row < 16; ++row) {
+            for (int col = 0; col < 16; ++col) {
+                const Color32 a = before.at(col, row + 1);
+                const std::uint8_t* b = &brush.bytes()[4 * std::size_t(row * 16 + col)];
+                const float t = blend.use_brush_alpha ? blend.strength * float(b[3])
+                                                      : blend.strength * float(blend.paint_alpha) / 255.0f;
+                const Color32 expected = b[3] == 0 ? a
+                                                   : Color32{formula(a.r, b[0], t), formula(a.g, b[1], t),
+                                                             formula(a.b, b[2], t), formula(a.a, b[3], t)};
+                ASSERT_EQ(canvas.at(col, row + 1), expected)
+                    << "texel (" << col << ", " << row << ") strength " << blend.strength;
+            }
+        }
     }
 }
 
