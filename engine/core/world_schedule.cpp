@@ -9,8 +9,9 @@
 namespace engine {
 
 namespace {
-// Scaled time is a sum of frame deltas; a due time equal to the clock counts as reached.
-constexpr double time_tolerance = 1e-9;
+// Waits are given in float seconds (0.1f is a little over 0.1) and the clock is a sum of frame
+// deltas: a due time within a microsecond of the clock counts as reached.
+constexpr double time_tolerance = 1e-6;
 }  // namespace
 
 bool World::schedule_call(Component& c, std::string_view method, float seconds) {

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include "tests/engine/core/probe.h"
+
+using engine::Object;
+using engine::Vec3;
+using engine::World;
+
+namespace {
+
+TEST(Transform, WorldPositionCombinesParentPositionAndScale) {
+    World world;
+    Object& parent = world.create_object("parent");
+    parent.set_local_position({10, 20, 0});
+    parent.set_local_scale({2, 3, 1});
+    Object& child = world.create_object("child", &parent);
+    child.set_local_position({1, 1, 5});
+    EXPECT_EQ(child.position(), (Vec3{12, 23, 5}));
+    EXPECT_EQ(child.world_scale(), (Vec3{2, 3, 1}));
+    child.set_position({0, 0, 0});
+    EXPECT_EQ(child.local_position(), (Vec3{-5, -20.0f / 3.0f, 0}));
+}
+
+TEST(Transform, ReparentingKeepsTheWorldPositionUnlessAskedNotTo) {
+    World world;
+    Object& a = world.create_object("a");
+    a.set_local_position({100, 0, 0});
+    a.set_local_scale({2, 2, 2});
+    Object& o = world.create_object("o");
+    o.set_local_position({10, 10, 0});
+
+    ASSERT_TRUE(o.set_parent(&a));
+    EXPECT_EQ(o.position(), (Vec3{10, 10, 0}));
+    EXPECT_EQ(o.local_position(), (Vec3{-45, 5, 0}));
+    EXPECT_EQ(o.world_scale(), (Vec3{1, 1, 1}));
+
+    ASSERT_TRUE(o.set_parent(nullptr, false));
+    EXPECT_EQ(o.position(), (Vec3{-45, 5, 0}));
+    EXPECT_EQ(a.child_count(), 0u);
+}
+
+TEST(Transform, ParentCyclesAndOtherWorldsAreRefused) {
+    World world, other;
+    Object& root = world.create_object("root");
+    Object& child = world.create_object("child", &root);
+    Object& stranger = other.create_object("stranger");
+    engine::log::Capture capture;
+    EXPECT_FALSE(root.set_parent(&child));
+    EXPECT_FALSE(root.set_parent(&root));
+    EXPECT_FALSE(root.set_parent(&stranger));
+    EXPECT_EQ(capture.messages(engine::log::Level::Error).size(), 3u);
+    EXPECT_EQ(root.parent(), nullptr);
+    EXPECT_EQ(child.parent(), &root);
+}
+
+TEST(Transform, ReparentingUnderAnInactiveParentDisables) {
+    probe::journal().clear();
+    World world;
+    Object& off = world.create_object("off");
+    off.set_active(false);
+    Object& o = world.create_object("o");
+    o.add_component<probe::Probe>();
+    o.set_parent(&off);
+    EXPECT_EQ(probe::journal(), (std::vector<std::string>{"o.create", "o.enable", "o.disable"}));
+    EXPECT_FALSE(o.active_in_hierarchy());
+    EXPECT_TRUE(o.active_self());
+}
+
+TEST(Transform, LayersOutsideTheRangeAreRefused) {
+    World world;
+    Object& o = world.create_object("o");
+    engine::log::Capture capture;
+    for (int bad : {-1, 32, 1000}) EXPECT_FALSE(o.set_layer(bad)) << bad;
+    EXPECT_TRUE(o.set_layer(31));
+    EXPECT_EQ(o.layer(), 31);
+}
+
+TEST(Lookup, FindsOnlyActiveObjectsInCreationOrder) {
+    World world;
+    Object& a = world.create_object("item");
+    a.set_tag("Camera");
+    Object& hidden_parent = world.create_object("hidden");
+    hidden_parent.set_active(false);
+    Object& b = world.create_object("item", &hidden_parent);
+    b.set_tag("Camera");
+    Object& c = world.create_object("item");
+    c.set_tag("Camera");
+    a.add_component<probe::Probe>();
+    b.add_component<probe::Probe>();
+    c.add_component<probe::Probe>();
+
+    EXPECT_EQ(world.find_with_tag("Camera"), &a);
+    EXPECT_EQ(world.find_all_with_tag("Camera"), (std::vector<Object*>{&a, &c}));
+    EXPECT_EQ(world.find_all<probe::Probe>().size(), 2u);
+    EXPECT_EQ(world.find_first<probe::Probe>(), a.get_component<probe::Probe>());
+    EXPECT_EQ(world.find_with_tag(""), nullptr);
+    EXPECT_EQ(world.find_object("hidden/item"), nullptr);
+    hidden_parent.set_active(true);
+    EXPECT_EQ(world.find_object("hidden/item"), &b);
+    EXPECT_EQ(world.find_object("nothing"), nullptr);
+    EXPECT_EQ(hidden_parent.find_child("item"), &b);
+    EXPECT_EQ(hidden_parent.get_component_in_children<probe::Probe>(), b.get_component<probe::Probe>());
+}
+
+TEST(Lookup, KeepingAcrossLoadsMarksTheRoot) {
+    World world;
+    Object& root = world.create_object("root");
+    Object& child = world.create_object("child", &root);
+    child.keep_across_loads();
+    EXPECT_TRUE(root.kept_across_loads());
+    EXPECT_TRUE(child.kept_across_loads());
+}
+
+}  // namespace
