@@ -1,0 +1,128 @@
+#include "engine/command_line.h"
+
+#include <charconv>
+#include <optional>
+#include <set>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+constexpr int max_side = 16384;
+
+template <typename T> std::optional<T> whole_number(std::string_view text) {
+    T value{};
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
+    return value;
+}
+
+std::optional<FrameSize> parse_size(std::string_view text) {
+    const std::size_t x = text.find('x');
+    if (x == std::string_view::npos) return std::nullopt;
+    auto w = whole_number<int>(text.substr(0, x));
+    auto h = whole_number<int>(text.substr(x + 1));
+    if (!w || !h || *w < 1 || *h < 1 || *w > max_side || *h > max_side) return std::nullopt;
+    return FrameSize{*w, *h};
+}
+
+}  // namespace
+
+CommandLine parse_command_line(std::span<const std::string_view> args) {
+    CommandLine cl;
+    std::set<std::string, std::less<>> seen;
+    auto fail = [&](std::string message) {
+        cl.error = "chromble: " + message + " (see --help)";
+        cl.options = {};
+        cl.help = false;
+        return cl;
+    };
+
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string_view arg = args[i];
+        std::string_view name = arg;
+        std::optional<std::string_view> inline_value;
+        if (arg.starts_with("--")) {
+            if (std::size_t eq = arg.find('='); eq != std::string_view::npos) {
+                name = arg.substr(0, eq);
+                inline_value = arg.substr(eq + 1);
+            }
+        }
+        const bool takes_value = name == "--size" || name == "--script" || name == "--frames" || name == "--data-dir";
+        const bool is_flag = name == "--headless" || name == "--help" || name == "-h";
+        if (!takes_value && !is_flag) {
+            if (arg.starts_with("-")) return fail("unknown option '" + std::string(name) + "'");
+            return fail("unexpected argument '" + std::string(arg) + "'");
+        }
+        const std::string key(name == "-h" ? "--help" : name);
+        if (!seen.insert(key).second) return fail("option " + key + " given twice");
+        if (is_flag) {
+            if (inline_value) return fail("option " + key + " takes no value");
+            if (key == "--headless") cl.options.headless = true;
+            else cl.help = true;
+            continue;
+        }
+
+        std::string_view value;
+        if (inline_value) {
+            value = *inline_value;
+        } else if (i + 1 < args.size()) {
+            value = args[++i];
+        } else {
+            return fail("option " + key + " needs a value");
+        }
+        if (value.empty()) return fail("option " + key + " needs a value");
+
+        if (key == "--size") {
+            auto size = parse_size(value);
+            if (!size)
+                return fail("bad size '" + std::string(value) + "' for --size: expected WxH, e.g. 1280x800, sides 1 to " +
+                            std::to_string(max_side));
+            cl.options.size = *size;
+        } else if (key == "--frames") {
+            auto n = whole_number<std::int64_t>(value);
+            if (!n || *n < 1)
+                return fail("bad number '" + std::string(value) + "' for --frames: expected a whole number from 1");
+            cl.options.frames = *n;
+        } else if (key == "--script") {
+            cl.options.script = std::filesystem::path(std::string(value));
+        } else {
+            cl.options.data_dir = std::filesystem::path(std::string(value));
+        }
+    }
+    return cl;
+}
+
+CommandLine parse_command_line(int argc, const char* const* argv) {
+    std::vector<std::string_view> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    return parse_command_line(args);
+}
+
+std::string command_line_help(std::string_view program) {
+    std::string p(program);
+    return "Usage: " + p +
+           " [--headless] [--size WxH] [--script FILE] [--frames N] [--data-dir DIR] [--help]\n"
+           "\n"
+           "Chromble, a colouring and drawing app for young children.\n"
+           "\n"
+           "  --headless       run without a window: frames are drawn in memory at a fixed\n"
+           "                   60 frames per second and sounds are recorded, not played\n"
+           "  --size WxH       frame size in pixels (default 1280x800); the window's first size\n"
+           "  --script FILE    drive the run with a script of taps, drags, keys and shots;\n"
+           "                   the run ends with the script\n"
+           "  --frames N       stop after N frames\n"
+           "  --data-dir DIR   keep preferences in DIR instead of the XDG data folder\n"
+           "  --help, -h       print this help and exit\n"
+           "\n"
+           "Script commands, one a line ('#' starts a comment; points are pixels from the top left):\n"
+           "  wait S | tap X Y | down X Y | move X Y | up X Y | drag X0 Y0 X1 Y1 S\n"
+           "  touch ID began|moved|stationary|ended|cancelled X Y | key escape|back|LETTER\n"
+           "  shot FILE | quit\n"
+           "\n"
+           "Exit status: 0 on success, 1 when the run failed, 2 for bad options or a bad script.\n";
+}
+
+}  // namespace engine

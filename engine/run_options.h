@@ -1,0 +1,28 @@
+#pragma once
+// What one run of the app is asked to do: the command line's options as values.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+#include "engine/backend/backend.h"
+
+namespace engine {
+
+struct RunOptions {
+    bool headless = false;
+    // Headless: the frame size. Windowed: the window's first size.
+    FrameSize size{1280, 800};
+    // A run script (engine/input/script.h); relative shot names land in the working folder.
+    std::optional<std::filesystem::path> script;
+    // Stop after this many frames (at least 1).
+    std::optional<std::int64_t> frames;
+    // Replaces the persistent data folder (preferences); empty keeps the XDG default.
+    std::filesystem::path data_dir;
+    // Replaces the asset root; empty keeps the default (<source tree>/assets).
+    std::filesystem::path asset_root;
+    // The scene loaded first.
+    int first_scene = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,166 @@
+#include "engine/runner.h"
+
+#include <system_error>
+
+#include "engine/audio/audio_loaders.h"
+#include "engine/audio/audio_registration.h"
+#include "engine/backend/headless/headless_backend.h"
+#include "engine/backend/sdl/sdl_backend.h"
+#include "engine/core/asset_resolver.h"
+#include "engine/core/component_registry.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_file.h"
+
+namespace engine {
+
+namespace {
+
+std::filesystem::path working_folder() {
+    std::error_code ec;
+    std::filesystem::path cwd = std::filesystem::current_path(ec);
+    return ec ? std::filesystem::path{} : cwd;
+}
+
+const char* stop_name(Runner::Stop stop) {
+    switch (stop) {
+        case Runner::Stop::Running: return "running";
+        case Runner::Stop::WindowClosed: return "the window was closed";
+        case Runner::Stop::QuitRequested: return "the app asked to quit";
+        case Runner::Stop::ScriptEnded: return "the script ended";
+        case Runner::Stop::FrameLimit: return "the frame limit was reached";
+    }
+    return "?";
+}
+
+}  // namespace
+
+Runner::Created Runner::create(const RunOptions& options) {
+    Created created;
+    std::optional<Script> script;
+    if (options.script) {
+        ScriptParseResult parsed = load_script(*options.script);
+        if (!parsed.ok()) {
+            log::error(parsed.error);
+            created.exit_code = 2;
+            return created;
+        }
+        script = std::move(parsed.script);
+    }
+
+    std::unique_ptr<Backend> backend;
+    if (options.headless) {
+        backend = std::make_unique<HeadlessBackend>(options.size);
+    } else {
+        SdlBackendOptions sdl;
+        sdl.size = options.size;
+        backend = SdlBackend::create(sdl);
+        if (!backend) {
+            log::error("Runner: no window could be opened; use --headless on a machine without a display");
+            created.exit_code = 1;
+            return created;
+        }
+    }
+    created.runner = std::make_unique<Runner>(options, std::move(backend), std::move(script));
+    return created;
+}
+
+Runner::Runner(const RunOptions& options, std::unique_ptr<Backend> backend, std::optional<Script> script)
+    : options_(options), backend_(std::move(backend)), shot_writer_(working_folder()) {
+    if (!options_.asset_root.empty()) assets_.set_root(options_.asset_root);
+    if (!options_.data_dir.empty()) application_.set_data_folder(options_.data_dir);
+    preferences_ = application_.data_folder().empty()
+                       ? std::make_unique<Preferences>()
+                       : std::make_unique<Preferences>(Preferences::file_in(application_.data_folder()));
+    capture_.writer().set_folder(application_.pictures_folder());
+    audio_ = std::make_unique<Audio>(&backend_->audio_device());
+    if (script) script_.emplace(std::move(*script));
+
+    // Asset classes of the engine's layers.
+    register_audio_loaders(assets_);
+    assets_.register_loader<Template>("json", [this](const std::filesystem::path& file, std::string_view path) {
+        return read_scene_file_at(file.string(), std::string(path), &assets_);
+    });
+    register_audio_components(component_registry());
+
+    world_ = std::make_unique<World>();
+    World& w = *world_;
+    w.set_service<Input>(&input_);
+    w.set_service<AssetResolver>(&assets_);
+    w.set_service<AssetLoader>(&assets_);
+    w.set_service<Application>(&application_);
+    w.set_service<Preferences>(preferences_.get());
+    w.set_service<ScreenCapture>(&capture_);
+    w.set_service<HostBridge>(&host_);
+    w.set_service<Audio>(audio_.get());
+    w.add_frame_hooks(this);
+
+    log::info("Runner: ", backend_->name(), " ", backend_->frame_size().width, "x",
+              backend_->frame_size().height, ", scene ", options_.first_scene,
+              script_ ? ", script " + script_->script().name : std::string());
+    w.load_scene(options_.first_scene);
+}
+
+Runner::~Runner() {
+    if (world_) world_->remove_frame_hooks(this);
+    world_.reset();  // components go down while every service still exists
+}
+
+bool Runner::step() {
+    if (stop_ != Stop::Running) return false;
+    frame_dt_ = backend_->next_frame();
+    world_->step(frame_dt_);
+    backend_->audio_device().advance(frame_dt_);
+    ++frames_run_;
+
+    if (backend_->close_requested()) stop_ = Stop::WindowClosed;
+    else if (application_.quit_requested()) stop_ = Stop::QuitRequested;
+    else if (script_ && (script_quit_ || script_->finished())) stop_ = Stop::ScriptEnded;
+    else if (options_.frames && frames_run_ >= *options_.frames) stop_ = Stop::FrameLimit;
+    if (stop_ != Stop::Running) log::info("Runner: stopped after ", frames_run_, " frames: ", stop_name(stop_));
+    return stop_ == Stop::Running;
+}
+
+int Runner::run() {
+    while (step()) {
+    }
+    return failed_shots_ > 0 ? 1 : 0;
+}
+
+void Runner::begin_frame(World& world) {
+    backend_->poll_events(input_);
+    if (script_) {
+        ScriptPlayer::Frame commands = script_->advance(input_, frame_dt_, backend_->frame_size().height);
+        shots_this_frame_ = std::move(commands.shots);
+        script_quit_ = script_quit_ || commands.quit;
+    }
+    input_.start_frame();
+    for (HostMessage& m : host_.take_messages()) world.send_message(m.object_name, m.method, m.value);
+}
+
+void Runner::render(World& world) {
+    const FrameSize size = backend_->frame_size();
+    if (frame_.width() != size.width || frame_.height() != size.height) frame_.resize(size.width, size.height);
+    if (draw_scene_) draw_scene_(world, frame_);
+    else frame_.clear({0, 0, 0, 255});
+}
+
+void Runner::end_frame(World&) {
+    if (capture_.has_requests()) capture_.write_pending({frame_.data(), frame_.byte_size()}, frame_.width(), frame_.height());
+    write_shots();
+    backend_->present(frame_);
+}
+
+void Runner::write_shots() {
+    for (const std::string& name : shots_this_frame_) {
+        CaptureResult r = shot_writer_.write({frame_.data(), frame_.byte_size()}, frame_.width(), frame_.height(), name);
+        if (r) {
+            log::info("Runner: shot ", r.path.string());
+        } else {
+            ++failed_shots_;
+            log::error("Runner: shot ", r.path.string(), " not written: ", r.reason);
+        }
+    }
+    shots_this_frame_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,123 @@
+#pragma once
+// The application runner: builds the World, the backend and the engine's services, loads the
+// first scene and runs frames until the run is over.
+//
+// One frame, in order:
+//   poll     the backend's events and the script's commands become this frame's input
+//   step     world.step(dt): fixed steps, per-frame calls, delayed calls and routines, end of
+//            frame (destruction, scene load)
+//   render   every camera draws into the frame
+//   capture  pending screen captures and the script's shots are written from the drawn frame
+//   present  the backend shows the frame; the audio device's clock moves on
+// The run ends after the frame in which the window was closed, the app asked to quit, the
+// script ended or quit, or --frames frames have run.
+//
+// Services on the World: Input, AssetResolver and AssetLoader, Preferences, Application,
+// ScreenCapture, HostBridge, Audio.
+//
+//   engine::Runner::Created r = engine::Runner::create(options);
+//   if (!r.runner) return r.exit_code;
+//   return r.runner->run();
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/audio/audio.h"
+#include "engine/backend/backend.h"
+#include "engine/core/frame_hooks.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/input/script_player.h"
+#include "engine/io/application.h"
+#include "engine/io/asset_loader.h"
+#include "engine/io/capture.h"
+#include "engine/io/host_bridge.h"
+#include "engine/io/preferences.h"
+#include "engine/render/frame_buffer.h"
+#include "engine/run_options.h"
+
+namespace engine {
+
+class Runner final : public FrameHooks {
+public:
+    enum class Stop { Running, WindowClosed, QuitRequested, ScriptEnded, FrameLimit };
+
+    struct Created {
+        std::unique_ptr<Runner> runner;  // null when the run cannot start
+        int exit_code = 0;               // then: 2 for a bad script, 1 for anything else
+    };
+    // Reads the script (all of it, before anything opens), opens the backend the options ask
+    // for and builds the runner. Failures are logged.
+    static Created create(const RunOptions& options);
+
+    // A runner around a given backend (tests use a HeadlessBackend they keep a pointer to).
+    // script: played from the first frame; nullopt for none.
+    Runner(const RunOptions& options, std::unique_ptr<Backend> backend, std::optional<Script> script);
+    ~Runner() override;
+    Runner(const Runner&) = delete;
+    Runner& operator=(const Runner&) = delete;
+
+    // Runs one frame. Returns false once the run is over (that frame still ran in full).
+    bool step();
+    // Runs frames until the run is over. Returns the exit code: 0, or 1 when a script shot
+    // could not be written.
+    int run();
+
+    Stop stop_reason() const { return stop_; }
+    std::int64_t frames_run() const { return frames_run_; }
+    // Script shots that failed to write so far.
+    int failed_shots() const { return failed_shots_; }
+
+    World& world() { return *world_; }
+    Backend& backend() { return *backend_; }
+    Input& input() { return input_; }
+    AssetLoader& assets() { return assets_; }
+    Application& application() { return application_; }
+    Preferences& preferences() { return *preferences_; }
+    ScreenCapture& screen_capture() { return capture_; }
+    HostBridge& host_bridge() { return host_; }
+    Audio& audio() { return *audio_; }
+    // The frame drawn last.
+    const FrameBuffer& frame() const { return frame_; }
+
+    // How the World's cameras draw into the frame; set by the runtime to the render layer's
+    // scene renderer. Without one, frames are cleared to black.
+    using SceneDrawer = std::function<void(World&, FrameBuffer&)>;
+    void set_scene_drawer(SceneDrawer drawer) { draw_scene_ = std::move(drawer); }
+
+    // FrameHooks
+    void begin_frame(World& world) override;
+    void render(World& world) override;
+    void end_frame(World& world) override;
+
+private:
+    void write_shots();
+
+    RunOptions options_;
+    // Declared first, so destroyed last: components may still reach these while the World
+    // goes down.
+    std::unique_ptr<Backend> backend_;
+    Input input_;
+    AssetLoader assets_;
+    Application application_;
+    std::unique_ptr<Preferences> preferences_;
+    ScreenCapture capture_;
+    CaptureWriter shot_writer_;
+    HostBridge host_;
+    std::unique_ptr<Audio> audio_;
+    FrameBuffer frame_;
+    SceneDrawer draw_scene_;
+    std::optional<ScriptPlayer> script_;
+    std::vector<std::string> shots_this_frame_;
+    bool script_quit_ = false;
+    double frame_dt_ = 0.0;
+    std::int64_t frames_run_ = 0;
+    int failed_shots_ = 0;
+    Stop stop_ = Stop::Running;
+    std::unique_ptr<World> world_;
+};
+
+}  // namespace engine

@@ -1,0 +1,79 @@
+#include "engine/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace engine {
+namespace {
+
+CommandLine parse(std::vector<std::string_view> args) { return parse_command_line(args); }
+
+TEST(CommandLine, DefaultsAreAWindowedRunAt1280x800) {
+    CommandLine cl = parse({});
+    ASSERT_TRUE(cl.ok());
+    EXPECT_FALSE(cl.options.headless);
+    EXPECT_EQ(cl.options.size, (FrameSize{1280, 800}));
+    EXPECT_FALSE(cl.options.script);
+    EXPECT_FALSE(cl.options.frames);
+    EXPECT_TRUE(cl.options.data_dir.empty());
+    EXPECT_FALSE(cl.help);
+}
+
+TEST(CommandLine, ReadsEveryOptionInEitherForm) {
+    CommandLine cl = parse({"--headless", "--size", "640x480", "--script=a b.txt", "--frames", "12",
+                            "--data-dir=/tmp/d"});
+    ASSERT_TRUE(cl.ok()) << cl.error;
+    EXPECT_TRUE(cl.options.headless);
+    EXPECT_EQ(cl.options.size, (FrameSize{640, 480}));
+    EXPECT_EQ(*cl.options.script, "a b.txt");
+    EXPECT_EQ(*cl.options.frames, 12);
+    EXPECT_EQ(cl.options.data_dir, "/tmp/d");
+    EXPECT_TRUE(parse({"--help"}).help);
+    EXPECT_TRUE(parse({"-h"}).help);
+}
+
+struct Bad {
+    std::vector<std::string_view> args;
+    const char* error;
+};
+
+class BadCommandLine : public ::testing::TestWithParam<Bad> {};
+
+TEST_P(BadCommandLine, IsAClearError) {
+    CommandLine cl = parse(GetParam().args);
+    EXPECT_EQ(cl.error, std::string("chromble: ") + GetParam().error + " (see --help)");
+    EXPECT_FALSE(cl.help);
+    EXPECT_FALSE(cl.options.headless);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, BadCommandLine,
+    ::testing::Values(
+        Bad{{"--fullscreen"}, "unknown option '--fullscreen'"},
+        Bad{{"--size=1x1", "-x"}, "unknown option '-x'"},
+        Bad{{"demo.txt"}, "unexpected argument 'demo.txt'"},
+        Bad{{"--headless", "--headless"}, "option --headless given twice"},
+        Bad{{"--help", "-h"}, "option --help given twice"},
+        Bad{{"--headless=yes"}, "option --headless takes no value"},
+        Bad{{"--script"}, "option --script needs a value"},
+        Bad{{"--data-dir="}, "option --data-dir needs a value"},
+        Bad{{"--size", "1280"}, "bad size '1280' for --size: expected WxH, e.g. 1280x800, sides 1 to 16384"},
+        Bad{{"--size", "0x800"}, "bad size '0x800' for --size: expected WxH, e.g. 1280x800, sides 1 to 16384"},
+        Bad{{"--size", "-5x8"}, "bad size '-5x8' for --size: expected WxH, e.g. 1280x800, sides 1 to 16384"},
+        Bad{{"--size", "20000x8"}, "bad size '20000x8' for --size: expected WxH, e.g. 1280x800, sides 1 to 16384"},
+        Bad{{"--size", "12x8px"}, "bad size '12x8px' for --size: expected WxH, e.g. 1280x800, sides 1 to 16384"},
+        Bad{{"--frames", "0"}, "bad number '0' for --frames: expected a whole number from 1"},
+        Bad{{"--frames", "ten"}, "bad number 'ten' for --frames: expected a whole number from 1"},
+        Bad{{"--frames", "1.5"}, "bad number '1.5' for --frames: expected a whole number from 1"},
+        Bad{{"--frames", "99999999999999999999"},
+            "bad number '99999999999999999999' for --frames: expected a whole number from 1"}));
+
+TEST(CommandLine, HelpNamesEveryOption) {
+    std::string help = command_line_help();
+    for (const char* o : {"--headless", "--size WxH", "--script FILE", "--frames N", "--data-dir DIR", "--help"})
+        EXPECT_NE(help.find(o), std::string::npos) << o;
+}
+
+}  // namespace
+}  // namespace engine

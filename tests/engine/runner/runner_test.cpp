@@ -1,0 +1,225 @@
+#include "engine/runner.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include <unistd.h>
+
+#include "engine/audio/audio_source.h"
+#include "engine/backend/headless/headless_backend.h"
+#include "engine/core/component_registry.h"
+#include "engine/core/log.h"
+#include "engine/io/png.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Writes down what the Input service shows on each frame, as a component sees it.
+class InputProbe : public Component {
+public:
+    static constexpr const char* class_name = "InputProbe";
+    static void describe(ClassBuilder<InputProbe>&) {}
+    struct Seen {
+        std::int64_t frame;
+        bool down, held, up;
+        Vec2 mouse;
+        bool escape;
+    };
+    std::vector<Seen> seen;
+
+protected:
+    void on_frame() override {
+        Input* in = world().service<Input>();
+        seen.push_back({world().time().frame_count(), in->mouse_button_down(0), in->mouse_button(0),
+                        in->mouse_button_up(0), in->mouse_position(), in->key_down(27)});
+    }
+};
+
+struct TempFolder {
+    fs::path path;
+    TempFolder() {
+        static int n = 0;
+        path = fs::temp_directory_path() / ("chromble_runner_" + std::to_string(::getpid()) + "_" + std::to_string(n++));
+        fs::create_directories(path);
+    }
+    ~TempFolder() { fs::remove_all(path); }
+};
+
+void write_text(const fs::path& file, const std::string& text) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file) << text;
+}
+
+Script script(const std::string& text) {
+    ScriptParseResult r = parse_script(text, "test");
+    EXPECT_TRUE(r.ok()) << r.error;
+    return r.script;
+}
+
+// A headless runner on an empty asset tree (scene 0 missing: an empty world).
+struct HeadlessRun {
+    TempFolder assets, data;
+    HeadlessBackend* backend = nullptr;
+    std::unique_ptr<Runner> runner;
+    HeadlessRun(const std::string& text, FrameSize size = {64, 32}, std::optional<std::int64_t> frames = {}) {
+        RunOptions o;
+        o.headless = true;
+        o.size = size;
+        o.frames = frames;
+        o.asset_root = assets.path;
+        o.data_dir = data.path;
+        auto b = std::make_unique<HeadlessBackend>(size);
+        backend = b.get();
+        std::optional<Script> s;
+        if (!text.empty()) s = script(text);
+        log::Capture quiet;
+        runner = std::make_unique<Runner>(o, std::move(b), s);
+    }
+};
+
+TEST(Runner, ScriptTapReachesComponentsOnTheRightFramesWithYFlipped) {
+    HeadlessRun run("wait 0.05\ntap 7 3\nkey back");
+    InputProbe& probe = run.runner->world().create_object("Probe").add_component<InputProbe>();
+    log::Capture quiet;
+    EXPECT_EQ(run.runner->run(), 0);
+    EXPECT_EQ(run.runner->stop_reason(), Runner::Stop::ScriptEnded);
+    EXPECT_EQ(run.runner->frames_run(), 6);
+    ASSERT_EQ(probe.seen.size(), 6u);
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(probe.seen[i].held || probe.seen[i].up || probe.seen[i].escape) << i;
+    EXPECT_EQ(probe.seen[3].frame, 4);
+    EXPECT_TRUE(probe.seen[3].down && probe.seen[3].held);
+    EXPECT_EQ(probe.seen[3].mouse, (Vec2{7, 32 - 1 - 3}));
+    EXPECT_TRUE(probe.seen[4].up);
+    EXPECT_FALSE(probe.seen[4].held || probe.seen[4].down);
+    EXPECT_TRUE(probe.seen[5].escape);
+}
+
+TEST(Runner, ShotWritesTheDrawnFrameAsPngTheWayAPersonReadsIt) {
+    TempFolder out;
+    const fs::path file = out.path / "shots/frame.png";
+    HeadlessRun run("down 10 5\nshot " + file.string() + "\nquit\n");
+    // Draws grey, and red at the pointer while the button is held.
+    run.runner->set_scene_drawer([&](World& w, FrameBuffer& f) {
+        f.clear({40, 40, 40, 255});
+        Input* in = w.service<Input>();
+        if (in->mouse_button(0))
+            f.set_pixel(static_cast<int>(in->mouse_position().x), static_cast<int>(in->mouse_position().y), {255, 0, 0, 255});
+    });
+    log::Capture quiet;
+    EXPECT_EQ(run.runner->run(), 0);
+    EXPECT_EQ(run.runner->frames_run(), 2);
+    PngReadResult png = read_png(file);
+    ASSERT_TRUE(png) << png.reason;
+    ASSERT_EQ(png.image.width, 64);
+    ASSERT_EQ(png.image.height, 32);
+    // Row 0 of the image is its bottom, so the script's (10, 5) from the top is row 26.
+    const std::uint8_t* red = png.image.pixel(10, 26);
+    EXPECT_EQ((Color32{red[0], red[1], red[2], red[3]}), (Color32{255, 0, 0, 255}));
+    const std::uint8_t* grey = png.image.pixel(10, 5);
+    EXPECT_EQ((Color32{grey[0], grey[1], grey[2], grey[3]}), (Color32{40, 40, 40, 255}));
+    EXPECT_EQ(run.backend->presented().pixel(10, 26), (Color32{255, 0, 0, 255}));
+}
+
+TEST(Runner, RelativeShotLandsInTheWorkingFolderAndAnExistingFileIsNeverReplaced) {
+    TempFolder cwd;
+    const fs::path before = fs::current_path();
+    fs::current_path(cwd.path);
+    write_text(cwd.path / "taken.png", "keep me");
+    {
+        HeadlessRun run("shot new.png\nshot taken.png\n");
+        log::Capture capture;
+        EXPECT_EQ(run.runner->run(), 1);  // a shot that could not be written fails the run
+        EXPECT_EQ(run.runner->failed_shots(), 1);
+        EXPECT_FALSE(capture.messages(log::Level::Error).empty());
+    }
+    fs::current_path(before);
+    EXPECT_TRUE(read_png(cwd.path / "new.png"));
+    std::ifstream in(cwd.path / "taken.png");
+    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(content, "keep me");
+}
+
+TEST(Runner, StopsAfterTheFrameLimitOrWhenTheAppOrWindowAsks) {
+    {
+        HeadlessRun run("", {64, 32}, 5);
+        EXPECT_EQ(run.runner->run(), 0);
+        EXPECT_EQ(run.runner->frames_run(), 5);
+        EXPECT_EQ(run.runner->stop_reason(), Runner::Stop::FrameLimit);
+        EXPECT_EQ(run.backend->presented_count(), 5);
+    }
+    {
+        HeadlessRun run("wait 10", {64, 32}, 3);  // the limit comes before the end of the script
+        run.runner->run();
+        EXPECT_EQ(run.runner->frames_run(), 3);
+    }
+    {
+        HeadlessRun run("", {64, 32}, 100);
+        EXPECT_TRUE(run.runner->step());
+        run.runner->application().request_quit();
+        EXPECT_FALSE(run.runner->step());
+        EXPECT_EQ(run.runner->stop_reason(), Runner::Stop::QuitRequested);
+        EXPECT_FALSE(run.runner->step());  // over is over
+        EXPECT_EQ(run.runner->frames_run(), 2);
+    }
+    {
+        HeadlessRun run("", {64, 32}, 100);
+        run.backend->request_close();
+        EXPECT_FALSE(run.runner->step());
+        EXPECT_EQ(run.runner->stop_reason(), Runner::Stop::WindowClosed);
+    }
+}
+
+TEST(Runner, LoadsSceneZeroWithItsSoundsAndRecordsWhatPlays) {
+    TempFolder assets;
+    fs::create_directories(assets.path / "Sounds");
+    std::vector<std::int16_t> samples(500, 0);
+    std::vector<std::uint8_t> wav = encode_wav_pcm16(samples, 1, 1000);
+    std::ofstream(assets.path / "Sounds/music.wav", std::ios::binary)
+        .write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
+    write_text(assets.path / "scenes/0.json", R"({ "objects": [
+        { "name": "Music", "components": [
+            { "type": "AudioSource", "clip": "Sounds/music", "playOnAwake": true, "volume": 0.5 } ] } ] })");
+
+    RunOptions o;
+    o.headless = true;
+    o.asset_root = assets.path;
+    TempFolder data;
+    o.data_dir = data.path;
+    o.frames = 40;
+    auto b = std::make_unique<HeadlessBackend>(FrameSize{32, 32});
+    HeadlessBackend* backend = b.get();
+    log::Capture quiet;
+    Runner runner(o, std::move(b), std::nullopt);
+    runner.run();
+    ASSERT_NE(runner.world().find_object("Music"), nullptr);
+    const std::vector<AudioEvent>& ev = backend->recorder().events();
+    ASSERT_EQ(ev.size(), 2u);
+    // The scene appears at the end of frame 1 (time 0); the 0.5 s clip ends 30 frames later.
+    EXPECT_EQ(ev[0].kind, AudioEvent::Kind::Play);
+    EXPECT_EQ(ev[0].clip, "Sounds/music");
+    EXPECT_EQ(ev[0].volume, 0.5f);
+    EXPECT_EQ(ev[0].time, 0.0);
+    EXPECT_EQ(ev[1].kind, AudioEvent::Kind::End);
+    EXPECT_NEAR(ev[1].time, 0.5, 1e-9);
+    EXPECT_EQ(runner.preferences().file(), Preferences::file_in(data.path));
+}
+
+TEST(Runner, CreateRefusesABadScriptBeforeAnythingOpens) {
+    TempFolder dir;
+    write_text(dir.path / "bad.txt", "wait 1\nwiggle 3\n");
+    RunOptions o;
+    o.headless = true;
+    o.script = dir.path / "bad.txt";
+    log::Capture capture;
+    Runner::Created c = Runner::create(o);
+    EXPECT_FALSE(c.runner);
+    EXPECT_EQ(c.exit_code, 2);
+    EXPECT_EQ(capture.messages(log::Level::Error),
+              (std::vector<std::string>{"script " + (dir.path / "bad.txt").string() + " line 2: unknown command 'wiggle'"}));
+}
+
+}  // namespace
+}  // namespace engine
