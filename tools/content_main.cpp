@@ -5,8 +5,9 @@
 //   chromble-content outline COLOUR.png OUT.png [--lines LINES.png] [--dark L] [--detail A]
 //                                                    [--tolerance T]
 //   chromble-content check OUT.png...                judge finished outlines
-//   chromble-content finish IN.png OUT.png [--white] [--opaque] [--levels N]
+//   chromble-content finish IN.png OUT.png [--white] [--opaque] [--levels N] [--max-alpha A]
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,7 +31,7 @@ int usage() {
                  "       chromble-content outline COLOUR.png OUT.png [--lines LINES.png] [--dark L] "
                  "[--detail A] [--tolerance T]\n"
                  "       chromble-content check OUT.png...\n"
-                 "       chromble-content finish IN.png OUT.png [--white] [--opaque] [--levels N]\n");
+                 "       chromble-content finish IN.png OUT.png [--white] [--opaque] [--levels N] [--max-alpha A]\n");
     return 2;
 }
 
@@ -118,6 +119,7 @@ int finish(int argc, char** argv) {
         if (a == "--white") settings.white = true;
         else if (a == "--opaque") settings.opaque = true;
         else if (a == "--levels" && i + 1 < argc) settings.levels = std::atoi(argv[++i]);
+        else if (a == "--max-alpha" && i + 1 < argc) settings.max_alpha = std::clamp(std::atoi(argv[++i]), 0, 255);
         else return usage();
     }
     engine::Image image;

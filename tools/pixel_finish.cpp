@@ -11,8 +11,10 @@ void finish_pixels(engine::Image& image, const FinishSettings& settings) {
         std::uint8_t* p = &image.rgba[i];
         if (settings.white) p[0] = p[1] = p[2] = 255;
         if (settings.opaque) p[3] = 255;
+        // Alpha is rounded with the colour, or faint grain would keep thousands of distinct values.
         if (quantise)
-            for (int k = 0; k < 3; ++k) p[k] = static_cast<std::uint8_t>(std::lround(std::round(p[k] / step) * step));
+            for (int k = 0; k < 4; ++k) p[k] = static_cast<std::uint8_t>(std::lround(std::round(p[k] / step) * step));
+        if (p[3] > settings.max_alpha) p[3] = static_cast<std::uint8_t>(settings.max_alpha);
         // Fully transparent pixels carry no colour, so equal pictures give equal files.
         if (p[3] == 0) p[0] = p[1] = p[2] = 0;
     }

@@ -9,6 +9,7 @@ struct FinishSettings {
     bool white = false;   // colour every pixel white, keeping its alpha (brush shapes the palette tints)
     bool opaque = false;  // alpha 255 everywhere (pattern tiles replace canvas pixels whole)
     int levels = 0;       // 2..255: round each colour channel to this many steps, so grain compresses
+    int max_alpha = 255;  // cap on alpha (a grain that must stay faint)
 };
 
 void finish_pixels(engine::Image& image, const FinishSettings& settings);
