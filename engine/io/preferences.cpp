@@ -154,6 +154,10 @@ bool is_valid_utf8(std::string_view text) {
 
 Preferences::Preferences(fs::path file) : file_(std::move(file)) { load(); }
 
+Preferences::~Preferences() {
+    if (dirty_ && !file_.empty()) save();
+}
+
 fs::path Preferences::file_in(const fs::path& data_folder) { return data_folder / "preferences.json"; }
 
 void Preferences::load() {

@@ -2,7 +2,8 @@
 // The key-value preference store: integers, floats and strings by key, kept in one file in
 // the app's data folder ("preferences.json").
 //
-// Setting a value changes memory only; save() writes the file. Every save is atomic (new file,
+// Setting a value changes memory only; save() writes the file, and so does the destructor
+// when something is still unsaved (the app's exit). Every save is atomic (new file,
 // flush, rename, flush the folder), so a crash at any moment leaves the old or the new content.
 // A file that cannot be understood at start-up (empty, truncated, garbled) is renamed aside
 // with a ".broken" suffix, a warning is logged and the store starts empty.
@@ -32,6 +33,10 @@ public:
     // Opens `file` (which need not exist yet). Stale temporary files of an interrupted save
     // beside it are removed; a broken file is set aside as described above.
     explicit Preferences(std::filesystem::path file);
+    // Saves what is still unsaved.
+    ~Preferences();
+    Preferences(const Preferences&) = delete;
+    Preferences& operator=(const Preferences&) = delete;
 
     // <data_folder>/preferences.json
     static std::filesystem::path file_in(const std::filesystem::path& data_folder);

@@ -68,6 +68,16 @@ TEST(Preferences, EveryKindSurvivesASaveAndAReload) {
     EXPECT_FALSE(prefs.dirty());
 }
 
+TEST(Preferences, UnsavedValuesAreSavedWhenTheStoreCloses) {
+    testing::TempFolder tmp;
+    const fs::path file = tmp / "preferences.json";
+    {
+        Preferences prefs(file);
+        prefs.set_int("screenShotNumber", 3);
+    }
+    EXPECT_EQ(Preferences(file).get_int("screenShotNumber"), 3);
+}
+
 TEST(Preferences, MissingKeysAndOtherKindsGiveTheFallback) {
     Preferences prefs;
     EXPECT_EQ(prefs.get_int("screenShotNumber"), 0);
@@ -105,7 +115,6 @@ TEST(Preferences, DeletedKeysStayDeletedAfterAReload) {
 TEST(Preferences, UnstorableValuesAreRefusedAndChangeNothing) {
     Preferences prefs;
     prefs.set_string("k", "kept");
-    prefs.save();  // no file: fails, but we only check the refusals below
     struct Case {
         std::string name;
         std::function<bool(Preferences&)> set;
