@@ -53,7 +53,7 @@ int last_pixel_at_or_before(double coordinate) { return clamp_to_int(std::floor(
 struct DrawContext {
     FrameBuffer& frame;
     const SpanMaterial& material;
-    std::vector<std::uint8_t>& scratch;
+    render_detail::SpanScratch& scratch;
     float near_clip, far_clip;
 };
 

@@ -19,6 +19,7 @@
 #include "engine/math/color.h"
 #include "engine/render/camera_view.h"
 #include "engine/render/frame_buffer.h"
+#include "engine/render/span_shading.h"
 
 namespace engine {
 
@@ -87,7 +88,7 @@ private:
     Counters counters_;
     std::vector<std::size_t> order_;
     std::vector<render_detail::ScreenVertex> screen_;  // the item being drawn
-    std::vector<std::uint8_t> scratch_;
+    render_detail::SpanScratch scratch_;
 };
 
 }  // namespace engine

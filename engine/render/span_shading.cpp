@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine::render_detail {
 
 namespace {
@@ -36,6 +40,12 @@ Fixed wrap_fixed(Fixed f, int size) {
     return m < 0 ? m + period : m;
 }
 
+std::uint32_t load(const std::uint8_t* p) {
+    std::uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+void store(std::uint8_t* p, std::uint32_t v) { std::memcpy(p, &v, 4); }
 void put(std::uint8_t* out, const std::uint8_t* texel) { std::memcpy(out, texel, 4); }
 
 // n consecutive texels of one row starting at column first, wrapped.
@@ -75,94 +85,242 @@ Walk texel_walk(const Texture2D& t, const Span& s, double offset) {
 
 bool unit_step(double step, int n) { return std::fabs(step - 1.0) * n < 1e-3; }
 
+// A texel coordinate walking along the span in fixed point, wrapped as it goes. For repeat the
+// position is kept in 0..size so a column is one shift; for clamp it is clamped on reading.
+template <bool Repeat> struct Axis {
+    Fixed pos, step, period;
+    int last;
+    Axis(double start, double per_pixel, int size)
+        : pos(to_fixed(start, max_start)), step(to_fixed(per_pixel, max_step)), period(static_cast<Fixed>(size) << 32),
+          last(size - 1) {
+        if (Repeat) {
+            pos = wrap_fixed(pos, size);
+            step = wrap_fixed(step, size);
+        }
+    }
+    int index() const {
+        if (Repeat) return texel_of(pos);
+        return std::clamp(texel_of(pos), 0, last);
+    }
+    // The column after index(), for bilinear pairs.
+    int next() const {
+        if (Repeat) {
+            int i = texel_of(pos) + 1;
+            return i > last ? 0 : i;
+        }
+        return std::clamp(texel_of(pos) + 1, 0, last);
+    }
+    unsigned weight() const { return static_cast<unsigned>((pos >> 24) & 0xFF); }
+    void advance() {
+        pos += step;
+        if (Repeat && pos >= period) pos -= period;
+    }
+};
+
+template <bool Repeat>
+void point_row(const std::uint8_t* row, int width, const Walk& k, int n, std::uint8_t* out) {
+    Axis<Repeat> x(k.tu, k.su, width);
+    for (int i = 0; i < n; ++i, out += 4, x.advance()) put(out, row + 4 * static_cast<std::size_t>(x.index()));
+}
+
+template <bool Repeat>
+void point_any(const Texture2D& t, const Walk& k, int n, std::uint8_t* out) {
+    const std::uint8_t* base = t.raw_data().data();
+    const std::size_t stride = t.stride();
+    Axis<Repeat> x(k.tu, k.su, t.width()), y(k.tv, k.sv, t.height());
+    for (int i = 0; i < n; ++i, out += 4, x.advance(), y.advance()) {
+        put(out, base + stride * static_cast<std::size_t>(y.index()) + 4 * static_cast<std::size_t>(x.index()));
+    }
+}
+
 void sample_point(const Texture2D& t, const Span& s, int n, std::uint8_t* out) {
-    const int w = t.width(), h = t.height();
     const bool repeat = t.wrap_mode() == WrapMode::Repeat;
-    const std::uint8_t* base = t.raw_data().data();
-    const std::size_t stride = t.stride();
     Walk k = texel_walk(t, s, 0.0);
-
     if (k.sv == 0.0) {
-        const std::uint8_t* row = base + stride * static_cast<std::size_t>(wrap(texel_of(to_fixed(k.tv, max_start)), h, repeat));
+        const int row_index = wrap(texel_of(to_fixed(k.tv, max_start)), t.height(), repeat);
+        const std::uint8_t* row = t.raw_data().data() + t.stride() * static_cast<std::size_t>(row_index);
         if (unit_step(k.su, n)) {
-            copy_run(row, w, repeat, texel_of(to_fixed(k.tu, max_start)), n, out);
-            return;
-        }
-        Fixed fx = to_fixed(k.tu, max_start), step = to_fixed(k.su, max_step);
-        if (repeat) {
-            const Fixed period = static_cast<Fixed>(w) << 32;
-            fx = wrap_fixed(fx, w);
-            step = wrap_fixed(step, w);
-            for (int i = 0; i < n; ++i, out += 4) {
-                put(out, row + 4 * static_cast<std::size_t>(texel_of(fx)));
-                fx += step;
-                if (fx >= period) fx -= period;
-            }
+            copy_run(row, t.width(), repeat, texel_of(to_fixed(k.tu, max_start)), n, out);
+        } else if (repeat) {
+            point_row<true>(row, t.width(), k, n, out);
         } else {
-            for (int i = 0; i < n; ++i, out += 4, fx += step) {
-                put(out, row + 4 * static_cast<std::size_t>(std::clamp(texel_of(fx), 0, w - 1)));
-            }
+            point_row<false>(row, t.width(), k, n, out);
         }
         return;
     }
-    Fixed fx = to_fixed(k.tu, max_start), fy = to_fixed(k.tv, max_start);
-    Fixed sx = to_fixed(k.su, max_step), sy = to_fixed(k.sv, max_step);
-    for (int i = 0; i < n; ++i, out += 4, fx += sx, fy += sy) {
-        int x = wrap(texel_of(fx), w, repeat), y = wrap(texel_of(fy), h, repeat);
-        put(out, base + stride * static_cast<std::size_t>(y) + 4 * static_cast<std::size_t>(x));
+    if (repeat) {
+        point_any<true>(t, k, n, out);
+    } else {
+        point_any<false>(t, k, n, out);
     }
 }
 
-// Weighted mix of four texels; wx, wy are the weights of the right and upper ones in 1/256.
-void mix4(const std::uint8_t* c00, const std::uint8_t* c10, const std::uint8_t* c01, const std::uint8_t* c11,
-          unsigned wx, unsigned wy, std::uint8_t* out) {
-    const unsigned ix = 256 - wx, iy = 256 - wy;
-    for (int c = 0; c < 4; ++c) {
-        unsigned bottom = c00[c] * ix + c10[c] * wx;
-        unsigned top = c01[c] * ix + c11[c] * wx;
-        out[c] = static_cast<std::uint8_t>((bottom * iy + top * wy + 32768) >> 16);
+// Bilinear mixing four channels at once: each byte of a texel goes into a 16-bit lane.
+constexpr std::uint64_t lane_mask = 0x00FF00FF00FF00FFull;
+constexpr std::uint64_t lane_half = 0x0080008000800080ull;
+
+std::uint64_t spread(std::uint32_t texel) {
+    std::uint64_t x = texel;
+    x = (x | (x << 16)) & 0x0000FFFF0000FFFFull;
+    return (x | (x << 8)) & lane_mask;
+}
+std::uint32_t gather(std::uint64_t x) {
+    x &= lane_mask;
+    x = (x | (x >> 8)) & 0x0000FFFF0000FFFFull;
+    return static_cast<std::uint32_t>(x | (x >> 16));
+}
+// a + (b - a) * w / 256 in every lane, rounded; w in 0..255.
+std::uint64_t lerp_lanes(std::uint64_t a, std::uint64_t b, unsigned w) {
+    return ((a * (256 - w) + b * w + lane_half) >> 8) & lane_mask;
+}
+std::uint32_t mix4(const std::uint8_t* c00, const std::uint8_t* c10, const std::uint8_t* c01, const std::uint8_t* c11,
+                   unsigned wx, unsigned wy) {
+    std::uint64_t bottom = lerp_lanes(spread(load(c00)), spread(load(c10)), wx);
+    std::uint64_t top = lerp_lanes(spread(load(c01)), spread(load(c11)), wx);
+    return gather(lerp_lanes(bottom, top, wy));
+}
+
+// Texels first..first+count-1 of two rows mixed vertically with weight wy (of row1, in 1/256).
+void mix_rows(const std::uint8_t* row0, const std::uint8_t* row1, int first, int count, unsigned wy,
+              std::uint32_t* out) {
+    row0 += 4 * static_cast<std::size_t>(first);
+    row1 += 4 * static_cast<std::size_t>(first);
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i w1 = _mm_set1_epi16(static_cast<short>(wy));
+    const __m128i w0 = _mm_set1_epi16(static_cast<short>(256 - wy));
+    const __m128i half = _mm_set1_epi16(128);
+    for (; i + 4 <= count; i += 4) {
+        __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row0 + 4 * i));
+        __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row1 + 4 * i));
+        // Products stay below 2^16; the shifts are logical, so the sums never go negative.
+        __m128i lo = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), w0),
+                                                 _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), w1)),
+                                   half);
+        __m128i hi = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), w0),
+                                                 _mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), w1)),
+                                   half);
+        __m128i mixed = _mm_packus_epi16(_mm_srli_epi16(lo, 8), _mm_srli_epi16(hi, 8));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), mixed);
+    }
+#endif
+    for (; i < count; ++i) out[i] = gather(lerp_lanes(spread(load(row0 + 4 * i)), spread(load(row1 + 4 * i)), wy));
+}
+
+// Vertically mixed texels for the unwrapped columns first..first+count-1 of a row pair, each
+// column wrapped into the texture as the wrap mode says.
+void mix_columns(const std::uint8_t* row0, const std::uint8_t* row1, int width, bool repeat, long long first,
+                 int count, unsigned wy, std::uint32_t* out) {
+    while (count > 0) {
+        int len;
+        if (repeat) {
+            const int c = wrap(first, width, true);
+            len = std::min(count, width - c);
+            mix_rows(row0, row1, c, len, wy, out);
+        } else if (first < 0 || first >= width) {
+            // Clamped: outside the texture every column is the edge column.
+            len = first < 0 ? static_cast<int>(std::min<long long>(count, -first)) : count;
+            mix_rows(row0, row1, first < 0 ? 0 : width - 1, 1, wy, out);
+            std::fill(out + 1, out + len, out[0]);
+        } else {
+            len = static_cast<int>(std::min<long long>(count, width - first));
+            mix_rows(row0, row1, static_cast<int>(first), len, wy, out);
+        }
+        out += len;
+        first += len;
+        count -= len;
     }
 }
 
-unsigned weight_of(Fixed f) { return static_cast<unsigned>((f >> 24) & 0xFF); }
-
-void sample_bilinear(const Texture2D& t, const Span& s, int n, std::uint8_t* out) {
-    const int w = t.width(), h = t.height();
-    const bool repeat = t.wrap_mode() == WrapMode::Repeat;
+template <bool Repeat>
+void bilinear_row(const Texture2D& t, const Walk& k, int n, std::uint8_t* out, std::vector<std::uint32_t>& columns) {
+    const int w = t.width();
     const std::uint8_t* base = t.raw_data().data();
     const std::size_t stride = t.stride();
-    Walk k = texel_walk(t, s, 0.5);  // texel centres sit at half-texel positions
-    Fixed fx = to_fixed(k.tu, max_start), fy = to_fixed(k.tv, max_start);
-    Fixed sx = to_fixed(k.su, max_step), sy = to_fixed(k.sv, max_step);
-    auto texel = [&](int x, int y) { return base + stride * static_cast<std::size_t>(y) + 4 * static_cast<std::size_t>(x); };
+    Axis<Repeat> y(k.tv, 0.0, t.height());
+    const std::uint8_t* row0 = base + stride * static_cast<std::size_t>(y.index());
+    const std::uint8_t* row1 = base + stride * static_cast<std::size_t>(y.next());
+    const unsigned wy = y.weight();
 
-    if (sy == 0) {
-        const int y0 = wrap(texel_of(fy), h, repeat), y1 = wrap(static_cast<long long>(texel_of(fy)) + 1, h, repeat);
-        const unsigned wy = weight_of(fy);
-        const std::uint8_t* row0 = texel(0, y0);
-        const std::uint8_t* row1 = texel(0, y1);
-        for (int i = 0; i < n; ++i, out += 4, fx += sx) {
-            long long xi = texel_of(fx);
-            const std::size_t x0 = 4 * static_cast<std::size_t>(wrap(xi, w, repeat));
-            const std::size_t x1 = 4 * static_cast<std::size_t>(wrap(xi + 1, w, repeat));
-            mix4(row0 + x0, row0 + x1, row1 + x0, row1 + x1, weight_of(fx), wy, out);
+    // Mix the visited columns vertically once (four at a time), then each pixel blends two
+    // neighbours of that row. This pays unless the texture is shrunk to less than half its
+    // size; such spans mix four texels per pixel.
+    Fixed pos = to_fixed(k.tu, max_start);
+    const Fixed step = to_fixed(k.su, max_step);
+    const Fixed end = pos + step * (n - 1);
+    const long long first = texel_of(std::min(pos, end));
+    const long long count = texel_of(std::max(pos, end)) - first + 2;  // the last one's right neighbour too
+    if (count > 2 * static_cast<long long>(n) + 4) {
+        Axis<Repeat> x(k.tu, k.su, w);
+        for (int i = 0; i < n; ++i, out += 4, x.advance()) {
+            const std::size_t x0 = 4 * static_cast<std::size_t>(x.index()), x1 = 4 * static_cast<std::size_t>(x.next());
+            store(out, mix4(row0 + x0, row0 + x1, row1 + x0, row1 + x1, x.weight(), wy));
         }
         return;
     }
-    for (int i = 0; i < n; ++i, out += 4, fx += sx, fy += sy) {
-        long long xi = texel_of(fx), yi = texel_of(fy);
-        int x0 = wrap(xi, w, repeat), x1 = wrap(xi + 1, w, repeat);
-        int y0 = wrap(yi, h, repeat), y1 = wrap(yi + 1, h, repeat);
-        mix4(texel(x0, y0), texel(x1, y0), texel(x0, y1), texel(x1, y1), weight_of(fx), weight_of(fy), out);
+    if (columns.size() < static_cast<std::size_t>(count)) columns.resize(static_cast<std::size_t>(count));
+    mix_columns(row0, row1, w, Repeat, first, static_cast<int>(count), wy, columns.data());
+    const std::uint32_t* mixed = columns.data();
+    pos -= static_cast<Fixed>(first) << 32;  // now relative to the first mixed column
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i full = _mm_set1_epi16(256);
+    const __m128i half = _mm_set1_epi16(128);
+    for (; i + 2 <= n; i += 2, out += 8) {
+        const Fixed p0 = pos, p1 = pos + step;
+        pos += 2 * step;
+        const int c0 = texel_of(p0), c1 = texel_of(p1);
+        __m128i left = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(mixed[c0])),
+                                          _mm_cvtsi32_si128(static_cast<int>(mixed[c1])));
+        __m128i right = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(mixed[c0 + 1])),
+                                           _mm_cvtsi32_si128(static_cast<int>(mixed[c1 + 1])));
+        left = _mm_unpacklo_epi8(left, zero);
+        right = _mm_unpacklo_epi8(right, zero);
+        const __m128i wr = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>((p0 >> 24) & 0xFF)),
+                                              _mm_set1_epi16(static_cast<short>((p1 >> 24) & 0xFF)));
+        __m128i sum = _mm_add_epi16(_mm_mullo_epi16(left, _mm_sub_epi16(full, wr)), _mm_mullo_epi16(right, wr));
+        sum = _mm_srli_epi16(_mm_add_epi16(sum, half), 8);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(sum, sum));
+    }
+#endif
+    for (; i < n; ++i, out += 4, pos += step) {
+        const int c = texel_of(pos);
+        const unsigned wx = static_cast<unsigned>((pos >> 24) & 0xFF);
+        store(out, gather(lerp_lanes(spread(mixed[c]), spread(mixed[c + 1]), wx)));
+    }
+}
+
+template <bool Repeat>
+void bilinear_any(const Texture2D& t, const Walk& k, int n, std::uint8_t* out) {
+    const std::uint8_t* base = t.raw_data().data();
+    const std::size_t stride = t.stride();
+    Axis<Repeat> x(k.tu, k.su, t.width()), y(k.tv, k.sv, t.height());
+    for (int i = 0; i < n; ++i, out += 4, x.advance(), y.advance()) {
+        const std::uint8_t* r0 = base + stride * static_cast<std::size_t>(y.index());
+        const std::uint8_t* r1 = base + stride * static_cast<std::size_t>(y.next());
+        const std::size_t x0 = 4 * static_cast<std::size_t>(x.index()), x1 = 4 * static_cast<std::size_t>(x.next());
+        store(out, mix4(r0 + x0, r0 + x1, r1 + x0, r1 + x1, x.weight(), y.weight()));
+    }
+}
+
+void sample_bilinear(const Texture2D& t, const Span& s, int n, std::uint8_t* out, std::vector<std::uint32_t>& columns) {
+    const bool repeat = t.wrap_mode() == WrapMode::Repeat;
+    Walk k = texel_walk(t, s, 0.5);  // texel centres sit at half-texel positions
+    if (k.sv == 0.0) {
+        repeat ? bilinear_row<true>(t, k, n, out, columns) : bilinear_row<false>(t, k, n, out, columns);
+    } else {
+        repeat ? bilinear_any<true>(t, k, n, out) : bilinear_any<false>(t, k, n, out);
     }
 }
 
 // Samples the texture into n RGBA texels.
-void sample(const Texture2D& t, const Span& s, int n, std::uint8_t* out) {
+void sample(const Texture2D& t, const Span& s, int n, std::uint8_t* out, std::vector<std::uint32_t>& columns) {
     if (t.filter_mode() == FilterMode::Point) {
         sample_point(t, s, n, out);
     } else {
-        sample_bilinear(t, s, n, out);
+        sample_bilinear(t, s, n, out, columns);
     }
     if (t.format() == TextureFormat::ARGB32) {
         for (int i = 0; i < n; ++i, out += 4) {
@@ -190,10 +348,12 @@ SpanMaterial make_span_material(const Texture2D* main, const Texture2D* mask, Co
     m.tinted = m.tint != Color32{255, 255, 255, 255};
     m.copyable = main && !mask && !m.tinted && main->format() == TextureFormat::RGBA32 &&
                  main->filter_mode() == FilterMode::Point && main->is_opaque();
+    // A mask drawn over opaque paint leaves it opaque.
+    m.opaque_result = (!main || main->is_opaque()) && m.tint.a == 255;
     return m;
 }
 
-void shade_span(FrameBuffer& frame, const SpanMaterial& m, const Span& s, std::vector<std::uint8_t>& scratch) {
+void shade_span(FrameBuffer& frame, const SpanMaterial& m, const Span& s, SpanScratch& scratch) {
     const int n = s.x1 - s.x0;
     if (n <= 0) return;
     std::uint8_t* dst = frame.row(s.y) + 4 * static_cast<std::size_t>(s.x0);
@@ -209,21 +369,25 @@ void shade_span(FrameBuffer& frame, const SpanMaterial& m, const Span& s, std::v
     }
 
     const std::size_t bytes = 4 * static_cast<std::size_t>(n);
-    if (scratch.size() < 2 * bytes) scratch.resize(2 * bytes);
-    std::uint8_t* src = scratch.data();
+    if (scratch.pixels.size() < 2 * bytes) scratch.pixels.resize(2 * bytes);
+    std::uint8_t* src = scratch.pixels.data();
     if (m.main) {
-        sample(*m.main, s, n, src);
+        sample(*m.main, s, n, src, scratch.columns);
     } else {
         std::memset(src, 255, bytes);
     }
     if (m.mask) {
         std::uint8_t* mask = src + bytes;
-        sample(*m.mask, s, n, mask);
+        sample(*m.mask, s, n, mask, scratch.columns);
         for (int i = 0; i < n; ++i) blend_over(mask + 4 * i, src + 4 * i);
     }
     if (m.tinted) {
         const std::uint8_t tint[4] = {m.tint.r, m.tint.g, m.tint.b, m.tint.a};
         for (std::size_t i = 0; i < bytes; ++i) src[i] = multiply(src[i], tint[i & 3]);
+    }
+    if (m.opaque_result) {
+        std::memcpy(dst, src, bytes);
+        return;
     }
     for (int i = 0; i < n; ++i) blend_over(src + 4 * i, dst + 4 * i);
 }

@@ -20,6 +20,8 @@ struct SpanMaterial {
     // main is an opaque RGBA32 point-sampled texture with no tint and no mask: a run of
     // texels can go straight into the frame.
     bool copyable = false;
+    // Every shaded pixel comes out with alpha 255, so it replaces the frame's pixel.
+    bool opaque_result = false;
 };
 
 // Pixels x0..x1-1 of frame row y; u, v is the texture coordinate at the centre of pixel x0
@@ -36,9 +38,13 @@ struct Span {
 
 SpanMaterial make_span_material(const Texture2D* main, const Texture2D* mask, Color tint);
 
-// scratch is reused between calls to avoid allocation.
-void shade_span(FrameBuffer& frame, const SpanMaterial& material, const Span& span,
-                std::vector<std::uint8_t>& scratch);
+// Working rows reused between spans, so shading allocates only while spans grow.
+struct SpanScratch {
+    std::vector<std::uint8_t> pixels;
+    std::vector<std::uint32_t> columns;
+};
+
+void shade_span(FrameBuffer& frame, const SpanMaterial& material, const Span& span, SpanScratch& scratch);
 
 // Straight-alpha "over": src drawn over dst, both R, G, B, A bytes.
 inline void blend_over(const std::uint8_t* src, std::uint8_t* dst) {

@@ -67,19 +67,40 @@ TEST(SoftwareRenderer, MagnifiedPointSamplingRepeatsTexels) {
 }
 
 TEST(SoftwareRenderer, BilinearSamplingMatchesTheTexelReads) {
-    FrameBuffer frame(8, 8);
-    auto mesh = quad_mesh(8, 8);
-    auto tex = coded_texture(3, 3, 255, FilterMode::Bilinear);
-    auto material = textured(tex);
-    DrawItem item = item_of(mesh, material);
-    SoftwareRenderer().render_camera(frame, camera_pass(), {&item, 1});
-    for (int y = 0; y < 8; ++y) {
-        for (int x = 0; x < 8; ++x) {
-            Color c = tex->get_pixel_bilinear((x + 0.5f) / 8.0f, (y + 0.5f) / 8.0f);
-            Color32 p = frame.pixel(x, y);
-            EXPECT_NEAR(p.r, c.r * 255.0f, 1.01f) << x << "," << y;
-            EXPECT_NEAR(p.g, c.g * 255.0f, 1.01f) << x << "," << y;
-            EXPECT_EQ(p.a, 255);
+    struct Case {
+        const char* what;
+        int texture_size;
+        WrapMode wrap;
+        float u0, u1;
+    };
+    const Case cases[] = {
+        {"magnified", 3, WrapMode::Clamp, 0, 1},
+        {"magnified past the edges", 3, WrapMode::Clamp, -0.5f, 1.5f},
+        {"magnified and tiled", 3, WrapMode::Repeat, -0.7f, 2.2f},
+        {"mirrored", 5, WrapMode::Clamp, 1, 0},
+        {"shrunk a little", 11, WrapMode::Clamp, 0, 1},
+        {"shrunk a lot", 40, WrapMode::Repeat, 0.1f, 0.9f},
+    };
+    for (const Case& c : cases) {
+        FrameBuffer frame(8, 8);
+        auto mesh = quad_mesh(8, 8);
+        mesh->set_uv({{c.u0, c.u0}, {c.u0, c.u1}, {c.u1, c.u1}, {c.u1, c.u0}});
+        auto tex = coded_texture(c.texture_size, c.texture_size, 255, FilterMode::Bilinear);
+        for (int i = 0; i < c.texture_size; ++i) tex->set_pixel32(i, i, {255, 0, 255, 255});  // some detail
+        tex->set_wrap_mode(c.wrap);
+        auto material = textured(tex);
+        DrawItem item = item_of(mesh, material);
+        SoftwareRenderer().render_camera(frame, camera_pass(), {&item, 1});
+        for (int y = 0; y < 8; ++y) {
+            for (int x = 0; x < 8; ++x) {
+                float u = c.u0 + (c.u1 - c.u0) * (x + 0.5f) / 8.0f, v = c.u0 + (c.u1 - c.u0) * (y + 0.5f) / 8.0f;
+                Color expected = tex->get_pixel_bilinear(u, v);
+                Color32 p = frame.pixel(x, y);
+                EXPECT_NEAR(p.r, expected.r * 255.0f, 1.5f) << c.what << " " << x << "," << y;
+                EXPECT_NEAR(p.g, expected.g * 255.0f, 1.5f) << c.what << " " << x << "," << y;
+                EXPECT_NEAR(p.b, expected.b * 255.0f, 1.5f) << c.what << " " << x << "," << y;
+                EXPECT_EQ(p.a, 255) << c.what;
+            }
         }
     }
 }
