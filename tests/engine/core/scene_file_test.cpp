@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "tests/engine/core/probe.h"
+
+using engine::log::Capture;
+using engine::log::Level;
+using probe::Holder;
+using probe::Probe;
+
+namespace {
+
+class SceneFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        probe::register_test_components();
+        probe::journal().clear();
+    }
+    probe::FolderAssets assets{probe::fixtures()};
+};
+
+TEST_F(SceneFile, ReadsEveryKindOfValue) {
+    Capture capture;
+    auto t = engine::read_scene_file_at(probe::fixtures() + "/every_kind.json", "every_kind", &assets);
+    ASSERT_NE(t, nullptr);
+    EXPECT_TRUE(capture.entries().empty());
+    ASSERT_EQ(t->roots().size(), 1u);
+    const engine::Object& o = *t->roots()[0];
+    EXPECT_EQ(o.name(), "Everything");
+    EXPECT_EQ(o.tag(), "Sample");
+    EXPECT_EQ(o.layer(), 5);
+    EXPECT_FALSE(o.active_self());
+    EXPECT_EQ(o.local_position(), (engine::Vec3{1.5f, -2, 3}));
+    EXPECT_EQ(o.local_scale(), (engine::Vec3{2, 2, 1}));
+    const engine::Object* leaf = o.child(0);
+    ASSERT_NE(leaf, nullptr);
+    EXPECT_EQ(leaf->name(), "Leaf");
+
+    const Holder* h = o.get_component<Holder>();
+    ASSERT_NE(h, nullptr);
+    EXPECT_TRUE(h->flag);
+    EXPECT_EQ(h->count, -42);
+    EXPECT_EQ(h->byte, 255);
+    EXPECT_EQ(h->speed, 0.25f);
+    EXPECT_EQ(h->text, "héllo 加载");
+    EXPECT_EQ(h->point, (engine::Vec2{3, 4}));
+    EXPECT_EQ(h->place, (engine::Vec3{5, 6, 7}));
+    EXPECT_EQ(h->tint, (engine::Color{1, 0.5f, 0, 1}));
+    EXPECT_EQ(h->paint, (engine::Color32{255, 128, 0, 64}));
+    EXPECT_EQ(h->mood, probe::Mood::sleepy);
+    EXPECT_EQ(h->level, probe::Mood::busy);
+    EXPECT_EQ(h->sizes, (std::vector<std::int32_t>{10, 20, 30}));
+    ASSERT_EQ(h->palette.size(), 2u);
+    EXPECT_EQ(h->palette[1], (engine::Color{1, 1, 1, 1}));
+    EXPECT_EQ(h->target.get(), leaf);
+    ASSERT_EQ(h->targets.size(), 3u);
+    EXPECT_EQ(h->targets[0].get(), leaf);
+    EXPECT_EQ(h->targets[1].get(), nullptr);
+    EXPECT_EQ(h->targets[2].get(), &o);
+    EXPECT_EQ(h->probe.get(), leaf->get_component<Probe>());
+    ASSERT_NE(h->picture, nullptr);
+    EXPECT_EQ(h->picture->asset_path(), "pictures/cat");
+    EXPECT_EQ(h->panel, nullptr);
+
+    const Probe* second = o.get_component<Probe>();
+    ASSERT_NE(second, nullptr);
+    EXPECT_FALSE(second->enabled());
+    EXPECT_EQ(second->other.get(), leaf);
+    EXPECT_TRUE(probe::journal().empty());  // nothing runs in a template
+}
+
+struct BadFile {
+    const char* file;
+    const char* place;  // where the error line points
+    const char* why;    // a piece of the reason
+    std::size_t max_objects = 10000;
+};
+
+class BadSceneFile : public SceneFile, public ::testing::WithParamInterface<BadFile> {};
+
+TEST_P(BadSceneFile, GivesOneErrorLineAndLoadsNothing) {
+    const BadFile& c = GetParam();
+    engine::SceneFileLimits limits;
+    limits.max_objects = c.max_objects;
+    Capture capture;
+    auto t = engine::read_scene_file_at(probe::fixtures() + "/bad/" + c.file, c.file, &assets, limits);
+    EXPECT_EQ(t, nullptr);
+    ASSERT_EQ(capture.entries().size(), 1u) << c.file;
+    const engine::log::Entry& e = capture.entries()[0];
+    EXPECT_EQ(e.level, Level::Error);
+    const std::string prefix =
+        std::string("Scene file \"") + c.file + "\"" + (*c.place ? std::string(" at ") + c.place : "") + ": ";
+    EXPECT_EQ(e.message.rfind(prefix, 0), 0u) << e.message;
+    EXPECT_NE(e.message.find(c.why), std::string::npos) << e.message;
+    EXPECT_TRUE(probe::journal().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, BadSceneFile,
+    ::testing::Values(
+        BadFile{"syntax_error.json", "line 1, column 30", "syntax error"},
+        BadFile{"empty.json", "line 1, column 1", "syntax error"},
+        BadFile{"not_an_object.json", "/", "expected {\"objects\""},
+        BadFile{"unknown_top_key.json", "/extra", "unknown key"},
+        BadFile{"unknown_object_key.json", "/objects/0/colour", "unknown key"},
+        BadFile{"unknown_component.json", "/objects/0/components/0/type", "unknown component \"Nope\""},
+        BadFile{"component_without_type.json", "/objects/0/components/0", "needs a \"type\""},
+        BadFile{"unknown_field.json", "/objects/0/components/0/bogus", "\"Probe\" has no field \"bogus\""},
+        BadFile{"wrong_type.json", "/objects/0/components/0/speed", "expected a number"},
+        BadFile{"fraction_for_integer.json", "/objects/0/components/0/count", "expected a whole number"},
+        BadFile{"byte_out_of_range.json", "/objects/0/components/0/byte", "from 0 to 255"},
+        BadFile{"unknown_enum_name.json", "/objects/0/components/0/mood", "unknown name \"grumpy\""},
+        BadFile{"short_colour.json", "/objects/0/components/0/palette/1", "expected a colour"},
+        BadFile{"dangling_reference.json", "/objects/0/components/0/target", "no object or component with id \"ghost\""},
+        BadFile{"reference_without_component.json", "/objects/0/components/0/probe", "has no component"},
+        BadFile{"duplicate_id.json", "/objects/1/id", "used twice"},
+        BadFile{"layer_out_of_range.json", "/objects/0/layer", "0 to 31"},
+        BadFile{"short_position.json", "/objects/0/position", "3 numbers"},
+        BadFile{"children_not_a_list.json", "/objects/0/children", "expected a list"},
+        BadFile{"too_many_objects.json", "/objects/2/children/0", "more than 3 objects", 3},
+        BadFile{"too_deep.json",
+                "/objects/0/children/0/children/0/children/0/children/0/children/0/children/0/children/0/children/0/"
+                "children/0/children/0/children/0/children/0/children/0/children/0/children/0/children/0/children/0/"
+                "children/0/children/0/children/0/children/0/children/0/children/0/children/0/children/0/children/0/"
+                "children/0/children/0/children/0/children/0/children/0/children/0/children/0",
+                "deeper than 32 levels"},
+        BadFile{"deep_value.json", "/", "nested deeper than"},
+        BadFile{"missing.json", "", "cannot open"}),
+    [](const ::testing::TestParamInfo<BadFile>& info) {
+        std::string name = info.param.file;
+        name = name.substr(0, name.find('.'));
+        return name;
+    });
+
+TEST_F(SceneFile, AFileOverTheSizeBoundIsRefusedUnread) {
+    engine::SceneFileLimits limits;
+    limits.max_bytes = 16;
+    Capture capture;
+    EXPECT_EQ(engine::read_scene_file(R"({"objects": [ {"name": "long enough"} ]})", "big", nullptr, limits), nullptr);
+    ASSERT_EQ(capture.entries().size(), 1u);
+    EXPECT_EQ(capture.entries()[0].message, "Scene file \"big\" at /: the file is larger than 16 bytes");
+}
+
+TEST_F(SceneFile, ATemplateThatNamesItselfIsCutOff) {
+    Capture capture;
+    auto loop = engine::load_asset<engine::Template>(assets, "templates/Loop");
+    // The inner read is refused; the outer one loads with that reference left empty.
+    ASSERT_NE(loop, nullptr);
+    EXPECT_EQ(loop->roots()[0]->get_component<Holder>()->panel, nullptr);
+    EXPECT_TRUE(capture.contains(Level::Error,
+                                 "Scene file \"templates/Loop\" at /: the file refers back to itself through templates"));
+}
+
+TEST_F(SceneFile, AMissingAssetLeavesTheFieldEmptyAndTheFileLoads) {
+    Capture capture;
+    auto t = engine::read_scene_file(
+        R"({"objects": [ {"name": "a", "components": [ {"type": "Holder", "picture": "nowhere/cat"} ]} ]})", "inline",
+        &assets);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->roots()[0]->get_component<Holder>()->picture, nullptr);
+    EXPECT_EQ(capture.messages(Level::Warning).size(), 1u);
+    EXPECT_TRUE(capture.messages(Level::Error).empty());
+}
+
+}  // namespace
