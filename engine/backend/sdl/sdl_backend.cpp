@@ -73,6 +73,10 @@ SdlBackend::~SdlBackend() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
+void SdlBackend::set_window_size(FrameSize size) {
+    if (size.width > 0 && size.height > 0) SDL_SetWindowSize(window_, size.width, size.height);
+}
+
 void SdlBackend::update_size() {
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
@@ -177,7 +181,23 @@ void SdlBackend::present(const FrameBuffer& frame) {
     SDL_UnlockTexture(texture_);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    if (read_back_on_) read_back_window();
     SDL_RenderPresent(renderer_);
+}
+
+void SdlBackend::read_back_window() {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
+    const std::size_t pitch = static_cast<std::size_t>(w) * 4;
+    read_back_rows_.resize(pitch * static_cast<std::size_t>(h));
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, read_back_rows_.data(),
+                             static_cast<int>(pitch)) != 0) {
+        log::warning("SDL: cannot read back the window (", SDL_GetError(), ")");
+        return;
+    }
+    if (read_back_.width() != w || read_back_.height() != h) read_back_.resize(w, h);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(read_back_.row(h - 1 - y), read_back_rows_.data() + pitch * static_cast<std::size_t>(y), pitch);
 }
 
 double SdlBackend::next_frame() {

@@ -42,8 +42,18 @@ public:
     AudioDevice& audio_device() override { return *audio_; }
     double next_frame() override;
 
+    // Asks the window system for a new window size, as a person dragging its border would;
+    // frame_size() follows once the change arrives as an event.
+    void set_window_size(FrameSize size);
+
     // True when the renderer is a hardware one.
     bool accelerated() const { return accelerated_; }
+
+    // Diagnostics: when on, every present also reads back what the renderer drew into the
+    // window (row 0 at the bottom, like the frame), so tests can check the picture the window
+    // shows. Costs a read-back per frame; off by default.
+    void set_read_back(bool on) { read_back_on_ = on; }
+    const FrameBuffer& read_back() const { return read_back_; }
 
 private:
     SdlBackend() = default;
@@ -51,6 +61,7 @@ private:
     // Screen pixels, origin bottom left, from window coordinates (origin top left).
     Vec2 to_screen(float window_x, float window_y) const;
     int small_finger_id(long long sdl_finger, bool allocate);
+    void read_back_window();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -64,6 +75,9 @@ private:
     double min_frame_seconds_ = 1.0 / 60.0;
     unsigned long long last_frame_counter_ = 0;
     std::unique_ptr<AudioDevice> audio_;
+    bool read_back_on_ = false;
+    FrameBuffer read_back_;
+    std::vector<std::uint8_t> read_back_rows_;
     // SDL's finger ids are large and device specific; the engine's are small, the lowest free
     // number at touch-down, as phones number them.
     std::unordered_map<long long, int> finger_ids_;

@@ -1,0 +1,88 @@
+// SDL2_mixer as the audio device. CTest runs it with SDL's dummy sound driver, which mixes in
+// real time without a sound card; where no device opens at all the tests are skipped.
+
+#include "engine/backend/sdl/mixer_audio_device.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "engine/core/log.h"
+
+namespace engine {
+namespace {
+
+AssetPtr<AudioClip> wav_clip(double seconds) {
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(seconds * 22050), 1000);
+    auto c = AudioClip::from_bytes(encode_wav_pcm16(samples, 1, 22050), "wav");
+    c->set_asset_path("Sounds/beep");
+    return c;
+}
+
+class Mixer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        log::Capture quiet;
+        device = MixerAudioDevice::open();
+        if (!device) GTEST_SKIP() << "no sound device";
+    }
+    std::unique_ptr<MixerAudioDevice> device;
+};
+
+TEST_F(Mixer, PlaysStopsAndLetsFinishedVoicesGo) {
+    auto loop = wav_clip(0.05);
+    auto once = wav_clip(0.05);
+    AudioDevice::Voice a = device->play(loop, true, 1.0f);
+    AudioDevice::Voice b = device->play(once, false, 0.5f);
+    ASSERT_NE(a, AudioDevice::no_voice);
+    ASSERT_NE(b, AudioDevice::no_voice);
+    EXPECT_NE(a, b);
+    EXPECT_TRUE(device->is_playing(a));
+    EXPECT_TRUE(device->is_playing(b));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    device->advance(0.3);
+    EXPECT_TRUE(device->is_playing(a));   // loops
+    EXPECT_FALSE(device->is_playing(b));  // 50 ms long
+    device->stop(a);
+    EXPECT_FALSE(device->is_playing(a));
+    device->stop(a);  // twice: ignored
+}
+
+TEST_F(Mixer, OggFixturePlaysAndManyOverlappingOneShotsAllGetAVoice) {
+    const char* root = std::getenv("CHROMBLE_SOURCE_DIR");
+    auto ogg = AudioClip::load_file(std::filesystem::path(root ? root : ".") / "tests/engine/audio/fixtures/tone.ogg");
+    ASSERT_TRUE(ogg);
+    std::vector<AudioDevice::Voice> voices;
+    for (int i = 0; i < 40; ++i) voices.push_back(device->play(ogg, false, 1.0f));
+    for (AudioDevice::Voice v : voices) {
+        EXPECT_NE(v, AudioDevice::no_voice);
+        EXPECT_TRUE(device->is_playing(v));
+    }
+    device->set_master_volume(0.0f);
+    EXPECT_EQ(device->master_volume(), 0.0f);
+    device->set_master_volume(2.0f);
+    EXPECT_EQ(device->master_volume(), 1.0f);
+}
+
+TEST_F(Mixer, ReleasedClipsAreFreedAndAStaleVoiceNeverControlsANewOne) {
+    AudioDevice::Voice old_voice;
+    {
+        auto short_clip = wav_clip(0.02);
+        old_voice = device->play(short_clip, false, 1.0f);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    device->advance(0.15);  // the clip is gone and done: its chunk is freed
+    EXPECT_FALSE(device->is_playing(old_voice));
+    auto music = wav_clip(5);
+    AudioDevice::Voice v = device->play(music, true, 1.0f);  // may reuse the same channel
+    device->stop(old_voice);
+    device->set_gain(old_voice, 0.0f);
+    EXPECT_TRUE(device->is_playing(v));
+    EXPECT_EQ(device->play(nullptr, false, 1.0f), AudioDevice::no_voice);
+}
+
+}  // namespace
+}  // namespace engine

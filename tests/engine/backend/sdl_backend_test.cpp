@@ -1,0 +1,132 @@
+// Runs a real SDL window; CTest starts it under xvfb-run where that exists. Without a display
+// every test is skipped.
+
+#include "engine/backend/sdl/sdl_backend.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+#include "engine/backend/sdl/sdl_event_injector.h"
+#include "engine/core/log.h"
+
+namespace engine {
+namespace {
+
+class SdlWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display";
+        log::Capture quiet;
+        backend = SdlBackend::create();
+        ASSERT_TRUE(backend) << "a display is set but no window opened";
+        // The window system's own first events (focus, the pointer where it rests) go first,
+        // so they cannot land between the injected ones.
+        for (int i = 0; i < 5; ++i) {
+            backend->poll_events(input);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        input.start_frame();
+        input.start_frame();
+    }
+    std::unique_ptr<SdlBackend> backend;
+    Input input;
+};
+
+TEST_F(SdlWindow, OpensLandscape1280x800AndPresentsTheFrameUprightWithAllItsPixels) {
+    EXPECT_EQ(backend->frame_size(), (FrameSize{1280, 800}));
+    backend->set_read_back(true);
+    // Row 0 is the bottom: a red bottom stripe, a blue top stripe and a green left column.
+    FrameBuffer frame(1280, 800);
+    frame.clear({255, 255, 255, 255});
+    frame.fill_rect(0, 0, 1280, 10, {255, 0, 0, 255});
+    frame.fill_rect(0, 790, 1280, 10, {0, 0, 255, 255});
+    frame.fill_rect(0, 0, 3, 800, {0, 255, 0, 255});
+    frame.set_pixel(1279, 799, {1, 2, 3, 255});
+    backend->present(frame);
+    const FrameBuffer& shown = backend->read_back();
+    ASSERT_EQ(shown.width(), 1280);
+    ASSERT_EQ(shown.height(), 800);
+    EXPECT_EQ(shown.pixel(640, 0), (Color32{255, 0, 0, 255}));
+    EXPECT_EQ(shown.pixel(640, 799), (Color32{0, 0, 255, 255}));
+    EXPECT_EQ(shown.pixel(1, 400), (Color32{0, 255, 0, 255}));
+    EXPECT_EQ(shown.pixel(1279, 799), (Color32{1, 2, 3, 255}));
+    EXPECT_EQ(0, std::memcmp(shown.data(), frame.data(), frame.byte_size()));
+}
+
+TEST_F(SdlWindow, MouseAndKeysBecomeInputWithTheOriginAtTheBottomLeft) {
+    sdl_inject::mouse_move(5, 6);
+    sdl_inject::mouse_button(100, 0, true);
+    sdl_inject::key("escape");
+    sdl_inject::key("back");
+    sdl_inject::key("u");
+    backend->poll_events(input);
+    input.start_frame();
+    EXPECT_TRUE(input.mouse_button_down(0));
+    EXPECT_EQ(input.mouse_position(), (Vec2{100, 799}));
+    EXPECT_TRUE(input.key_down(27));
+    EXPECT_TRUE(input.key_down('u'));
+    sdl_inject::mouse_button(100, 799, false);
+    backend->poll_events(input);
+    input.start_frame();
+    EXPECT_TRUE(input.mouse_button_up(0));
+    EXPECT_EQ(input.mouse_position(), (Vec2{100, 0}));
+    EXPECT_FALSE(input.key_down(27));
+}
+
+TEST_F(SdlWindow, FingersGetSmallIdsInTheOrderTheyLand) {
+    using P = TouchPhase;
+    sdl_inject::finger(9001, 0, 0.0f, 0.0f);   // top left
+    sdl_inject::finger(4242, 0, 1.0f, 1.0f);   // bottom right
+    backend->poll_events(input);
+    input.start_frame();
+    ASSERT_EQ(input.touch_count(), 2);
+    EXPECT_EQ(input.touch(0), (Touch{0, P::Began, {0, 799}}));
+    EXPECT_EQ(input.touch(1), (Touch{1, P::Began, {1279, 0}}));
+    sdl_inject::finger(9001, 2, 0.5f, 0.5f);
+    sdl_inject::finger(4242, 1, 0.5f, 0.0f);
+    backend->poll_events(input);
+    input.start_frame();
+    EXPECT_EQ(input.touch(0).phase, P::Ended);
+    EXPECT_EQ(input.touch(1), (Touch{1, P::Moved, {639.5f, 799}}));
+    sdl_inject::finger(777, 0, 0.0f, 1.0f);  // takes the freed id 0
+    backend->poll_events(input);
+    input.start_frame();
+    ASSERT_EQ(input.touch_count(), 2);
+    EXPECT_EQ(input.touch(1), (Touch{0, P::Began, {0, 0}}));
+}
+
+TEST_F(SdlWindow, ResizeChangesTheFrameSizeAndQuitIsACloseRequest) {
+    backend->set_window_size({900, 600});
+    for (int i = 0; i < 100 && backend->frame_size() != FrameSize{900, 600}; ++i) {
+        backend->poll_events(input);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(backend->frame_size(), (FrameSize{900, 600}));
+    backend->set_read_back(true);
+    FrameBuffer frame(900, 600);
+    frame.clear({10, 20, 30, 255});
+    backend->present(frame);
+    EXPECT_EQ(backend->read_back().width(), 900);
+    EXPECT_EQ(backend->read_back().pixel(899, 599), (Color32{10, 20, 30, 255}));
+
+    EXPECT_FALSE(backend->close_requested());
+    sdl_inject::quit();
+    backend->poll_events(input);
+    EXPECT_TRUE(backend->close_requested());
+}
+
+TEST_F(SdlWindow, ClockGivesPositiveFrameTimesNearTheFrameRate) {
+    backend->next_frame();
+    for (int i = 0; i < 3; ++i) {
+        const double dt = backend->next_frame();
+        EXPECT_GT(dt, 0.0);
+        EXPECT_LE(dt, 0.1);
+    }
+}
+
+}  // namespace
+}  // namespace engine
