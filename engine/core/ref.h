@@ -47,7 +47,9 @@ public:
     T* get() const { return block_ && block_->target ? static_cast<T*>(block_->target) : nullptr; }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
-    explicit operator bool() const { return get() != nullptr; }
+    explicit operator bool() const { return !empty(); }
+    // Usable where T is only declared.
+    bool empty() const { return !block_ || !block_->target; }
     void reset() { block_.reset(); }
 
     // Same target (two empty handles are equal, whatever they once pointed at).

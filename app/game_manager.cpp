@@ -1,0 +1,59 @@
+#include "app/game_manager.h"
+
+#include "engine/core/log.h"
+
+namespace chromble {
+
+namespace {
+constexpr const char* tag = "GameManager";
+}
+
+void GameManager::describe(engine::ClassBuilder<GameManager>& c) {
+    c.field("isFinalScreen", &GameManager::isFinalScreen)
+        .field("isImageClicked", &GameManager::isImageClicked)
+        .field("categoryIndex", &GameManager::categoryIndex)
+        .field("imageIndex", &GameManager::imageIndex)
+        .field("colorIndex", &GameManager::colorIndex)
+        .field("colors", &GameManager::colors)
+        .field("isPanelFirtstTime", &GameManager::isPanelFirtstTime)
+        .field("initialMode", &GameManager::initialMode,
+               {{"colorMode", GameMode::colorMode}, {"drawMode", GameMode::drawMode}})
+        .field("isPaused", &GameManager::isPaused)
+        .method("GetData", &GameManager::GetData)
+        .method("PauseGame", &GameManager::PauseGame)
+        .method("UnPauseGame", &GameManager::UnPauseGame);
+}
+
+GameManager::GameManager() : isPanelFirtstTime(true) {}
+
+void GameManager::GetData() {
+    engine::log::info("加载");
+    // The catalog builder fills, in this order: categoriesData, animalsData, dinosaursData,
+    // planesData, foodsData, flowersData, carsData, backgroundsData, papersData, stickersData,
+    // colorsData. Until it exists the arrays stay empty.
+}
+
+void GameManager::PauseGame() {
+    isPaused = true;
+    world().time().set_time_scale(0.0f);
+}
+
+void GameManager::UnPauseGame() {
+    isPaused = false;
+    world().time().set_time_scale(1.0f);
+}
+
+void GameManager::on_create() {
+    GetData();
+    if (world().find_all_with_tag(tag).size() < 2)
+        object().keep_across_loads();
+    else
+        world().destroy(object());  // a second copy of the app scene: the first one stays
+}
+
+void GameManager::on_destroy() {
+    // Objects being destroyed are no longer counted, this one included.
+    if (world().find_all_with_tag(tag).empty()) applicationIsQuitting = true;
+}
+
+}  // namespace chromble
