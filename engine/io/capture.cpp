@@ -40,7 +40,7 @@ CaptureResult CaptureWriter::write(std::span<const std::uint8_t> rgba, int width
         fs::create_directories(parent, ec);
         if (ec) return failed(path, CaptureError::WriteFailed, "cannot create folder: " + ec.message());
     }
-    std::vector<std::uint8_t> png = encode_png(rgba, width, height);
+    std::vector<std::uint8_t> png = encode_png(rgba, width, height, PngCompression::Fast);
     if (png.empty()) return failed(path, CaptureError::WriteFailed, "cannot encode PNG");
     FileWriteResult written = write_new_file(path, png);
     if (written.error == FileWriteError::Exists)

@@ -149,9 +149,14 @@ bool run_decode(png_structp png, png_infop info, DecodeState* s, const PngLimits
     return true;
 }
 
-bool run_encode(png_structp png, png_infop info, EncodeState* s, int width, int height) {
+bool run_encode(png_structp png, png_infop info, EncodeState* s, int width, int height,
+                PngCompression compression) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_write_fn(png, s, write_to_memory, flush_nothing);
+    if (compression == PngCompression::Fast) {
+        png_set_compression_level(png, 3);
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    }
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
@@ -268,7 +273,8 @@ PngReadResult read_png(const std::filesystem::path& path, const PngLimits& limit
     return decode_png(bytes, name, limits);
 }
 
-std::vector<std::uint8_t> encode_png(std::span<const std::uint8_t> rgba, int width, int height) {
+std::vector<std::uint8_t> encode_png(std::span<const std::uint8_t> rgba, int width, int height,
+                                     PngCompression compression) {
     if (width <= 0 || height <= 0 || width > 65535 || height > 65535) {
         log::warning("PNG: cannot encode a ", width, "x", height, " picture");
         return {};
@@ -289,7 +295,7 @@ std::vector<std::uint8_t> encode_png(std::span<const std::uint8_t> rgba, int wid
         return {};
     }
     png_infop info = png_create_info_struct(png);
-    bool ok = info && run_encode(png, info, &state, width, height);
+    bool ok = info && run_encode(png, info, &state, width, height, compression);
     png_destroy_write_struct(&png, info ? &info : nullptr);
     if (!ok) {
         log::warning("PNG: cannot encode: ", state.message);

@@ -64,13 +64,20 @@ PngReadResult read_png(const std::filesystem::path& path, const PngLimits& limit
 PngReadResult decode_png(std::span<const std::uint8_t> bytes, std::string_view name = "<memory>",
                          const PngLimits& limits = {});
 
+// Smallest: zlib level 6 with libpng's adaptive row filters (assets, tools).
+// Fast: level 3 and the "sub" filter only: about 4x faster for a 1280x800 screen at about
+// 1.6x the size (screen captures, which must not stall a frame for long).
+enum class PngCompression { Smallest, Fast };
+
 // Encodes an RGBA buffer (width * height * 4 bytes, row 0 at the bottom) as an 8-bit RGBA,
 // non-interlaced PNG with no timestamp, so equal pixels give equal files.
 // Returns an empty vector (and logs "PNG: ...") when the size is not positive or over
 // 65535 x 65535, `rgba` does not hold exactly width * height * 4 bytes, or encoding fails.
-std::vector<std::uint8_t> encode_png(std::span<const std::uint8_t> rgba, int width, int height);
-inline std::vector<std::uint8_t> encode_png(const Image& image) {
-    return encode_png(image.rgba, image.width, image.height);
+std::vector<std::uint8_t> encode_png(std::span<const std::uint8_t> rgba, int width, int height,
+                                     PngCompression compression = PngCompression::Smallest);
+inline std::vector<std::uint8_t> encode_png(const Image& image,
+                                            PngCompression compression = PngCompression::Smallest) {
+    return encode_png(image.rgba, image.width, image.height, compression);
 }
 
 struct PngWriteResult {

@@ -148,24 +148,27 @@ TEST(PngRead, DecodesEveryCommonKindToRgbaBottomRowFirst) {
 
 TEST(PngWrite, RoundTripsOddSizesAndPutsRowZeroAtTheBottomOfTheFile) {
     const std::pair<int, int> sizes[] = {{1, 1}, {3, 2}, {17, 5}, {5, 17}, {257, 3}};
-    for (auto [w, h] : sizes) {
-        SCOPED_TRACE(testing::PngFixture{}.width + w * 1000 + h);
-        Bytes pixels = noise(w, h, std::uint32_t(w * 31 + h));
-        Bytes file = encode_png(pixels, w, h);
-        ASSERT_FALSE(file.empty());
+    for (PngCompression compression : {PngCompression::Smallest, PngCompression::Fast}) {
+        for (auto [w, h] : sizes) {
+            SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) +
+                         (compression == PngCompression::Fast ? " fast" : " smallest"));
+            Bytes pixels = noise(w, h, std::uint32_t(w * 31 + h));
+            Bytes file = encode_png(pixels, w, h, compression);
+            ASSERT_FALSE(file.empty());
 
-        PngReadResult back = decode_png(file);
-        ASSERT_TRUE(back) << back.reason;
-        EXPECT_EQ(back.image.width, w);
-        EXPECT_EQ(back.image.height, h);
-        EXPECT_EQ(back.image.rgba, pixels);
+            PngReadResult back = decode_png(file);
+            ASSERT_TRUE(back) << back.reason;
+            EXPECT_EQ(back.image.width, w);
+            EXPECT_EQ(back.image.height, h);
+            EXPECT_EQ(back.image.rgba, pixels);
 
-        int fw = 0, fh = 0;
-        Rows file_rows = decode_top_first(file, fw, fh);
-        ASSERT_EQ(fh, h);
-        for (int y = 0; y < h; ++y) {
-            const std::uint8_t* bottom_up = pixels.data() + std::size_t(h - 1 - y) * w * 4;
-            EXPECT_EQ(file_rows[std::size_t(y)], Bytes(bottom_up, bottom_up + w * 4)) << "file row " << y;
+            int fw = 0, fh = 0;
+            Rows file_rows = decode_top_first(file, fw, fh);
+            ASSERT_EQ(fh, h);
+            for (int y = 0; y < h; ++y) {
+                const std::uint8_t* bottom_up = pixels.data() + std::size_t(h - 1 - y) * w * 4;
+                EXPECT_EQ(file_rows[std::size_t(y)], Bytes(bottom_up, bottom_up + w * 4)) << "file row " << y;
+            }
         }
     }
 }
