@@ -153,11 +153,9 @@ void Runner::end_frame(World&) {
 void Runner::write_shots() {
     for (const std::string& name : shots_this_frame_) {
         CaptureResult r = shot_writer_.write({frame_.data(), frame_.byte_size()}, frame_.width(), frame_.height(), name);
-        if (r) {
-            log::info("Runner: shot ", r.path.string());
-        } else {
+        if (!r) {  // the writer has said why; the run's exit code will say it too
             ++failed_shots_;
-            log::error("Runner: shot ", r.path.string(), " not written: ", r.reason);
+            log::error("Runner: script shot ", r.path.string(), " not written");
         }
     }
     shots_this_frame_.clear();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -161,6 +162,24 @@ TEST(Script, LoadReadsTheFileAndNamesItInErrors) {
     ScriptParseResult folder = load_script(dir);
     EXPECT_NE(folder.error.find("cannot read the file"), std::string::npos) << folder.error;
     std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(Script, EveryShippedScriptParses) {
+    const char* root = std::getenv("CHROMBLE_SOURCE_DIR");
+    const std::filesystem::path folder = std::filesystem::path(root ? root : ".") / "assets/scripts";
+    ASSERT_TRUE(std::filesystem::exists(folder / "demo.txt"));
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() != ".txt") continue;
+        ScriptParseResult r = load_script(entry.path());
+        EXPECT_TRUE(r.ok()) << r.error;
+        EXPECT_FALSE(r.script.commands.empty()) << entry.path();
+    }
 }
 
 }  // namespace
