@@ -244,7 +244,8 @@ PngReadResult decode_png(std::span<const std::uint8_t> bytes, std::string_view n
 
 PngReadResult read_png(const std::filesystem::path& path, const PngLimits& limits) {
     const std::string name = path.string();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a FIFO in the way is refused below instead of hanging the open.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return decode_failure(name, PngError::CannotOpen, std::string("cannot open: ") + std::strerror(errno));
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

@@ -31,6 +31,10 @@ constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
 bool read_file(const fs::path& file, std::string& text, std::string& error) {
     std::error_code ec;
     if (!fs::exists(fs::symlink_status(file, ec))) return false;
+    if (!fs::is_regular_file(file, ec)) {
+        error = "not a regular file";
+        return true;
+    }
     if (fs::file_size(file, ec) > kMaxFileBytes && !ec) {
         error = "larger than " + std::to_string(kMaxFileBytes) + " bytes";
         return true;

@@ -4,6 +4,7 @@
 #include <png.h>
 
 #include <functional>
+#include <sys/stat.h>
 
 #include "engine/core/log.h"
 #include "tests/engine/io/png_fixture.h"
@@ -105,6 +106,10 @@ std::vector<DecodeCase> decode_cases() {
     auto* grey_key = add("grey8 with tRNS key", 3, 1, PNG_COLOR_TYPE_GRAY, 8, {{5, 6, 5}},
                          {{5, 5, 5, 0, 6, 6, 6, 255, 5, 5, 5, 0}});
     grey_key->fixture.trns = {0, 5};
+    // The key is compared at 16 bits: 0x1234 is transparent, 0x1235 (also 18 after scaling) is not.
+    auto* grey16_key = add("grey16 with tRNS key", 2, 1, PNG_COLOR_TYPE_GRAY, 16, {{0x12, 0x34, 0x12, 0x35}},
+                           {{18, 18, 18, 0, 18, 18, 18, 255}});
+    grey16_key->fixture.trns = {0x12, 0x34};
     auto* rgb_key = add("rgb8 with tRNS key", 2, 1, PNG_COLOR_TYPE_RGB, 8, {{1, 2, 3, 1, 2, 4}},
                         {{1, 2, 3, 0, 1, 2, 4, 255}});
     rgb_key->fixture.trns = {0, 1, 0, 2, 0, 3};
@@ -337,9 +342,10 @@ TEST(PngRead, BadFilesLoadNothingAndLogOneLineWithTheReason) {
     }
 }
 
-TEST(PngRead, MissingFileAndFolderCannotBeOpened) {
+TEST(PngRead, MissingFilesFoldersAndPipesCannotBeOpened) {
     testing::TempFolder folder;
-    for (auto path : {folder / "nothing.png", folder.path()}) {
+    ASSERT_EQ(::mkfifo((folder / "pipe.png").c_str(), 0600), 0);
+    for (auto path : {folder / "nothing.png", folder.path(), folder / "pipe.png"}) {
         log::Capture capture;
         PngReadResult r = read_png(path);
         EXPECT_EQ(r.error, PngError::CannotOpen);
