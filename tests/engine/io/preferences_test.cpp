@@ -239,7 +239,7 @@ TEST(Preferences, KilledInTheMiddleOfSavingLeavesTheOldOrTheNewFile) {
     std::mt19937 random(12345);
     int last_counter = 0;
     int interrupted = 0;  // rounds killed between creating the new file and the rename
-    for (int round = 0; round < 200 && !(round >= 20 && interrupted >= 3); ++round) {
+    for (int round = 0; round < 200 && !(round >= 20 && interrupted >= 3 && last_counter > 0); ++round) {
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
