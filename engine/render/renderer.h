@@ -1,0 +1,30 @@
+#pragma once
+// The base of components that put something on screen (MeshRenderer, SpriteRenderer). The
+// SceneRenderer asks every active, enabled one for a draw item each frame and draws it with
+// each camera whose culling mask holds the object's layer.
+
+#include "engine/core/class_info.h"
+#include "engine/core/component.h"
+#include "engine/render/software_renderer.h"
+
+namespace engine {
+
+class Renderer : public Component {
+public:
+    // Lower orders are drawn first (further back); within one order, items farther from the
+    // camera are drawn first. Scene field: sortingOrder.
+    int sorting_order = 0;
+
+    template <class C> static void describe(ClassBuilder<C>& c) { c.field("sortingOrder", &Renderer::sorting_order); }
+
+    // Fills item with what to draw this frame (mesh, material, placement, layer, order).
+    // Returns false when there is nothing to draw. The pointers stay valid until the next
+    // frame's destruction section.
+    virtual bool draw_item(DrawItem& item) = 0;
+
+protected:
+    // Placement, layer and order from the object; mesh and material are left to the caller.
+    void place(DrawItem& item) const;
+};
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+#include "engine/render/scene_renderer.h"
+
+#include <algorithm>
+
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/renderer.h"
+
+namespace engine {
+
+void SceneRenderer::set_screen_size(int width, int height) {
+    width_ = std::max(width, 0);
+    height_ = std::max(height, 0);
+}
+
+int SceneRenderer::screen_width() const { return screen_ && !screen_->empty() ? screen_->width() : width_; }
+int SceneRenderer::screen_height() const { return screen_ && !screen_->empty() ? screen_->height() : height_; }
+
+FrameBuffer& SceneRenderer::target() {
+    if (screen_) return *screen_;
+    if (own_screen_.width() != width_ || own_screen_.height() != height_) own_screen_.resize(width_, height_);
+    return own_screen_;
+}
+
+void SceneRenderer::collect_items(World& world) {
+    items_.clear();
+    for (Renderer* r : world.find_all<Renderer>()) {
+        if (!r->active_and_enabled()) continue;
+        DrawItem item;
+        if (r->draw_item(item)) items_.push_back(item);
+    }
+}
+
+void SceneRenderer::draw(World& world, FrameBuffer& frame) {
+    screen_ = &frame;
+    width_ = frame.width();
+    height_ = frame.height();
+    passes_.clear();
+    for (Camera* camera : world.find_all<Camera>()) {
+        if (camera->active_and_enabled()) passes_.push_back(camera->pass());
+    }
+    collect_items(world);
+    renderer_.render(frame, passes_, items_);
+}
+
+void SceneRenderer::render_camera(World& world, const Camera& camera) {
+    FrameBuffer& frame = target();
+    collect_items(world);
+    CameraPass pass = camera.pass();
+    renderer_.render_camera(frame, pass, items_);
+}
+
+}  // namespace engine

@@ -1,0 +1,22 @@
+#pragma once
+// Pictures as textures: decoded images become RGBA32 textures, and the asset loader learns to
+// make a Texture2D from a ".png" file.
+
+#include "engine/core/asset.h"
+#include "engine/render/texture2d.h"
+
+namespace engine {
+
+class AssetLoader;
+struct Image;
+
+// An RGBA32 texture holding a copy of image (rows bottom first, as both store them), filtered
+// bilinearly and clamped at the edges, applied. Null, with an error logged, for an invalid
+// image.
+AssetPtr<Texture2D> texture_from_image(const Image& image);
+
+// PNG files load as texture_from_image of their picture. A file that does not decode loads
+// nothing (the PNG reader logs why).
+void register_texture_loader(AssetLoader& loader);
+
+}  // namespace engine
