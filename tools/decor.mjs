@@ -242,7 +242,7 @@ export function brushSvgs() {
     // circle
     `<circle cx="${c}" cy="${c}" r="28" fill="#fff"/>`,
     // soft dot
-    `<defs><radialGradient id="r"><stop offset="0" stop-color="#fff" stop-opacity="1"/><stop offset="0.5" stop-color="#fff" stop-opacity="0.7"/><stop offset="1" stop-color="#fff" stop-opacity="0"/></radialGradient></defs><circle cx="${c}" cy="${c}" r="31" fill="url(#r)"/>`,
+    `<defs><radialGradient id="r"><stop offset="0" stop-color="#fff" stop-opacity="1"/><stop offset="0.45" stop-color="#fff" stop-opacity="1"/><stop offset="0.75" stop-color="#fff" stop-opacity="0.55"/><stop offset="1" stop-color="#fff" stop-opacity="0"/></radialGradient></defs><circle cx="${c}" cy="${c}" r="31" fill="url(#r)"/>`,
     // star
     `<path d="${starPath(c, c + 2, 30, 13)}" fill="#fff" stroke="#fff" stroke-width="2" stroke-linejoin="round"/>`,
     // heart

@@ -1,0 +1,262 @@
+// Every path the catalog, the workspace and the canvas load exists and decodes at the size
+// they expect, and the files are what their readers need.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/io/png.h"
+#include "tests/content/asset_tree.h"
+
+namespace {
+
+using chromble::content::testing::asset_root;
+
+std::string two_digits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+
+struct Expected {
+    std::string path;  // as loaded: no extension
+    int width, height;
+};
+
+std::vector<Expected> catalog_pictures() {
+    std::vector<Expected> out;
+    for (int c = 1; c <= 6; ++c)
+        for (int n = 1; n <= 12; ++n) out.push_back({"Drawings/" + std::to_string(c) + "/" + std::to_string(n), 580, 781});
+    out.push_back({"Papers/paper", 580, 781});
+    for (int i = 1; i <= 9; ++i) out.push_back({"Papers/" + two_digits(i), 580, 781});
+    for (int i = 1; i <= 10; ++i) out.push_back({"Backgrounds/" + two_digits(i), 640, 800});
+    for (int i = 1; i <= 20; ++i) out.push_back({"Stickers/" + two_digits(i), 128, 128});
+    for (int i = 1; i <= 10; ++i) out.push_back({"Brushes/" + two_digits(i), 64, 64});
+    for (int i = 1; i <= 6; ++i) out.push_back({"Patterns/" + two_digits(i), 64, 64});
+    return out;
+}
+
+std::vector<std::uint8_t> file_bytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::uint32_t be32(const std::uint8_t* p) { return std::uint32_t(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3]; }
+std::uint32_t le32(const std::uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24; }
+std::uint16_t le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
+
+class CatalogPicture : public ::testing::TestWithParam<Expected> {};
+
+TEST_P(CatalogPicture, ExistsAndDecodesAtItsSize) {
+    SKIP_UNLESS_ASSET_TREE_BUILT();
+    const Expected& e = GetParam();
+    const auto file = asset_root() / (e.path + ".png");
+    ASSERT_TRUE(std::filesystem::exists(file)) << e.path << " is missing";
+    engine::PngReadResult r = engine::read_png(file);
+    ASSERT_TRUE(r) << e.path << ": " << r.reason;
+    EXPECT_EQ(r.image.width, e.width) << e.path;
+    EXPECT_EQ(r.image.height, e.height) << e.path;
+}
+
+TEST_P(CatalogPicture, CarriesNoTimestampOrText) {
+    SKIP_UNLESS_ASSET_TREE_BUILT();
+    // Chunks like tIME or tEXt would make two builds of the same sources differ.
+    const auto bytes = file_bytes(asset_root() / (GetParam().path + ".png"));
+    ASSERT_GT(bytes.size(), 8u);
+    for (std::size_t at = 8; at + 8 <= bytes.size();) {
+        const std::uint32_t length = be32(&bytes[at]);
+        const std::string type(reinterpret_cast<const char*>(&bytes[at + 4]), 4);
+        EXPECT_TRUE(type == "IHDR" || type == "PLTE" || type == "tRNS" || type == "IDAT" || type == "IEND")
+            << GetParam().path << " holds a " << type << " chunk";
+        at += 12 + length;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Assets, CatalogPicture, ::testing::ValuesIn(catalog_pictures()), [](const auto& info) {
+    std::string name = info.param.path;
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return name;
+});
+
+engine::Image load(const std::string& path) {
+    engine::PngReadResult r = engine::read_png(asset_root() / (path + ".png"));
+    EXPECT_TRUE(r) << path;
+    return std::move(r.image);
+}
+
+TEST(BrushShapes, AreWhiteOnTransparentSoThePaletteTintsThem) {
+    SKIP_UNLESS_ASSET_TREE_BUILT();
+    for (int i = 1; i <= 10; ++i) {
+        const std::string path = "Brushes/" + two_digits(i);
+        const engine::Image im = load(path);
+        ASSERT_TRUE(im.valid()) << path;
+        int opaque = 0, clear = 0;
+        for (std::size_t p = 0; p < im.rgba.size(); p += 4) {
+            const std::uint8_t* px = &im.rgba[p];
+            if (px[3] > 0) {
+                EXPECT_TRUE(px[0] == 255 && px[1] == 255 && px[2] == 255) << path << " has a coloured texel";
+                if (px[0] != 255 || px[1] != 255 || px[2] != 255) break;
+            }
+            opaque += px[3] >= 200;
+            clear += px[3] == 0;
+        }
+        const int total = im.width * im.height;
+        EXPECT_GT(opaque, total / 10) << path << " leaves almost no mark";
+        EXPECT_GT(clear, total / 10) << path << " is not a shape";
+        for (auto [x, y] : {std::pair{0, 0}, {im.width - 1, 0}, {0, im.height - 1}, {im.width - 1, im.height - 1}})
+            EXPECT_EQ(im.pixel(x, y)[3], 0) << path << " touches its corner";
+    }
+}
+
+// Mean absolute difference between two columns (or rows) of a tile.
+double column_step(const engine::Image& im, int a, int b) {
+    double sum = 0;
+    for (int y = 0; y < im.height; ++y)
+        for (int k = 0; k < 3; ++k) sum += std::abs(int(im.pixel(a, y)[k]) - int(im.pixel(b, y)[k]));
+    return sum / im.height;
+}
+double row_step(const engine::Image& im, int a, int b) {
+    double sum = 0;
+    for (int x = 0; x < im.width; ++x)
+        for (int k = 0; k < 3; ++k) sum += std::abs(int(im.pixel(x, a)[k]) - int(im.pixel(x, b)[k]));
+    return sum / im.width;
+}
+
+TEST(Patterns, AreOpaqueAndTileWithoutASeam) {
+    SKIP_UNLESS_ASSET_TREE_BUILT();
+    for (int i = 1; i <= 6; ++i) {
+        const std::string path = "Patterns/" + two_digits(i);
+        const engine::Image im = load(path);
+        ASSERT_TRUE(im.valid()) << path;
+        for (std::size_t p = 3; p < im.rgba.size(); p += 4) {
+            ASSERT_EQ(im.rgba[p], 255) << path << ": a pattern copies its alpha onto the canvas";
+        }
+        // Across the wrap the colours change no more than between the roughest neighbours inside.
+        double worst_inside_x = 0, worst_inside_y = 0;
+        for (int x = 0; x + 1 < im.width; ++x) worst_inside_x = std::max(worst_inside_x, column_step(im, x, x + 1));
+        for (int y = 0; y + 1 < im.height; ++y) worst_inside_y = std::max(worst_inside_y, row_step(im, y, y + 1));
+        EXPECT_LE(column_step(im, im.width - 1, 0), worst_inside_x + 1.0) << path << " has a seam left to right";
+        EXPECT_LE(row_step(im, im.height - 1, 0), worst_inside_y + 1.0) << path << " has a seam top to bottom";
+    }
+}
+
+TEST(DrawModePaper, IsMostlyClearWithALightGrainAndNeverBlack) {
+    SKIP_UNLESS_ASSET_TREE_BUILT();
+    const engine::Image im = load("Papers/paper");
+    ASSERT_TRUE(im.valid());
+    long alpha_sum = 0, grain = 0;
+    for (std::size_t p = 0; p < im.rgba.size(); p += 4) {
+        const std::uint8_t* px = &im.rgba[p];
+        alpha_sum += px[3];
+        grain += px[3] > 0;
+        // Fills refuse to start on opaque black; the paper must never look like a line.
+        ASSERT_LT(px[3], 64) << "grain pixel " << p / 4 << " is too strong";
+    }
+    const long total = static_cast<long>(im.width) * im.height;
+    EXPECT_GT(grain, total / 50) << "no grain to see";
+    EXPECT_LT(static_cast<double>(alpha_sum) / total, 12.0) << "the paper hides the paint";
+}
+
+TEST(PaperTextures, ShowSomethingYetLetThePictureThrough) {
+    SKIP_UNLESS_ASSET_TREE_BUILT();
+    for (int i = 1; i <= 9; ++i) {
+        const std::string path = "Papers/" + two_digits(i);
+        const engine::Image im = load(path);
+        ASSERT_TRUE(im.valid()) << path;
+        double alpha = 0;
+        for (std::size_t p = 3; p < im.rgba.size(); p += 4) alpha += im.rgba[p];
+        alpha /= static_cast<double>(im.width) * im.height;
+        EXPECT_GT(alpha, 25.0) << path << " is nearly invisible";
+        EXPECT_LT(alpha, 200.0) << path << " would hide the picture";
+    }
+}
+
+// ---- sounds ----
+
+struct Wav {
+    int channels = 0, rate = 0, bits = 0;
+    double seconds = 0;
+};
+
+Wav read_wav(const std::filesystem::path& path) {
+    const auto b = file_bytes(path);
+    Wav w;
+    if (b.size() < 12 || std::memcmp(&b[0], "RIFF", 4) || std::memcmp(&b[8], "WAVE", 4)) return w;
+    int block = 0;
+    for (std::size_t at = 12; at + 8 <= b.size();) {
+        const std::uint32_t size = le32(&b[at + 4]);
+        if (!std::memcmp(&b[at], "fmt ", 4) && size >= 16 && at + 8 + 16 <= b.size()) {
+            if (le16(&b[at + 8]) != 1) return Wav{};  // PCM only
+            w.channels = le16(&b[at + 10]);
+            w.rate = static_cast<int>(le32(&b[at + 12]));
+            block = le16(&b[at + 20]);
+            w.bits = le16(&b[at + 22]);
+        } else if (!std::memcmp(&b[at], "data", 4) && block > 0 && w.rate > 0) {
+            const std::size_t available = std::min<std::size_t>(size, b.size() - at - 8);
+            w.seconds = static_cast<double>(available / block) / w.rate;
+        }
+        at += 8 + size + (size & 1);
+    }
+    return w;
+}
+
+TEST(Sounds, ClickAndPlayAreShortPcmWaves) {
+    SKIP_UNLESS_ASSET_TREE_BUILT();
+    struct Case {
+        const char* path;
+        double min_seconds, max_seconds;
+    };
+    for (const Case& c : {Case{"Sounds/click", 0.02, 0.2}, Case{"Sounds/play", 0.3, 2.0}}) {
+        const Wav w = read_wav(asset_root() / (std::string(c.path) + ".wav"));
+        EXPECT_EQ(w.channels, 1) << c.path;
+        EXPECT_EQ(w.rate, 44100) << c.path;
+        EXPECT_EQ(w.bits, 16) << c.path;
+        EXPECT_GE(w.seconds, c.min_seconds) << c.path;
+        EXPECT_LE(w.seconds, c.max_seconds) << c.path;
+    }
+}
+
+TEST(Sounds, MusicIsAnOggVorbisLoopOfModestSize) {
+    SKIP_UNLESS_ASSET_TREE_BUILT();
+    const auto path = asset_root() / "Sounds/music.ogg";
+    const auto b = file_bytes(path);
+    ASSERT_GT(b.size(), 27u) << "Sounds/music.ogg is missing or empty";
+    EXPECT_GE(b.size(), 60u * 1024) << "suspiciously small";
+    EXPECT_LE(b.size(), 220u * 1024) << "too large for a background loop";
+    // Walk the Ogg pages: the first carries the Vorbis identification header, the last the
+    // stream's final sample position.
+    int rate = 0, channels = 0, pages = 0;
+    std::uint64_t last_granule = 0;
+    for (std::size_t at = 0; at + 27 <= b.size();) {
+        ASSERT_EQ(std::memcmp(&b[at], "OggS", 4), 0) << "not an Ogg page at byte " << at;
+        std::uint64_t granule = 0;
+        for (int k = 7; k >= 0; --k) granule = granule << 8 | b[at + 6 + k];
+        const int segments = b[at + 26];
+        ASSERT_LE(at + 27 + segments, b.size());
+        std::size_t body = 0;
+        for (int s = 0; s < segments; ++s) body += b[at + 27 + s];
+        const std::size_t start = at + 27 + segments;
+        ASSERT_LE(start + body, b.size()) << "truncated page";
+        if (pages == 0) {
+            ASSERT_GE(body, 30u);
+            ASSERT_EQ(b[start], 1);
+            ASSERT_EQ(std::memcmp(&b[start + 1], "vorbis", 6), 0) << "not Vorbis";
+            channels = b[start + 11];
+            rate = static_cast<int>(le32(&b[start + 12]));
+        }
+        if (granule != ~std::uint64_t{0}) last_granule = granule;
+        ++pages;
+        at = start + body;
+    }
+    EXPECT_EQ(rate, 44100);
+    EXPECT_GE(channels, 1);
+    ASSERT_GT(rate, 0);
+    const double seconds = static_cast<double>(last_granule) / rate;
+    EXPECT_GT(seconds, 10.0);
+    EXPECT_LT(seconds, 40.0);
+}
+
+}  // namespace
