@@ -31,6 +31,9 @@ public:
     // Returns false when a visit returned false.
     virtual bool each(const std::function<bool(FieldReader& element)>& visit) = 0;
 
+    // Visits a map's members in key order, each with its own place; stops at the first false.
+    virtual bool each_member(const std::function<bool(std::string_view key, FieldReader& value)>& visit) = 0;
+
     // Records why this value is wrong; the file then loads nothing. Always returns false so a
     // codec can `return r.fail("...")`.
     virtual bool fail(std::string_view why) = 0;

@@ -91,6 +91,15 @@ public:
         return true;
     }
 
+    bool each_member(const std::function<bool(std::string_view, FieldReader&)>& visit) override {
+        if (!value_.is_object()) return false;
+        for (auto it = value_.begin(); it != value_.end(); ++it) {
+            JsonFieldReader member(it.value(), place_of(place_, it.key()), state_);
+            if (!visit(it.key(), member)) return false;
+        }
+        return true;
+    }
+
     bool fail(std::string_view why) override { return state_.fail(place_, std::string(why)); }
 
     bool find_reference(std::string_view id, Object*& object, Component*& component) override {

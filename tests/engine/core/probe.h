@@ -9,6 +9,7 @@
 
 #include "engine/core/asset_resolver.h"
 #include "engine/core/component_registry.h"
+#include "engine/core/method_binding.h"
 #include "engine/core/scene_file.h"
 #include "engine/core/world.h"
 
@@ -89,7 +90,8 @@ public:
             .field("targets", &Holder::targets)
             .field("probe", &Holder::probe)
             .field("picture", &Holder::picture)
-            .field("panel", &Holder::panel);
+            .field("panel", &Holder::panel)
+            .field("onClick", &Holder::onClick);
     }
 
     bool flag = false;
@@ -110,6 +112,7 @@ public:
     engine::Ref<Probe> probe;
     engine::AssetPtr<TestAsset> picture;
     engine::AssetPtr<engine::Template> panel;
+    engine::MethodBinding onClick;
     int not_described = 0;
 };
 

@@ -127,12 +127,48 @@ INSTANTIATE_TEST_SUITE_P(
                 "children/0/children/0/children/0/children/0/children/0/children/0/children/0",
                 "deeper than 32 levels"},
         BadFile{"deep_value.json", "/", "nested deeper than"},
+        BadFile{"binding_to_undescribed_method.json", "/objects/0/components/1/onClick",
+                "no component on \"a\" has a method \"Hidden\""},
+        BadFile{"binding_argument_not_taken.json", "/objects/0/components/1/onClick", "taking an object"},
+        BadFile{"binding_unknown_key.json", "/objects/0/components/0/onClick/when", "unknown key"},
         BadFile{"missing.json", "", "cannot open"}),
     [](const ::testing::TestParamInfo<BadFile>& info) {
         std::string name = info.param.file;
         name = name.substr(0, name.find('.'));
         return name;
     });
+
+TEST_F(SceneFile, BindingsFindTheDescribedMethodAndFollowCopies) {
+    auto t = engine::read_scene_file_at(probe::fixtures() + "/bindings.json", "bindings", &assets);
+    ASSERT_NE(t, nullptr);
+    engine::World world;
+    std::vector<engine::Object*> roots = world.instantiate_all(*t);
+    ASSERT_EQ(roots.size(), 2u);
+    engine::Object* button = roots[0];
+    engine::Object* panel = roots[1];
+    Probe* panel_probe = panel->get_component<Probe>();
+
+    // An object id takes the first component describing the method: the Probe, not the Holder.
+    const engine::MethodBinding& pick = button->get_component<Holder>()->onClick;
+    EXPECT_EQ(pick.target.get(), panel_probe);
+    EXPECT_EQ(pick.argument.get(), button);
+    EXPECT_TRUE(pick.call());
+    EXPECT_EQ(panel_probe->picked, button);
+
+    const engine::MethodBinding& ping = button->child(0)->get_component<Holder>()->onClick;
+    EXPECT_TRUE(ping.call());
+    EXPECT_EQ(panel_probe->pings, 1);
+
+    // A copy of the button alone keeps its outside target and points its argument at itself.
+    engine::Object* copy = world.instantiate(*button);
+    const engine::MethodBinding& copied = copy->get_component<Holder>()->onClick;
+    EXPECT_EQ(copied.target.get(), panel_probe);
+    EXPECT_EQ(copied.argument.get(), copy);
+
+    panel->destroy();
+    world.step(0.01);
+    EXPECT_FALSE(copied.call());  // the target is gone: skipped
+}
 
 TEST_F(SceneFile, AFileOverTheSizeBoundIsRefusedUnread) {
     engine::SceneFileLimits limits;
