@@ -30,20 +30,48 @@ inline std::uint32_t pack_pixel(std::uint8_t b0, std::uint8_t b1, std::uint8_t b
     return load_pixel(bytes);
 }
 
-inline unsigned byte_distance(std::uint32_t a, std::uint32_t b, int shift) {
-    const int x = static_cast<int>((a >> shift) & 0xFFu);
-    const int y = static_cast<int>((b >> shift) & 0xFFu);
-    return static_cast<unsigned>(x > y ? x - y : y - x);
-}
+inline unsigned byte_at(std::uint32_t pixel, int shift) { return (pixel >> shift) & 0xFFu; }
 
+// The seed's channels widened by the threshold, clamped to 0..255: a channel v is within the
+// threshold of s exactly when low <= v <= high.
+struct ChannelRange {
+    ChannelRange(std::uint32_t centre, std::uint8_t threshold) {
+        std::uint8_t lo[4];
+        std::uint8_t hi[4];
+        for (int k = 0; k < 4; ++k) {
+            const int c = static_cast<int>(byte_at(centre, 8 * k));
+            lo[k] = static_cast<std::uint8_t>(c > threshold ? c - threshold : 0);
+            hi[k] = static_cast<std::uint8_t>(c + threshold < 255 ? c + threshold : 255);
+        }
+        low = pack_pixel(lo[0], lo[1], lo[2], lo[3]);
+        high = pack_pixel(hi[0], hi[1], hi[2], hi[3]);
 #if CHROMBLE_FILL_SSE2
-inline __m128i byte_distance4(__m128i a, __m128i b) {
-    return _mm_or_si128(_mm_subs_epu8(a, b), _mm_subs_epu8(b, a));
-}
+        low4 = _mm_set1_epi32(static_cast<int>(low));
+        high4 = _mm_set1_epi32(static_cast<int>(high));
 #endif
+    }
+    bool contains(std::uint32_t v, int shift) const {
+        const unsigned c = byte_at(v, shift);
+        return c >= byte_at(low, shift) && c <= byte_at(high, shift);
+    }
+#if CHROMBLE_FILL_SSE2
+    // Zero in each byte whose channel lies in the range.
+    __m128i outside(__m128i v) const { return _mm_or_si128(_mm_subs_epu8(v, high4), _mm_subs_epu8(low4, v)); }
+    __m128i low4;
+    __m128i high4;
+#endif
+    std::uint32_t low;
+    std::uint32_t high;
+};
+
+// Each match test answers for one pixel (test) or, with SSE2, for four (test4: all ones in the
+// 32-bit lane of each pixel that matches). kSeedFirst: the test costs several operations, so
+// runs are first checked for being plain seed colour, which matches and is what large areas
+// are made of.
 
 // Every channel equal to the seed's.
 struct ExactMatch {
+    static constexpr bool kSeedFirst = false;
     explicit ExactMatch(std::uint32_t seed_) : seed(seed_) {
 #if CHROMBLE_FILL_SSE2
         seed4 = _mm_set1_epi32(static_cast<int>(seed));
@@ -51,161 +79,85 @@ struct ExactMatch {
     }
     bool test(std::uint32_t v) const { return v == seed; }
 #if CHROMBLE_FILL_SSE2
-    // All ones in each 32-bit lane that matches.
     __m128i test4(__m128i v) const { return _mm_cmpeq_epi32(v, seed4); }
     __m128i seed4;
 #endif
     std::uint32_t seed;
 };
 
-// Every channel within `threshold` of the seed's.
-struct NearMatch {
-    NearMatch(std::uint32_t seed_, std::uint8_t threshold_) : seed(seed_), threshold(threshold_) {
-#if CHROMBLE_FILL_SSE2
-        seed4 = _mm_set1_epi32(static_cast<int>(seed));
-        threshold4 = _mm_set1_epi8(static_cast<char>(threshold));
-#endif
-    }
-    bool test(std::uint32_t v) const {
-        for (int shift = 0; shift < 32; shift += 8) {
-            if (byte_distance(v, seed, shift) > threshold) return false;
-        }
-        return true;
-    }
-#if CHROMBLE_FILL_SSE2
-    __m128i test4(__m128i v) const {
-        const __m128i over = _mm_subs_epu8(byte_distance4(v, seed4), threshold4);
-        return _mm_cmpeq_epi32(over, _mm_setzero_si128());
-    }
-    __m128i seed4;
-    __m128i threshold4;
-#endif
-    std::uint32_t seed;
-    unsigned threshold;
-};
-
-// Every channel within `threshold` of the seed's or of the paint colour's, decided channel by
-// channel. A threshold of 0 makes it "equal to the seed's or the paint colour's".
-struct NearSeedOrPaintMatch {
-    NearSeedOrPaintMatch(std::uint32_t seed_, std::uint32_t paint_, std::uint8_t threshold_)
-        : seed(seed_), paint(paint_), threshold(threshold_) {
+// Every channel equal to the seed's or to the paint colour's, decided channel by channel.
+struct ExactSeedOrPaintMatch {
+    static constexpr bool kSeedFirst = true;
+    ExactSeedOrPaintMatch(std::uint32_t seed_, std::uint32_t paint_) : seed(seed_), paint(paint_) {
 #if CHROMBLE_FILL_SSE2
         seed4 = _mm_set1_epi32(static_cast<int>(seed));
         paint4 = _mm_set1_epi32(static_cast<int>(paint));
-        threshold4 = _mm_set1_epi8(static_cast<char>(threshold));
 #endif
     }
     bool test(std::uint32_t v) const {
         for (int shift = 0; shift < 32; shift += 8) {
-            if (byte_distance(v, seed, shift) > threshold && byte_distance(v, paint, shift) > threshold) {
-                return false;
-            }
+            const unsigned c = byte_at(v, shift);
+            if (c != byte_at(seed, shift) && c != byte_at(paint, shift)) return false;
         }
         return true;
     }
 #if CHROMBLE_FILL_SSE2
     __m128i test4(__m128i v) const {
-        const __m128i nearest = _mm_min_epu8(byte_distance4(v, seed4), byte_distance4(v, paint4));
-        return _mm_cmpeq_epi32(_mm_subs_epu8(nearest, threshold4), _mm_setzero_si128());
+        const __m128i equal = _mm_or_si128(_mm_cmpeq_epi8(v, seed4), _mm_cmpeq_epi8(v, paint4));
+        return _mm_cmpeq_epi32(equal, _mm_set1_epi32(-1));
     }
     __m128i seed4;
     __m128i paint4;
-    __m128i threshold4;
 #endif
     std::uint32_t seed;
     std::uint32_t paint;
-    unsigned threshold;
 };
 
-// Answers "is this pixel of the current row part of the region and not yet taken?" for runs of
-// columns. With kUseLock a pixel is taken once its lock-mask slot is not zero; without it the
-// caller relies on taken pixels no longer matching (they were painted another colour).
-template <class Match, bool kUseLock>
-class RowScanner {
-public:
-    RowScanner(const Match& match, const std::uint8_t* source, const std::uint8_t* lock, int width)
-        : match_(match), source_(source), lock_(lock), width_(width) {}
-
-    void select_row(int row) {
-        const std::size_t offset = 4 * static_cast<std::size_t>(width_) * static_cast<std::size_t>(row);
-        row_source_ = source_ + offset;
-        if constexpr (kUseLock) row_lock_ = lock_ + offset;
-    }
-
-    bool inside(int x) const {
-        if constexpr (kUseLock) {
-            if (load_pixel(row_lock_ + 4 * x) != 0) return false;
-        }
-        return match_.test(load_pixel(row_source_ + 4 * x));
-    }
-
-    // The first column in [x, end) that is not inside, or end.
-    int end_of_inside(int x, int end) const {
+// Every channel within `threshold` of the seed's.
+struct NearMatch {
+    static constexpr bool kSeedFirst = true;
+    NearMatch(std::uint32_t seed_, std::uint8_t threshold) : range(seed_, threshold), seed(seed_) {
 #if CHROMBLE_FILL_SSE2
-        for (; x + 8 <= end; x += 8) {
-            const unsigned m = inside4(x) | (inside4(x + 4) << 4);
-            if (m != 0xFFu) return x + std::countr_zero(~m);
-        }
-        if (x + 4 <= end) {
-            const unsigned m = inside4(x);
-            if (m != 0xFu) return x + std::countr_zero(~m);
-            x += 4;
-        }
+        seed4 = _mm_set1_epi32(static_cast<int>(seed));
 #endif
-        while (x < end && inside(x)) ++x;
-        return x;
     }
-
-    // The first column in [x, end) that is inside, or end.
-    int start_of_inside(int x, int end) const {
+    bool test(std::uint32_t v) const {
+        return range.contains(v, 0) && range.contains(v, 8) && range.contains(v, 16) && range.contains(v, 24);
+    }
 #if CHROMBLE_FILL_SSE2
-        for (; x + 8 <= end; x += 8) {
-            const unsigned m = inside4(x) | (inside4(x + 4) << 4);
-            if (m != 0) return x + std::countr_zero(m);
-        }
-        if (x + 4 <= end) {
-            const unsigned m = inside4(x);
-            if (m != 0) return x + std::countr_zero(m);
-            x += 4;
-        }
+    __m128i test4(__m128i v) const { return _mm_cmpeq_epi32(range.outside(v), _mm_setzero_si128()); }
+    __m128i seed4;
 #endif
-        while (x < end && !inside(x)) ++x;
-        return x;
-    }
+    ChannelRange range;
+    std::uint32_t seed;
+};
 
-    // For an inside column x: the smallest column l with every column of [l, x] inside.
-    int start_of_run_through(int x) const {
-        int i = x - 1;  // the next column to look at, going left
+// Every channel within `threshold` of the seed's or of the paint colour's, decided channel by
+// channel.
+struct NearSeedOrPaintMatch {
+    static constexpr bool kSeedFirst = true;
+    NearSeedOrPaintMatch(std::uint32_t seed_, std::uint32_t paint, std::uint8_t threshold)
+        : seed_range(seed_, threshold), paint_range(paint, threshold), seed(seed_) {
 #if CHROMBLE_FILL_SSE2
-        for (; i >= 3; i -= 4) {
-            const unsigned m = inside4(i - 3);
-            if (m != 0xFu) return i - 3 + (32 - std::countl_zero(~m & 0xFu));
-        }
+        seed4 = _mm_set1_epi32(static_cast<int>(seed));
 #endif
-        while (i >= 0 && inside(i)) --i;
-        return i + 1;
     }
-
-private:
+    bool test(std::uint32_t v) const {
+        for (int shift = 0; shift < 32; shift += 8) {
+            if (!seed_range.contains(v, shift) && !paint_range.contains(v, shift)) return false;
+        }
+        return true;
+    }
 #if CHROMBLE_FILL_SSE2
-    // Bit k set when column x + k is inside.
-    unsigned inside4(int x) const {
-        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row_source_ + 4 * x));
-        __m128i in = match_.test4(pixels);
-        if constexpr (kUseLock) {
-            const __m128i lock = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row_lock_ + 4 * x));
-            in = _mm_and_si128(in, _mm_cmpeq_epi32(lock, _mm_setzero_si128()));
-        }
-        return static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(in)));
+    __m128i test4(__m128i v) const {
+        const __m128i outside_both = _mm_min_epu8(seed_range.outside(v), paint_range.outside(v));
+        return _mm_cmpeq_epi32(outside_both, _mm_setzero_si128());
     }
+    __m128i seed4;
 #endif
-
-    const Match& match_;
-    const std::uint8_t* source_;
-    const std::uint8_t* lock_;
-    int width_;
-    const std::uint8_t* row_source_ = nullptr;
-    const std::uint8_t* row_lock_ = nullptr;
+    ChannelRange seed_range;
+    ChannelRange paint_range;
+    std::uint32_t seed;
 };
 
 // Writes `value` into `count` consecutive 4-byte slots starting at `at`.
@@ -213,8 +165,215 @@ inline void fill_run(std::uint8_t* at, int count, std::uint32_t value) {
 #if CHROMBLE_FILL_SSE2
     const __m128i value4 = _mm_set1_epi32(static_cast<int>(value));
     for (; count >= 4; count -= 4, at += 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(at), value4);
+#else
+    // Fixed-size copies of a four-pixel block: compilers turn them into one wide store.
+    std::uint32_t four[4] = {value, value, value, value};
+    for (; count >= 4; count -= 4, at += 16) std::memcpy(at, four, 16);
 #endif
     for (; count > 0; --count, at += 4) std::memcpy(at, &value, 4);
 }
+
+// Whether the 16 pixels at `at` are all `value`. Word-wide compares for the portable path.
+inline bool all16(const std::uint8_t* at, std::uint32_t value) {
+    const std::uint64_t two = value | (static_cast<std::uint64_t>(value) << 32);
+    std::uint64_t differ = 0;
+    for (int i = 0; i < 8; ++i) {
+        std::uint64_t word;
+        std::memcpy(&word, at + 8 * i, 8);
+        differ |= word ^ two;
+    }
+    return differ == 0;
+}
+
+// Walks one row at a time: which pixels are part of the region and not yet taken, and taking
+// runs of them. Taking paints a pixel (kPaint) and/or marks it in the lock mask (kMark).
+// With kReadLock a pixel counts as taken once its lock-mask slot is not zero. Without it the
+// caller knows better: either the row has no marks yet, or taken pixels no longer match
+// (they were painted another colour).
+//
+// The loops work on local copies of the row pointers and the match: the byte stores could
+// otherwise alias the walker itself, and the compiler would reload them after every store.
+template <class Match, bool kReadLock, bool kPaint, bool kMark>
+class RowWalker {
+public:
+    RowWalker(const Match& match, const std::uint8_t* source, std::uint8_t* lock, std::uint8_t* target,
+              std::uint32_t paint, std::uint32_t mark, int width)
+        : match_(match), source_(source), lock_(lock), target_(target), paint_(paint), mark_(mark), width_(width) {}
+
+    void select_row(int row) {
+        const std::size_t offset = 4 * static_cast<std::size_t>(width_) * static_cast<std::size_t>(row);
+        row_.source = source_ + offset;
+        if constexpr (kReadLock || kMark) row_.lock = lock_ + offset;
+        if constexpr (kPaint) row_.target = target_ + offset;
+    }
+
+    bool inside(int x) const { return inside(match_, row_, x); }
+
+    // Takes columns [left, end).
+    void take(int left, int end) { take(row_, left, end, paint_, mark_); }
+
+    // Takes columns from x on while they are inside, stopping at end; returns the first column
+    // not taken. Testing and taking in one pass keeps each pixel's cache line touched once.
+    int take_rightward(int x, int end) {
+        const Match match = match_;
+        const Row row = row_;
+        const std::uint32_t paint = paint_;
+        const std::uint32_t mark = mark_;
+#if CHROMBLE_FILL_SSE2
+        const __m128i paint4 = _mm_set1_epi32(static_cast<int>(paint));
+        const __m128i mark4 = _mm_set1_epi32(static_cast<int>(mark));
+        for (; x + 16 <= end; x += 16) {
+            if constexpr (Match::kSeedFirst) {
+                if (all_seed16(match, row, x)) {
+                    take4(row, x, paint4, mark4);
+                    take4(row, x + 4, paint4, mark4);
+                    take4(row, x + 8, paint4, mark4);
+                    take4(row, x + 12, paint4, mark4);
+                    continue;
+                }
+            }
+            const __m128i in0 = inside_lanes(match, row, x);
+            const __m128i in1 = inside_lanes(match, row, x + 4);
+            const __m128i in2 = inside_lanes(match, row, x + 8);
+            const __m128i in3 = inside_lanes(match, row, x + 12);
+            const __m128i all = _mm_and_si128(_mm_and_si128(in0, in1), _mm_and_si128(in2, in3));
+            if (_mm_movemask_epi8(all) != 0xFFFF) {
+                const unsigned m = lane_bits(in0) | (lane_bits(in1) << 4) | (lane_bits(in2) << 8) |
+                                   (lane_bits(in3) << 12);
+                const int run = std::countr_zero(~m);
+                take(row, x, x + run, paint, mark);
+                return x + run;
+            }
+            take4(row, x, paint4, mark4);
+            take4(row, x + 4, paint4, mark4);
+            take4(row, x + 8, paint4, mark4);
+            take4(row, x + 12, paint4, mark4);
+        }
+        for (; x + 4 <= end; x += 4) {
+            const unsigned m = lane_bits(inside_lanes(match, row, x));
+            if (m != 0xFu) {
+                const int run = std::countr_zero(~m);
+                take(row, x, x + run, paint, mark);
+                return x + run;
+            }
+            take4(row, x, paint4, mark4);
+        }
+        for (; x < end && inside(match, row, x); ++x) take(row, x, x + 1, paint, mark);
+        return x;
+#else
+        // Large areas are plain seed colour: skip through them sixteen pixels at a time, and
+        // test pixel by pixel only around anything else.
+        const int start = x;
+        for (;;) {
+            while (x + 16 <= end && all16(row.source + 4 * x, match.seed) &&
+                   (!kReadLock || all16(row.lock + 4 * x, 0))) {
+                x += 16;
+            }
+            const int stop = x + 16 < end ? x + 16 : end;
+            while (x < stop && inside(match, row, x)) ++x;
+            if (x < stop || x == end) break;
+        }
+        take(row, start, x, paint, mark);
+        return x;
+#endif
+    }
+
+    // The first column in [x, end) that is inside, or end.
+    int start_of_inside(int x, int end) const {
+        const Match match = match_;
+        const Row row = row_;
+#if CHROMBLE_FILL_SSE2
+        for (; x + 8 <= end; x += 8) {
+            const unsigned m = lane_bits(inside_lanes(match, row, x)) | (lane_bits(inside_lanes(match, row, x + 4)) << 4);
+            if (m != 0) return x + std::countr_zero(m);
+        }
+        if (x + 4 <= end) {
+            const unsigned m = lane_bits(inside_lanes(match, row, x));
+            if (m != 0) return x + std::countr_zero(m);
+            x += 4;
+        }
+#endif
+        while (x < end && !inside(match, row, x)) ++x;
+        return x;
+    }
+
+    // For an inside column x: the smallest column l with every column of [l, x] inside.
+    int start_of_run_through(int x) const {
+        const Match match = match_;
+        const Row row = row_;
+        int i = x - 1;  // the next column to look at, going left
+#if CHROMBLE_FILL_SSE2
+        for (; i >= 3; i -= 4) {
+            const unsigned m = lane_bits(inside_lanes(match, row, i - 3));
+            if (m != 0xFu) return i - 3 + (32 - std::countl_zero(~m & 0xFu));
+        }
+#endif
+        while (i >= 0 && inside(match, row, i)) --i;
+        return i + 1;
+    }
+
+private:
+    struct Row {
+        const std::uint8_t* source = nullptr;
+        std::uint8_t* lock = nullptr;
+        std::uint8_t* target = nullptr;
+    };
+
+    static bool inside(const Match& match, const Row& row, int x) {
+        if constexpr (kReadLock) {
+            if (load_pixel(row.lock + 4 * x) != 0) return false;
+        }
+        return match.test(load_pixel(row.source + 4 * x));
+    }
+
+    static void take(const Row& row, int left, int end, std::uint32_t paint, std::uint32_t mark) {
+        if constexpr (kPaint) fill_run(row.target + 4 * left, end - left, paint);
+        if constexpr (kMark) fill_run(row.lock + 4 * left, end - left, mark);
+    }
+
+#if CHROMBLE_FILL_SSE2
+    // All ones in the 32-bit lane of each of columns x .. x + 3 that is inside.
+    static __m128i inside_lanes(const Match& match, const Row& row, int x) {
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row.source + 4 * x));
+        __m128i in = match.test4(pixels);
+        if constexpr (kReadLock) {
+            const __m128i lock = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row.lock + 4 * x));
+            in = _mm_and_si128(in, _mm_cmpeq_epi32(lock, _mm_setzero_si128()));
+        }
+        return in;
+    }
+    // Whether columns x .. x + 15 all have exactly the seed colour (and are not taken).
+    static bool all_seed16(const Match& match, const Row& row, int x) {
+        const auto seed_lanes = [&](int at) {
+            const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row.source + 4 * at));
+            __m128i in = _mm_cmpeq_epi32(pixels, match.seed4);
+            if constexpr (kReadLock) {
+                const __m128i lock = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row.lock + 4 * at));
+                in = _mm_and_si128(in, _mm_cmpeq_epi32(lock, _mm_setzero_si128()));
+            }
+            return in;
+        };
+        const __m128i all = _mm_and_si128(_mm_and_si128(seed_lanes(x), seed_lanes(x + 4)),
+                                          _mm_and_si128(seed_lanes(x + 8), seed_lanes(x + 12)));
+        return _mm_movemask_epi8(all) == 0xFFFF;
+    }
+    static unsigned lane_bits(__m128i lanes) {
+        return static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(lanes)));
+    }
+    static void take4(const Row& row, int x, __m128i paint4, __m128i mark4) {
+        if constexpr (kPaint) _mm_storeu_si128(reinterpret_cast<__m128i*>(row.target + 4 * x), paint4);
+        if constexpr (kMark) _mm_storeu_si128(reinterpret_cast<__m128i*>(row.lock + 4 * x), mark4);
+    }
+#endif
+
+    const Match match_;
+    const std::uint8_t* source_;
+    std::uint8_t* lock_;
+    std::uint8_t* target_;
+    std::uint32_t paint_;
+    std::uint32_t mark_;
+    int width_;
+    Row row_;
+};
 
 }  // namespace chromble::canvas::fill

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <functional>
+#include <type_traits>
 
 #include "canvas/fill_row_scan.h"
 
@@ -62,20 +63,18 @@ bool overlaps_lock(ConstPixelView view, const std::vector<std::uint8_t>& lockMas
     return overlap(view.data, view.byte_size(), lockMask.data(), lockMask.size());
 }
 
-// Makes the lock mask an all-zero buffer of the canvas's size. With `lazy`, rows are zeroed
-// when the search first enters them (and the rest at the end), which keeps each row in cache
-// between clearing and use; rowCleared records which rows are done.
+// Makes the lock mask an all-zero buffer of the canvas's size. With `lazy`, only its size is
+// settled and rowCleared is reset: the search zeroes each row as it first writes it, and
+// finish_lock_mask the rows it never reached, so every byte is written once.
 void start_lock_mask(std::vector<std::uint8_t>& lockMask, std::vector<std::uint8_t>& rowCleared, int width,
                      int height, bool lazy) {
     const std::size_t bytes = 4 * static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     if (lockMask.size() != bytes) {
         lockMask.assign(bytes, 0);  // only on first use or a canvas of another size
-        rowCleared.assign(static_cast<std::size_t>(height), 1);
-    } else if (lazy) {
-        rowCleared.assign(static_cast<std::size_t>(height), 0);
-    } else {
+    } else if (!lazy) {
         std::memset(lockMask.data(), 0, bytes);
     }
+    if (lazy) rowCleared.assign(static_cast<std::size_t>(height), 0);
 }
 
 void finish_lock_mask(std::vector<std::uint8_t>& lockMask, const std::vector<std::uint8_t>& rowCleared,
@@ -126,53 +125,73 @@ FillResult search(std::vector<Segment>& segments, std::vector<std::uint8_t>& row
         start_lock_mask(*lockMask, rowCleared, width, height, true);
         lock = lockMask->data();
     }
-    const std::size_t row_bytes = 4 * static_cast<std::size_t>(width);
 
-    fill::RowScanner<Match, kMark> scanner(match, source, lock, width);
+    // A row that no step has entered yet holds no marks, so its first step need not read them;
+    // that step also writes the row's zeros, between and around the runs it takes.
+    fill::RowWalker<Match, kMark, kPaint, kMark> walker(match, source, lock, target, paint, kMarked, width);
+    fill::RowWalker<Match, false, kPaint, kMark> fresh_walker(match, source, lock, target, paint, kMarked, width);
     const auto enter_row = [&](int row) {
         if constexpr (kMark) {
             std::uint8_t& cleared = rowCleared[static_cast<std::size_t>(row)];
             if (!cleared) {
-                std::memset(lock + row_bytes * static_cast<std::size_t>(row), 0, row_bytes);
                 cleared = 1;
+                return true;
             }
         }
-        scanner.select_row(row);
+        return false;
     };
-    const auto take = [&](int row, int left, int end) {
-        if constexpr (kPaint) fill::fill_run(target + at(left, row), end - left, paint);
-        if constexpr (kMark) fill::fill_run(lock + at(left, row), end - left, kMarked);
+    const auto zero_lock = [&](int row, int from, int to) {
+        if (to > from) std::memset(lock + at(from, row), 0, 4 * static_cast<std::size_t>(to - from));
     };
     const auto queue = [&](int left, int right, int row, int direction) {
         if (row >= 0 && row < height) segments.push_back({left, right, row, direction});
     };
+    const auto step = [&](auto& w, const Segment& s, auto fresh) {
+        w.select_row(s.row);
+        int settled = 0;  // in a fresh row: lock columns before this one are written
+        int col = s.left;
+        while (col <= s.right) {
+            col = w.start_of_inside(col, s.right + 1);
+            if (col > s.right) break;
+            int left = col;
+            if (col == s.left) {
+                left = w.start_of_run_through(col);
+                if (left < s.left) queue(left, s.left - 1, s.row - s.direction, -s.direction);
+            }
+            if constexpr (decltype(fresh)::value) zero_lock(s.row, settled, left);
+            w.take(left, col);
+            const int end = w.take_rightward(col, width);
+            settled = end;
+            queue(left, end - 1, s.row + s.direction, s.direction);
+            if (end - 1 > s.right) queue(s.right + 1, end - 1, s.row - s.direction, -s.direction);
+            col = end + 1;  // column `end` is known not to be inside
+        }
+        if constexpr (decltype(fresh)::value) zero_lock(s.row, settled, width);
+    };
 
+    // The seed's row first: its run, then the rows above and below it.
     segments.clear();
-    enter_row(y);
-    const int seed_left = scanner.start_of_run_through(x);
-    const int seed_end = scanner.end_of_inside(x + 1, width);
-    take(y, seed_left, seed_end);
-    queue(seed_left, seed_end - 1, y + 1, 1);
-    queue(seed_left, seed_end - 1, y - 1, -1);
+    {
+        enter_row(y);
+        fresh_walker.select_row(y);
+        const int left = fresh_walker.start_of_run_through(x);
+        fresh_walker.take(left, x);
+        const int end = fresh_walker.take_rightward(x, width);
+        if constexpr (kMark) {
+            zero_lock(y, 0, left);
+            zero_lock(y, end, width);
+        }
+        queue(left, end - 1, y + 1, 1);
+        queue(left, end - 1, y - 1, -1);
+    }
 
     while (!segments.empty()) {
         const Segment s = segments.back();
         segments.pop_back();
-        enter_row(s.row);
-        int col = s.left;
-        while (col <= s.right) {
-            col = scanner.start_of_inside(col, s.right + 1);
-            if (col > s.right) break;
-            int left = col;
-            if (col == s.left) {
-                left = scanner.start_of_run_through(col);
-                if (left < s.left) queue(left, s.left - 1, s.row - s.direction, -s.direction);
-            }
-            const int end = scanner.end_of_inside(col + 1, width);
-            take(s.row, left, end);
-            queue(left, end - 1, s.row + s.direction, s.direction);
-            if (end - 1 > s.right) queue(s.right + 1, end - 1, s.row - s.direction, -s.direction);
-            col = end + 1;  // column `end` is known not to be inside
+        if (enter_row(s.row)) {
+            step(fresh_walker, s, std::true_type{});
+        } else {
+            step(walker, s, std::false_type{});
         }
     }
 
@@ -292,19 +311,19 @@ FillResult lock_area(std::vector<Segment>& segments, std::vector<std::uint8_t>& 
 FillResult RegionFill::LockAreaFill(ConstPixelView pixels, std::vector<std::uint8_t>& lockMask, int x, int y,
                                     const FillSettings& settings) {
     const std::uint32_t paint = pack(settings.paintColor);
-    return lock_area<fill::NearSeedOrPaintMatch>(segments_, rowCleared_, pixels, lockMask, x, y, settings,
-                                                 [paint](std::uint32_t seed) {
-                                                     return fill::NearSeedOrPaintMatch(seed, paint, 0);
-                                                 });
+    return lock_area<fill::ExactSeedOrPaintMatch>(segments_, rowCleared_, pixels, lockMask, x, y, settings,
+                                                  [paint](std::uint32_t seed) {
+                                                      return fill::ExactSeedOrPaintMatch(seed, paint);
+                                                  });
 }
 
 FillResult RegionFill::LockAreaFillMaskOnly(ConstPixelView mask, std::vector<std::uint8_t>& lockMask, int x, int y,
                                             const FillSettings& settings) {
     const std::uint32_t paint = pack(settings.paintColor);
-    return lock_area<fill::NearSeedOrPaintMatch>(segments_, rowCleared_, mask, lockMask, x, y, settings,
-                                                 [paint](std::uint32_t seed) {
-                                                     return fill::NearSeedOrPaintMatch(seed, paint, 0);
-                                                 });
+    return lock_area<fill::ExactSeedOrPaintMatch>(segments_, rowCleared_, mask, lockMask, x, y, settings,
+                                                  [paint](std::uint32_t seed) {
+                                                      return fill::ExactSeedOrPaintMatch(seed, paint);
+                                                  });
 }
 
 FillResult RegionFill::LockMaskFillWithThreshold(ConstPixelView pixels, std::vector<std::uint8_t>& lockMask, int x,
