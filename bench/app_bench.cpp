@@ -1,0 +1,44 @@
+// Opening the app: the real executable started headless until its first drawn frame (it
+// stops after that frame), timed from the outside as a person would see it.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "bench/bench_names.h"
+#include "bench/child_run.h"
+
+namespace chromble::bench {
+
+namespace {
+
+void app_first_frame(benchmark::State& state) {
+    const std::string data = make_temp_dir("chromble-bench-launch");
+    if (data.empty()) {
+        state.SkipWithError("cannot make a temporary data folder");
+        return;
+    }
+    const std::string log = data + "/app.log";
+    for (auto _ : state) {
+        const ChildRun run = run_child({app_path(), "--headless", "--frames", "1", "--data-dir", data}, log);
+        if (!run.error.empty()) {
+            state.SkipWithError(("app run failed (" + run.error + "), see " + log).c_str());
+            return;
+        }
+        state.SetIterationTime(run.seconds);
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(data, ec);
+}
+
+const bool registered = [] {
+    benchmark::RegisterBenchmark(kLaunchName, app_first_frame)
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    return true;
+}();
+
+}  // namespace
+
+}  // namespace chromble::bench

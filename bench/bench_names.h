@@ -1,0 +1,31 @@
+#pragma once
+// Benchmark names, shared by the registrations and the table that reads their medians.
+
+#include <string>
+#include <string_view>
+
+namespace chromble::bench {
+
+// "fill/<operation>/<scene>/<contender>", contender "ours", "opencv" or "naive".
+inline std::string fill_name(std::string_view operation, std::string_view scene, std::string_view contender) {
+    return "fill/" + std::string(operation) + "/" + std::string(scene) + "/" + std::string(contender);
+}
+
+// "circle/r<radius>/<additive|overwrite>", "mypaint/r<radius>".
+inline std::string circle_name(int radius, bool additive) {
+    return "circle/r" + std::to_string(radius) + (additive ? "/additive" : "/overwrite");
+}
+inline std::string mypaint_name(int radius) { return "mypaint/dab/r" + std::to_string(radius); }
+
+inline constexpr const char* kMemsetName = "floor/memset";
+inline constexpr const char* kMemcpyName = "floor/memcpy";
+inline constexpr const char* kShapeName = "stamp/shape64";
+inline constexpr const char* kPatternName = "stamp/pattern/r32";
+inline constexpr const char* kFrameName = "frame/stroke2000/r32+upload";
+inline constexpr const char* kUploadName = "frame/upload";
+inline constexpr const char* kLaunchName = "setup/app_first_frame";
+inline constexpr const char* kCanvasSetupName = "setup/canvas_first_frame";
+
+inline constexpr int kCircleRadii[] = {8, 32, 64};
+
+}  // namespace chromble::bench

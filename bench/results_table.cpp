@@ -1,0 +1,222 @@
+#include "bench/results_table.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <string_view>
+
+#include "bench/bench_names.h"
+#include "bench/bench_pictures.h"
+#include "canvas/region_fill.h"
+
+namespace chromble::bench {
+
+namespace {
+
+using canvas::RegionOperation;
+
+struct Ratio {
+    std::string denominator;  // benchmark name
+    std::string label;        // e.g. "memset"
+    double at_most = 0.0;     // a target: ratio <= at_most; 0 = no target
+};
+
+struct Row {
+    std::string label;
+    std::string name;
+    std::vector<Ratio> ratios;
+    double at_most_ns = 0.0;  // a target on the median itself; 0 = none
+    std::string target_text;
+};
+
+std::string significant(double v) {
+    char buf[32];
+    if (!std::isfinite(v)) return "n/a";
+    if (v >= 100) std::snprintf(buf, sizeof buf, "%.0f", v);
+    else if (v >= 10) std::snprintf(buf, sizeof buf, "%.1f", v);
+    else if (v >= 1) std::snprintf(buf, sizeof buf, "%.2f", v);
+    else if (v >= 0.1) std::snprintf(buf, sizeof buf, "%.3f", v);
+    else std::snprintf(buf, sizeof buf, "%.4f", v);
+    return buf;
+}
+
+std::string duration(double ns) {
+    if (!std::isfinite(ns)) return "n/a";
+    if (ns < 1e3) return significant(ns) + " ns";
+    if (ns < 1e6) return significant(ns / 1e3) + " µs";
+    if (ns < 1e9) return significant(ns / 1e6) + " ms";
+    return significant(ns / 1e9) + " s";
+}
+
+std::string thousands(std::size_t n) {
+    std::string digits = std::to_string(n);
+    std::string out;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return out;
+}
+
+// Display width of a UTF-8 string: code points, which is what a terminal shows here.
+std::size_t width(std::string_view s) {
+    return static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+std::string pad(const std::string& s, std::size_t w) { return s + std::string(w > width(s) ? w - width(s) : 0, ' '); }
+
+std::string scene_label(const FillScene& s) {
+    if (s.name == "blank") return "whole blank canvas (" + thousands(s.area) + " px)";
+    if (s.name == "mid") return "mid-sized area (" + thousands(s.area) + " px)";
+    if (s.name == "largest") return "largest area (" + thousands(s.area) + " px)";
+    return "one-pixel area";
+}
+
+std::vector<Row> rows() {
+    std::vector<Row> out;
+    out.push_back({"memset of the canvas buffer (1,811,920 B)", kMemsetName, {}, 0, ""});
+    out.push_back({"memcpy of the canvas buffer", kMemcpyName, {{kMemsetName, "memset"}}, 0, ""});
+
+    const RegionOperation operations[] = {RegionOperation::FloodFill, RegionOperation::FloodFillWithTreshold,
+                                          RegionOperation::FloodFillMaskOnly,
+                                          RegionOperation::FloodFillMaskOnlyWithThreshold,
+                                          RegionOperation::LockAreaFill};
+    for (RegionOperation op : operations) {
+        const std::string op_name(canvas::to_string(op));
+        for (const FillScene& s : bench_pictures().scenes) {
+            Row ours{op_name + " · " + scene_label(s), fill_name(op_name, s.name, "ours"), {}, 0, ""};
+            const bool whole = s.name == "blank";
+            const bool fill = op != RegionOperation::LockAreaFill;
+            std::vector<std::string> targets;
+            if (whole) {
+                double memset_target = 0.0;
+                if (op == RegionOperation::FloodFill) memset_target = 3.0;
+                else if (fill) memset_target = 5.0;
+                ours.ratios.push_back({kMemsetName, "memset", memset_target});
+                if (memset_target > 0) targets.push_back("≤ " + significant(memset_target) + "× memset");
+            }
+            const double opencv_target = whole && op == RegionOperation::FloodFill ? 0.2 : 0.0;
+            ours.ratios.push_back({fill_name(op_name, s.name, "opencv"), "OpenCV", opencv_target});
+            if (opencv_target > 0) targets.push_back("≤ " + significant(opencv_target) + "× OpenCV");
+            ours.ratios.push_back({fill_name(op_name, s.name, "naive"), "naive"});
+            if (s.name == "one_pixel" && fill) {
+                ours.at_most_ns = 1000.0;
+                targets.push_back("≤ 1 µs");
+            }
+            for (std::size_t i = 0; i < targets.size(); ++i) ours.target_text += (i ? ", " : "") + targets[i];
+            out.push_back(ours);
+            out.push_back({"    OpenCV cv::floodFill", fill_name(op_name, s.name, "opencv"), {}, 0, ""});
+            out.push_back({"    naive two-queue walk", fill_name(op_name, s.name, "naive"), {}, 0, ""});
+        }
+    }
+
+    for (int r : kCircleRadii) {
+        for (bool additive : {true, false}) {
+            Row row{"circle brush r=" + std::to_string(r) + (additive ? " additive" : " overwrite"),
+                    circle_name(r, additive),
+                    {},
+                    0,
+                    ""};
+            const bool target = r == 32 && additive;
+            row.ratios.push_back({mypaint_name(r), "libmypaint", target ? 1.0 / 15.0 : 0.0});
+            if (target) row.target_text = "≥ 15× faster than libmypaint";
+            out.push_back(row);
+        }
+        out.push_back({"    libmypaint dab r=" + std::to_string(r) + " (hardness 1, opacity 0.5)", mypaint_name(r),
+                       {}, 0, ""});
+    }
+    out.push_back({"shape brush 64 px (additive)", kShapeName, {{mypaint_name(32), "libmypaint r=32"}}, 0, ""});
+    out.push_back({"pattern disc r=32 (additive)", kPatternName, {{mypaint_name(32), "libmypaint r=32"}}, 0, ""});
+    out.push_back({"frame: 2000-px stroke r=32 (line walker) + upload", kFrameName, {{kMemsetName, "memset"}},
+                   500000.0, "≤ 0.5 ms"});
+    out.push_back({"    the upload alone (load_raw_texture_data + apply)", kUploadName, {{kMemsetName, "memset"}}, 0,
+                   ""});
+    out.push_back({"canvas set-up over the outline + first frame", kCanvasSetupName, {}, 0, ""});
+    out.push_back({"app: start headless to its first drawn frame", kLaunchName, {}, 0, ""});
+    return out;
+}
+
+}  // namespace
+
+double median_ns(const Sample& sample) {
+    if (sample.ns.empty()) return std::numeric_limits<double>::quiet_NaN();
+    std::vector<double> v = sample.ns;
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
+}
+
+void print_table(const std::map<std::string, Sample>& samples, const RunFacts& facts) {
+    const auto median_of = [&](const std::string& name) {
+        const auto it = samples.find(name);
+        return it == samples.end() ? std::numeric_limits<double>::quiet_NaN() : median_ns(it->second);
+    };
+    std::size_t repetitions = 0;
+    for (const auto& [name, s] : samples) repetitions = std::max(repetitions, s.ns.size());
+
+    std::vector<std::vector<std::string>> table;
+    table.push_back({"figure", "median", "ratio", "target", "met?"});
+    for (const Row& row : rows()) {
+        const auto found = samples.find(row.name);
+        if (found == samples.end()) continue;  // filtered out, or not built on this tree
+        if (!found->second.error.empty()) {
+            table.push_back({row.label, "skipped", found->second.error, row.target_text, ""});
+            continue;
+        }
+        const double m = median_ns(found->second);
+        std::string ratios;
+        bool has_target = row.at_most_ns > 0;
+        bool met = !(row.at_most_ns > 0) || m <= row.at_most_ns;
+        double worst_over = row.at_most_ns > 0 ? m / row.at_most_ns : 0.0;
+        for (const Ratio& r : row.ratios) {
+            const double q = m / median_of(r.denominator);
+            if (!std::isfinite(q)) continue;
+            ratios += (ratios.empty() ? "" : ", ") + significant(q) + "× " + r.label;
+            if (r.at_most > 0) {
+                has_target = true;
+                if (q > r.at_most) met = false;
+                worst_over = std::max(worst_over, q / r.at_most);
+            }
+        }
+        std::string verdict;
+        if (has_target) verdict = met ? "yes" : "NO (" + significant(worst_over) + "× the target)";
+        table.push_back({row.label, duration(m), ratios, row.target_text, verdict});
+    }
+    if (facts.memory_kb >= 0) {
+        char mb[32];
+        std::snprintf(mb, sizeof mb, "%.1f MiB", static_cast<double>(facts.memory_kb) / 1024.0);
+        table.push_back({"memory: peak RSS of a headless run that paints", mb, "", "", ""});
+    }
+
+    std::vector<std::size_t> widths(5, 0);
+    for (const auto& line : table) {
+        for (std::size_t c = 0; c < line.size(); ++c) widths[c] = std::max(widths[c], width(line[c]));
+    }
+
+    std::printf("Chromble canvas benchmarks: 580 x 781 canvas, RGBA8 (1,811,920 bytes)\n");
+    std::printf("machine:  %u cores, %s\n", facts.cores, facts.cpu.c_str());
+    std::printf("compiler: %s\n", facts.compiler.c_str());
+    std::printf("flags:    %s\n", facts.build_flags.c_str());
+    std::printf("picture:  %s; %s\n", facts.picture_source.c_str(), facts.picture_note.c_str());
+    std::printf("medians of %zu repetitions; ratios are median / median\n\n", repetitions);
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        std::string line;
+        for (std::size_t c = 0; c < table[i].size(); ++c) {
+            line += c + 1 < table[i].size() ? pad(table[i][c], widths[c]) + "  " : table[i][c];
+        }
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        std::printf("%s\n", line.c_str());
+        if (i == 0) {
+            std::size_t total = 0;
+            for (std::size_t w : widths) total += w + 2;
+            std::printf("%s\n", std::string(total - 2, '-').c_str());
+        }
+    }
+    if (!facts.memory_note.empty()) std::printf("\nmemory: %s\n", facts.memory_note.c_str());
+    if (!facts.canvas_setup_note.empty()) std::printf("canvas set-up: %s\n", facts.canvas_setup_note.c_str());
+}
+
+}  // namespace chromble::bench

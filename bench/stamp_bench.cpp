@@ -1,0 +1,135 @@
+// Stamps: the circle brush, the shape brush and the pattern disc, against libmypaint's dab of
+// the same radius (hardness 1, opacity 0.5) on its fixed-size tiled surface, single-threaded.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+extern "C" {
+#include <mypaint-fixed-tiled-surface.h>
+#include <mypaint-surface.h>
+#include <mypaint-tiled-surface.h>
+}
+
+#include "bench/bench_names.h"
+#include "bench/bench_pictures.h"
+#include "canvas/circle_brush.h"
+#include "canvas/pattern_stamp.h"
+#include "canvas/shape_brush.h"
+#include "engine/io/png.h"
+
+namespace chromble::bench {
+
+namespace {
+
+constexpr int kCentreX = kCanvasWidth / 2;
+constexpr int kCentreY = kCanvasHeight / 2;
+
+void circle(benchmark::State& state, int radius, bool additive) {
+    std::vector<std::uint8_t> pixels(kCanvasBytes, 255);
+    canvas::CircleBrush brush;
+    const canvas::CirclePaint paint{.radius = radius, .color = kPaint, .additive = additive, .strength = 0.5f};
+    for (auto _ : state) {
+        brush.stamp(view(pixels), kCentreX, kCentreY, paint);
+        benchmark::ClobberMemory();
+    }
+}
+
+// A 64 x 64 picture from the asset tree, or a soft disc when it is missing.
+engine::Image picture_64(const char* folder) {
+    const std::filesystem::path path = std::filesystem::path(asset_root()) / folder / "01.png";
+    if (std::filesystem::exists(path)) {
+        engine::PngReadResult read = engine::read_png(path);
+        if (read && read.image.width == 64 && read.image.height == 64) return std::move(read.image);
+    }
+    engine::Image image;
+    image.width = 64;
+    image.height = 64;
+    image.rgba.assign(64 * 64 * 4, 0);
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            const int d2 = (x - 32) * (x - 32) + (y - 32) * (y - 32);
+            std::uint8_t* p = image.pixel(x, y);
+            p[0] = static_cast<std::uint8_t>(x * 4);
+            p[1] = static_cast<std::uint8_t>(y * 4);
+            p[2] = 128;
+            p[3] = d2 < 30 * 30 ? static_cast<std::uint8_t>(255 - d2 / 4) : 0;
+        }
+    }
+    return image;
+}
+
+void shape(benchmark::State& state) {
+    std::vector<std::uint8_t> pixels(kCanvasBytes, 255);
+    const engine::Image picture = picture_64("Brushes");
+    canvas::ShapeBrush brush;
+    if (!brush.read({picture.rgba.data(), picture.width, picture.height}, engine::Color(1.0f, 0.0f, 0.0f, 1.0f),
+                    kCanvasWidth, kCanvasHeight)) {
+        state.SkipWithError("the brush picture was refused");
+        return;
+    }
+    const canvas::ShapeBlend blend;  // the canvas defaults: additive, the brush's own alpha, 0.5
+    for (auto _ : state) {
+        brush.stamp(view(pixels), kCentreX, kCentreY, blend);
+        benchmark::ClobberMemory();
+    }
+}
+
+void pattern(benchmark::State& state) {
+    std::vector<std::uint8_t> pixels(kCanvasBytes, 255);
+    const engine::Image picture = picture_64("Patterns");
+    canvas::PatternStamp stamp;
+    if (!stamp.read({picture.rgba.data(), picture.width, picture.height})) {
+        state.SkipWithError("the pattern picture was refused");
+        return;
+    }
+    const canvas::PatternPaint paint{.radius = 32, .additive = true, .strength = 0.5f};
+    for (auto _ : state) {
+        stamp.stamp(view(pixels), kCentreX, kCentreY, paint);
+        benchmark::ClobberMemory();
+    }
+}
+
+// One dab, rendered: draw_dab only queues it, end_atomic paints the tiles it touches.
+void mypaint_dab(benchmark::State& state, int radius) {
+    MyPaintFixedTiledSurface* fixed = mypaint_fixed_tiled_surface_new(kCanvasWidth, kCanvasHeight);
+    if (fixed == nullptr) {
+        state.SkipWithError("mypaint_fixed_tiled_surface_new failed");
+        return;
+    }
+    MyPaintSurface* surface = mypaint_fixed_tiled_surface_interface(fixed);
+    // The fixed surface is a tiled surface (its first member); ask it for plain serial tile
+    // work, after checking that the field read back as the documented tile size.
+    auto* tiled = reinterpret_cast<MyPaintTiledSurface*>(surface);
+    if (tiled->tile_size == MYPAINT_TILE_SIZE) tiled->threadsafe_tile_requests = FALSE;
+    for (auto _ : state) {
+        mypaint_surface_begin_atomic(surface);
+        mypaint_surface_draw_dab(surface, static_cast<float>(kCentreX), static_cast<float>(kCentreY),
+                                 static_cast<float>(radius), 1.0f, 0.0f, 0.0f, /*opaque*/ 0.5f, /*hardness*/ 1.0f,
+                                 /*alpha_eraser*/ 1.0f, /*aspect_ratio*/ 1.0f, /*angle*/ 0.0f, /*lock_alpha*/ 0.0f,
+                                 /*colorize*/ 0.0f);
+        MyPaintRectangle changed;
+        mypaint_surface_end_atomic(surface, &changed);
+        benchmark::DoNotOptimize(changed);
+    }
+    mypaint_surface_unref(surface);
+}
+
+const bool registered = [] {
+    for (int r : kCircleRadii) {
+        for (bool additive : {true, false}) {
+            benchmark::RegisterBenchmark(circle_name(r, additive).c_str(), circle, r, additive)
+                ->Unit(benchmark::kMicrosecond);
+        }
+        benchmark::RegisterBenchmark(mypaint_name(r).c_str(), mypaint_dab, r)->Unit(benchmark::kMicrosecond);
+    }
+    benchmark::RegisterBenchmark(kShapeName, shape)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(kPatternName, pattern)->Unit(benchmark::kMicrosecond);
+    return true;
+}();
+
+}  // namespace
+
+}  // namespace chromble::bench
