@@ -95,7 +95,8 @@ async function buildOutline(args, c, n, spec) {
   // Without antialiasing, so neighbouring colour areas do not run into each other through
   // their blended edges; the lines are drawn anew anyway.
   const crisp = path.join(work, 'crisp.css');
-  await writeFile(crisp, '*{shape-rendering:crispEdges !important}\n');
+  // OpenMoji's colour art also holds its own, thicker line layer; only the fills are wanted.
+  await writeFile(crisp, `*{shape-rendering:crispEdges !important}${spec.emoji ? ' #line{display:none !important}' : ''}\n`);
   const colourPng = path.join(work, 'colour.png');
   await sh('rsvg-convert', renderArgs(p, PAGE, colour, colourPng, ['-s', crisp]));
   const outDir = path.join(args.assets, 'Drawings', String(c));

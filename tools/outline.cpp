@@ -3,6 +3,7 @@
 #include "tools/colour_segments.h"
 #include "tools/distance_field.h"
 #include "tools/regions.h"
+#include "tools/skeleton.h"
 
 namespace chromble::content {
 namespace {
@@ -77,10 +78,14 @@ engine::Image make_outline(const engine::Image* line_art, const engine::Image& c
         for (int x = 0; x < w; ++x) subject.at(x, y) = (colour_art.pixel(x, y)[3] >= 128 || lines.at(x, y)) ? 1 : 0;
 
     // Line seeds: one-cell-wide curves that become lines of the full width.
+    // Every cell of the (inset) outer edge away from the lines becomes a line: a 4-connected
+    // path from inside to outside must step on the edge, so nothing leaks past it.
     Mask seeds(w, h, 0);
-    const Mask edge = rim(subject);
+    const Mask edge = rim(line_art && settings.rim_inset > 0 ? erode(subject, settings.rim_inset) : subject);
+    const Grid<float> to_line = squared_distance_to(lines);
+    const float clearance2 = settings.rim_clearance * settings.rim_clearance;
     for (std::size_t i = 0; i < seeds.size(); ++i)
-        if (edge[i] && !lines[i]) seeds[i] = 1;
+        if (edge[i] && to_line[i] > clearance2) seeds[i] = 1;
 
     if (!line_art) {
         Mask dark(w, h, 0);
@@ -104,6 +109,17 @@ engine::Image make_outline(const engine::Image* line_art, const engine::Image& c
     lines = unite(lines, dilate(seeds, half));
     lines = close(lines, settings.hairline_radius);
     fill_small_pockets(lines, settings.min_area, settings.min_inner_radius);
+    // Lines from the line art, the outer edge and colour borders overlap and differ in width;
+    // redrawing their centre lines gives one even width everywhere.
+    // Solid parts much thicker than a line (eyes, wheels, filled pockets) are kept whole.
+    if (settings.even_width) {
+        const Mask solid = dilate(erode(lines, settings.solid_radius), settings.solid_radius);
+        lines = unite(dilate(skeleton(lines), half), solid);
+        // Smooth the one-pixel wobble the centre lines carry.
+        lines = erode(dilate(lines, 2.0f), 2.0f);
+        lines = dilate(erode(lines, 2.0f), 2.0f);
+        fill_small_pockets(lines, settings.min_area, settings.min_inner_radius);
+    }
 
     engine::Image out;
     out.width = w;

@@ -22,6 +22,14 @@ inline constexpr int kMinMargin = 24;
 struct OutlineSettings {
     float line_width = 12.0f;
     float hairline_radius = 2.0f;      // gaps up to about twice this between lines are sealed
+    // The colour art's outer edge is taken this far inside the colour, where the line art
+    // mostly lies, so the two do not draw parallel lines.
+    float rim_inset = 5.0f;
+    // Edge cells this close to a line are left to it (seeding them would put bumps on the
+    // line); kept well under line_width / 2 so the new line still joins the old.
+    float rim_clearance = 3.0f;
+    bool even_width = true;            // redraw every line along its centre at line_width
+    float solid_radius = 14.0f;        // parts holding a disc this wide stay solid
     int min_area = kMinInsideArea;
     float min_inner_radius = kMinInsideRadius;
     // Colour art only (no line art): strokes darker than this luminance become lines, and
