@@ -126,7 +126,11 @@ void World::run_frame_calls() {
 // ---- Destruction --------------------------------------------------------------------------
 
 void World::destroy(Object& object) {
-    if (&object.world() != this || object.pending_destroy_) return;
+    if (&object.world() != this) {
+        log::error("World: \"", object.name(), "\" belongs to another world; not destroyed");
+        return;
+    }
+    if (object.pending_destroy_) return;
     std::vector<Object*> subtree{&object};
     for (std::size_t i = 0; i < subtree.size(); ++i) {
         subtree[i]->pending_destroy_ = true;
@@ -140,7 +144,11 @@ void World::destroy(Object& object) {
 }
 
 void World::destroy(Component& component) {
-    if (&component.world() != this || component.pending_destroy_) return;
+    if (!component.object_ || &component.world() != this) {
+        log::error("World: a component not attached to this world's objects was not destroyed");
+        return;
+    }
+    if (component.pending_destroy_) return;
     component.pending_destroy_ = true;
     if (mode_ == Mode::storage) {
         destroy_now({}, {&component});

@@ -137,6 +137,17 @@ TEST_F(AppState, ReloadingTheAppSceneLeavesOneAppStateWithItsFields) {
     EXPECT_EQ(GameManager::Instance(), survivor.get());
 }
 
+TEST_F(AppState, FirstAskAfterAReloadFindsTheSurvivorWithoutAnError) {
+    world->load_scene(1);
+    world->step(0.01);
+    Ref<GameManager> survivor(world->find_first<GameManager>());
+    world->load_scene(1);
+    world->step(0.01);  // the fresh copy is gone; nobody asked for the instance before
+    Capture capture;
+    EXPECT_EQ(GameManager::Instance(), survivor.get());
+    EXPECT_TRUE(capture.messages(Level::Error).empty());
+}
+
 TEST_F(AppState, AfterTheLastTaggedObjectGoesInstanceAnswersNone) {
     world->load_scene(1);
     world->step(0.01);
