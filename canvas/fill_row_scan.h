@@ -1,9 +1,9 @@
 #pragma once
 // Row scanning for the region fills: where a run of pixels that match the seed (and are not yet
-// marked) begins and ends, and writing a run. Four pixels at a time with SSE2 where the target
-// has it; the portable path does one pixel at a time and is what ARM builds use. Defining
-// CHROMBLE_FILL_PORTABLE forces the portable path so that tests can check it on any machine.
-// Internal to the fill code.
+// taken) begins and ends, and taking it. Sixteen pixels a step with SSE2 where the target has
+// it; the portable path, which ARM builds use, skips plain seed colour sixteen pixels a step
+// with word compares and tests anything else pixel by pixel. Defining CHROMBLE_FILL_PORTABLE
+// forces the portable path so that tests can check it on any machine. Internal to the fill code.
 
 #include <bit>
 #include <cstddef>

@@ -64,9 +64,10 @@ bool overlaps_lock(ConstPixelView view, const std::vector<std::uint8_t>& lockMas
 }
 
 // Makes the lock mask an all-zero buffer of the canvas's size. With `lazy`, only its size is
-// settled and rowCleared is reset: the search zeroes each row as it first writes it, and
-// finish_lock_mask the rows it never reached, so every byte is written once.
-void start_lock_mask(std::vector<std::uint8_t>& lockMask, std::vector<std::uint8_t>& rowCleared, int width,
+// settled and rowsEntered is reset: the search writes each row's zeros along with its marks
+// when it first enters the row, and finish_lock_mask zeroes the rows it never reached, so
+// every byte is written once.
+void start_lock_mask(std::vector<std::uint8_t>& lockMask, std::vector<std::uint8_t>& rowsEntered, int width,
                      int height, bool lazy) {
     const std::size_t bytes = 4 * static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     if (lockMask.size() != bytes) {
@@ -74,20 +75,20 @@ void start_lock_mask(std::vector<std::uint8_t>& lockMask, std::vector<std::uint8
     } else if (!lazy) {
         std::memset(lockMask.data(), 0, bytes);
     }
-    if (lazy) rowCleared.assign(static_cast<std::size_t>(height), 0);
+    if (lazy) rowsEntered.assign(static_cast<std::size_t>(height), 0);
 }
 
-void finish_lock_mask(std::vector<std::uint8_t>& lockMask, const std::vector<std::uint8_t>& rowCleared,
+void finish_lock_mask(std::vector<std::uint8_t>& lockMask, const std::vector<std::uint8_t>& rowsEntered,
                       int width, int height) {
     const std::size_t row_bytes = 4 * static_cast<std::size_t>(width);
     int row = 0;
     while (row < height) {
-        if (rowCleared[static_cast<std::size_t>(row)]) {
+        if (rowsEntered[static_cast<std::size_t>(row)]) {
             ++row;
             continue;
         }
         int end = row + 1;
-        while (end < height && !rowCleared[static_cast<std::size_t>(end)]) ++end;
+        while (end < height && !rowsEntered[static_cast<std::size_t>(end)]) ++end;
         std::memset(lockMask.data() + row_bytes * static_cast<std::size_t>(row), 0,
                     row_bytes * static_cast<std::size_t>(end - row));
         row = end;
@@ -103,7 +104,7 @@ void finish_lock_mask(std::vector<std::uint8_t>& lockMask, const std::vector<std
 // finds the whole runs of region pixels that touch it, takes them, and queues the row beyond
 // plus any part of the row behind that reaches past the stretch. Every pixel is read about once.
 template <class Match, bool kPaint, bool kMark>
-FillResult search(std::vector<Segment>& segments, std::vector<std::uint8_t>& rowCleared, const Match& match,
+FillResult search(std::vector<Segment>& segments, std::vector<std::uint8_t>& rowsEntered, const Match& match,
                   const std::uint8_t* source, std::uint8_t* target, std::uint32_t paint,
                   std::vector<std::uint8_t>* lockMask, int width, int height, int x, int y) {
     const auto at = [width](int col, int row) {
@@ -116,13 +117,13 @@ FillResult search(std::vector<Segment>& segments, std::vector<std::uint8_t>& row
     const bool has_neighbour = (y > 0 && matches(x, y - 1)) || (x + 1 < width && matches(x + 1, y)) ||
                                (x > 0 && matches(x - 1, y)) || (y + 1 < height && matches(x, y + 1));
     if (!has_neighbour) {
-        if constexpr (kMark) start_lock_mask(*lockMask, rowCleared, width, height, false);
+        if constexpr (kMark) start_lock_mask(*lockMask, rowsEntered, width, height, false);
         return FillResult::LonePixel;
     }
 
     std::uint8_t* lock = nullptr;
     if constexpr (kMark) {
-        start_lock_mask(*lockMask, rowCleared, width, height, true);
+        start_lock_mask(*lockMask, rowsEntered, width, height, true);
         lock = lockMask->data();
     }
 
@@ -132,9 +133,9 @@ FillResult search(std::vector<Segment>& segments, std::vector<std::uint8_t>& row
     fill::RowWalker<Match, false, kPaint, kMark> fresh_walker(match, source, lock, target, paint, kMarked, width);
     const auto enter_row = [&](int row) {
         if constexpr (kMark) {
-            std::uint8_t& cleared = rowCleared[static_cast<std::size_t>(row)];
-            if (!cleared) {
-                cleared = 1;
+            std::uint8_t& entered = rowsEntered[static_cast<std::size_t>(row)];
+            if (!entered) {
+                entered = 1;
                 return true;
             }
         }
@@ -195,7 +196,7 @@ FillResult search(std::vector<Segment>& segments, std::vector<std::uint8_t>& row
         }
     }
 
-    if constexpr (kMark) finish_lock_mask(*lockMask, rowCleared, width, height);
+    if constexpr (kMark) finish_lock_mask(*lockMask, rowsEntered, width, height);
     return FillResult::Filled;
 }
 
@@ -235,7 +236,7 @@ FillResult RegionFill::FloodFill(PixelView pixels, int x, int y, const FillSetti
     if (is_opaque_black(seed) && !settings.canDrawOnBlack) return FillResult::SeedRejected;
     if (same_colour(seed, settings.paintColor)) return FillResult::SeedRejected;
     const fill::ExactMatch match(load_pixel(seed));
-    return search<fill::ExactMatch, true, false>(segments_, rowCleared_, match, pixels.data, pixels.data,
+    return search<fill::ExactMatch, true, false>(segments_, rowsEntered_, match, pixels.data, pixels.data,
                                                  pack(settings.paintColor), nullptr, pixels.width, pixels.height,
                                                  x, y);
 }
@@ -248,7 +249,7 @@ FillResult RegionFill::FloodFillWithTreshold(PixelView pixels, std::vector<std::
     if (is_opaque_black(seed) && !settings.canDrawOnBlack) return FillResult::SeedRejected;
     if (same_colour(seed, settings.paintColor)) return FillResult::SeedRejected;
     const fill::NearMatch match(load_pixel(seed), settings.paintThreshold);
-    return search<fill::NearMatch, true, true>(segments_, rowCleared_, match, pixels.data, pixels.data,
+    return search<fill::NearMatch, true, true>(segments_, rowsEntered_, match, pixels.data, pixels.data,
                                                pack(settings.paintColor), &lockMask, pixels.width, pixels.height, x,
                                                y);
 }
@@ -271,7 +272,7 @@ FillResult RegionFill::FloodFillMaskOnly(PixelView pixels, ConstPixelView mask, 
     const std::uint8_t* seed = mask.data + mask.index(x, y);
     if (seed[3] == 0 && !settings.canDrawOnBlack) return FillResult::SeedRejected;
     const fill::ExactMatch match(load_pixel(seed));
-    return search<fill::ExactMatch, true, true>(segments_, rowCleared_, match, mask.data, pixels.data,
+    return search<fill::ExactMatch, true, true>(segments_, rowsEntered_, match, mask.data, pixels.data,
                                                 pack(settings.paintColor), &lockMask, pixels.width, pixels.height, x,
                                                 y);
 }
@@ -285,7 +286,7 @@ FillResult RegionFill::FloodFillMaskOnlyWithThreshold(PixelView pixels, ConstPix
     if (seed[3] != 0 && !settings.canDrawOnBlack) return FillResult::SeedRejected;
     if (same_colour(seed, settings.paintColor)) return FillResult::SeedRejected;
     const fill::NearMatch match(load_pixel(seed), settings.paintThreshold);
-    return search<fill::NearMatch, true, true>(segments_, rowCleared_, match, mask.data, pixels.data,
+    return search<fill::NearMatch, true, true>(segments_, rowsEntered_, match, mask.data, pixels.data,
                                                pack(settings.paintColor), &lockMask, pixels.width, pixels.height, x,
                                                y);
 }
@@ -294,7 +295,7 @@ namespace {
 
 // The lock-area operations share everything but the match test.
 template <class Match>
-FillResult lock_area(std::vector<Segment>& segments, std::vector<std::uint8_t>& rowCleared, ConstPixelView source,
+FillResult lock_area(std::vector<Segment>& segments, std::vector<std::uint8_t>& rowsEntered, ConstPixelView source,
                      std::vector<std::uint8_t>& lockMask, int x, int y, const FillSettings& settings,
                      const auto& make_match) {
     if (!source.contains(x, y)) return FillResult::SeedOutOfRange;
@@ -302,7 +303,7 @@ FillResult lock_area(std::vector<Segment>& segments, std::vector<std::uint8_t>& 
     const std::uint8_t* seed = source.data + source.index(x, y);
     if (is_opaque_black(seed) && !settings.canDrawOnBlack) return FillResult::SeedRejected;
     const Match match = make_match(load_pixel(seed));
-    return search<Match, false, true>(segments, rowCleared, match, source.data, nullptr, 0, &lockMask, source.width,
+    return search<Match, false, true>(segments, rowsEntered, match, source.data, nullptr, 0, &lockMask, source.width,
                                       source.height, x, y);
 }
 
@@ -311,7 +312,7 @@ FillResult lock_area(std::vector<Segment>& segments, std::vector<std::uint8_t>& 
 FillResult RegionFill::LockAreaFill(ConstPixelView pixels, std::vector<std::uint8_t>& lockMask, int x, int y,
                                     const FillSettings& settings) {
     const std::uint32_t paint = pack(settings.paintColor);
-    return lock_area<fill::ExactSeedOrPaintMatch>(segments_, rowCleared_, pixels, lockMask, x, y, settings,
+    return lock_area<fill::ExactSeedOrPaintMatch>(segments_, rowsEntered_, pixels, lockMask, x, y, settings,
                                                   [paint](std::uint32_t seed) {
                                                       return fill::ExactSeedOrPaintMatch(seed, paint);
                                                   });
@@ -320,7 +321,7 @@ FillResult RegionFill::LockAreaFill(ConstPixelView pixels, std::vector<std::uint
 FillResult RegionFill::LockAreaFillMaskOnly(ConstPixelView mask, std::vector<std::uint8_t>& lockMask, int x, int y,
                                             const FillSettings& settings) {
     const std::uint32_t paint = pack(settings.paintColor);
-    return lock_area<fill::ExactSeedOrPaintMatch>(segments_, rowCleared_, mask, lockMask, x, y, settings,
+    return lock_area<fill::ExactSeedOrPaintMatch>(segments_, rowsEntered_, mask, lockMask, x, y, settings,
                                                   [paint](std::uint32_t seed) {
                                                       return fill::ExactSeedOrPaintMatch(seed, paint);
                                                   });
@@ -330,7 +331,7 @@ FillResult RegionFill::LockMaskFillWithThreshold(ConstPixelView pixels, std::vec
                                                  int y, const FillSettings& settings) {
     const std::uint32_t paint = pack(settings.paintColor);
     const std::uint8_t threshold = settings.paintThreshold;
-    return lock_area<fill::NearSeedOrPaintMatch>(segments_, rowCleared_, pixels, lockMask, x, y, settings,
+    return lock_area<fill::NearSeedOrPaintMatch>(segments_, rowsEntered_, pixels, lockMask, x, y, settings,
                                                  [paint, threshold](std::uint32_t seed) {
                                                      return fill::NearSeedOrPaintMatch(seed, paint, threshold);
                                                  });
@@ -339,7 +340,7 @@ FillResult RegionFill::LockMaskFillWithThreshold(ConstPixelView pixels, std::vec
 FillResult RegionFill::LockAreaFillWithThresholdMaskOnly(ConstPixelView mask, std::vector<std::uint8_t>& lockMask,
                                                          int x, int y, const FillSettings& settings) {
     const std::uint8_t threshold = settings.paintThreshold;
-    return lock_area<fill::NearMatch>(segments_, rowCleared_, mask, lockMask, x, y, settings,
+    return lock_area<fill::NearMatch>(segments_, rowsEntered_, mask, lockMask, x, y, settings,
                                       [threshold](std::uint32_t seed) { return fill::NearMatch(seed, threshold); });
 }
 

@@ -166,7 +166,7 @@ public:
 
 private:
     std::vector<Segment> segments_;         // the work list, kept between calls
-    std::vector<std::uint8_t> rowCleared_;  // rows of the lock mask already zeroed in this call
+    std::vector<std::uint8_t> rowsEntered_;  // rows the current search has written into the lock mask
 };
 
 }  // namespace chromble::canvas
