@@ -9,6 +9,11 @@
 
 #include "engine/math/color.h"
 
+#if !defined(CHROMBLE_BLEND_PORTABLE) && defined(__SSE2__)
+#include <emmintrin.h>
+#define CHROMBLE_BLEND_SSE2 1
+#endif
+
 namespace chromble::canvas {
 
 class BlendTable {
@@ -33,6 +38,23 @@ public:
 
     // Blends `count` consecutive pixels starting at `pixels`.
     void apply_run(std::uint8_t* pixels, std::size_t count) const {
+#if CHROMBLE_BLEND_SSE2
+        // Four pixels at a time as (v * scale + offset) >> 8 in 16-bit lanes, where prepare()
+        // found such a form that gives exactly the table's byte for every value.
+        if (linear_) {
+            const __m128i zero = _mm_setzero_si128();
+            const __m128i scale = _mm_loadu_si128(reinterpret_cast<const __m128i*>(scale_.data()));
+            const __m128i offset = _mm_loadu_si128(reinterpret_cast<const __m128i*>(offset_.data()));
+            for (; count >= 4; count -= 4, pixels += 16) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
+                __m128i low = _mm_unpacklo_epi8(v, zero);
+                __m128i high = _mm_unpackhi_epi8(v, zero);
+                low = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(low, scale), offset), 8);
+                high = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(high, scale), offset), 8);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels), _mm_packus_epi16(low, high));
+            }
+        }
+#endif
         const std::uint8_t* r = values_[0].data();
         const std::uint8_t* g = values_[1].data();
         const std::uint8_t* b = values_[2].data();
@@ -45,8 +67,19 @@ public:
         }
     }
 
+    // True when apply_run may use the 16-bit form (see prepare()).
+    bool linear() const { return linear_; }
+
 private:
+    // Looks for scale and offset per channel with (v * scale + offset) >> 8 equal to the
+    // table at every v and no 16-bit overflow; sets linear_ when all four channels have one.
+    void find_linear_form();
+
     std::array<std::array<std::uint8_t, 256>, 4> values_{};
+    // Per channel, repeated for the two pixels a 16-bit register holds: R, G, B, A, R, G, B, A.
+    std::array<std::uint16_t, 8> scale_{};
+    std::array<std::uint16_t, 8> offset_{};
+    bool linear_ = false;
     engine::Color32 color_{};
     std::uint32_t strength_bits_ = 0;  // compared bitwise, so a NaN strength is cached too
     bool built_ = false;

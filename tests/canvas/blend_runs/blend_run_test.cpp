@@ -1,0 +1,74 @@
+// BlendTable::apply_run may blend four pixels at a time by a 16-bit form it derived from the
+// table; whatever path it takes, every byte must be the table's.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "canvas/blend_table.h"
+
+namespace {
+
+using chromble::canvas::BlendTable;
+using engine::Color32;
+
+// A run whose channel k walks through all 256 values, each channel in its own order.
+std::vector<std::uint8_t> every_value_run(std::size_t pixels) {
+    std::vector<std::uint8_t> run(4 * pixels);
+    for (std::size_t i = 0; i < pixels; ++i) {
+        run[4 * i + 0] = static_cast<std::uint8_t>(i);
+        run[4 * i + 1] = static_cast<std::uint8_t>(255 - i);
+        run[4 * i + 2] = static_cast<std::uint8_t>(i * 7);
+        run[4 * i + 3] = static_cast<std::uint8_t>(i * 13 + 5);
+    }
+    return run;
+}
+
+TEST(BlendRun, EqualsTheTableForEveryValueColourAndStrength) {
+    const Color32 colours[] = {{255, 0, 0, 255}, {0, 0, 0, 255},     {255, 255, 255, 255}, {12, 200, 77, 128},
+                               {3, 250, 129, 254}, {90, 91, 92, 1}, {0, 255, 0, 0},       {128, 64, 32, 200}};
+    const float strengths[] = {0.0f, 0.5f, 0.3f, 1.0f / 3.0f, 0.77f, 0.999f, 1.0f, 1.5f, 0.01f, 0.25f, 0.125f,
+                               -1.0f, std::numeric_limits<float>::quiet_NaN()};
+    for (Color32 c : colours) {
+        for (float s : strengths) {
+            BlendTable table;
+            table.prepare(c, s);
+            const std::vector<std::uint8_t> before = every_value_run(259);  // 64 groups of four and a tail
+            std::vector<std::uint8_t> run = before;
+            table.apply_run(run.data(), 259);
+            for (std::size_t i = 0; i < run.size(); ++i) {
+                ASSERT_EQ(run[i], table.blended(static_cast<int>(i % 4), before[i]))
+                    << "colour " << int(c.r) << "," << int(c.g) << "," << int(c.b) << "," << int(c.a) << " strength "
+                    << s << " byte " << i << (table.linear() ? " (16-bit form)" : " (table)");
+            }
+        }
+    }
+}
+
+TEST(BlendRun, ShortRunsWriteOnlyTheirOwnPixels) {
+    BlendTable table;
+    table.prepare({255, 0, 0, 255}, 0.5f);
+    for (std::size_t count = 0; count <= 9; ++count) {
+        const std::vector<std::uint8_t> before = every_value_run(12);
+        std::vector<std::uint8_t> run = before;
+        table.apply_run(run.data(), count);
+        for (std::size_t i = 0; i < run.size(); ++i) {
+            const std::uint8_t expected = i < 4 * count ? table.blended(static_cast<int>(i % 4), before[i]) : before[i];
+            ASSERT_EQ(run[i], expected) << "count " << count << " byte " << i;
+        }
+    }
+}
+
+TEST(BlendRun, TheCanvasDefaultsTakeTheFourPixelForm) {
+    // An opaque colour at strength 0.5 is every stroke of the app's default brush.
+    BlendTable table;
+    table.prepare({255, 0, 0, 255}, 0.5f);
+    EXPECT_TRUE(table.linear());
+    table.prepare({30, 144, 255, 255}, 0.5f);
+    EXPECT_TRUE(table.linear());
+}
+
+}  // namespace
