@@ -2,6 +2,7 @@
 
 #include "tools/colour_segments.h"
 #include "tools/distance_field.h"
+#include "tools/gap_bridges.h"
 #include "tools/regions.h"
 #include "tools/skeleton.h"
 
@@ -114,7 +115,13 @@ engine::Image make_outline(const engine::Image* line_art, const engine::Image& c
     // Solid parts much thicker than a line (eyes, wheels, filled pockets) are kept whole.
     if (settings.even_width) {
         const Mask solid = dilate(erode(lines, settings.solid_radius), settings.solid_radius);
-        lines = unite(dilate(skeleton(lines), half), solid);
+        Mask centre = skeleton(lines);
+        if (settings.bridge_reach > 0) {
+            BridgeSettings b;
+            b.reach = settings.bridge_reach;
+            centre = unite(centre, gap_bridges(centre, b));
+        }
+        lines = unite(dilate(centre, half), solid);
         // Smooth the one-pixel wobble the centre lines carry.
         lines = erode(dilate(lines, 2.0f), 2.0f);
         lines = dilate(erode(lines, 2.0f), 2.0f);

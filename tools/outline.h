@@ -29,6 +29,7 @@ struct OutlineSettings {
     // line); kept well under line_width / 2 so the new line still joins the old.
     float rim_clearance = 3.0f;
     bool even_width = true;            // redraw every line along its centre at line_width
+    float bridge_reach = 60.0f;        // strokes ending this close short of a line are carried on to it (0: never)
     float solid_radius = 14.0f;        // parts holding a disc this wide stay solid
     int min_area = kMinInsideArea;
     float min_inner_radius = kMinInsideRadius;

@@ -13,9 +13,11 @@
 #include "tools/contact_sheet.h"
 #include "tools/distance_field.h"
 #include "tools/fit.h"
+#include "tools/gap_bridges.h"
 #include "tools/outline.h"
 #include "tools/pixel_finish.h"
 #include "tools/regions.h"
+#include "tools/skeleton.h"
 
 namespace {
 
@@ -169,6 +171,48 @@ TEST(Outline, DrawsLinesWhereColourAreasMeetAndFillsPocketsTooSmallToTap) {
         }
     EXPECT_EQ(fill_small_pockets(ring, kMinInsideArea, kMinInsideRadius), 1);
     EXPECT_TRUE(ring.at(50, 50));
+}
+
+int inside_areas(const Mask& lines) {
+    int n = 0;
+    for (const Region& r : find_regions(lines).regions) n += !r.touches_border;
+    return n;
+}
+
+TEST(Skeleton, ThinsToOneCellAndKeepsEveryEnclosedArea) {
+    // Two thick rings side by side, joined by a thick bar: two enclosed areas.
+    Mask m(120, 60, 0);
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 120; ++x) {
+            const float a = std::hypot(x - 30.0f, y - 30.0f), b = std::hypot(x - 90.0f, y - 30.0f);
+            m.at(x, y) = (a <= 24 && a > 12) || (b <= 24 && b > 12) || (x > 50 && x < 70 && y > 22 && y < 38);
+        }
+    ASSERT_EQ(inside_areas(m), 2);
+    const Mask s = skeleton(m);
+    EXPECT_EQ(inside_areas(s), 2);
+    // One cell wide: no 2 x 2 block survives.
+    for (int y = 0; y + 1 < 60; ++y)
+        for (int x = 0; x + 1 < 120; ++x)
+            EXPECT_FALSE(s.at(x, y) && s.at(x + 1, y) && s.at(x, y + 1) && s.at(x + 1, y + 1)) << x << "," << y;
+}
+
+TEST(GapBridges, CarryAStrokeOnToTheLineItPointsAt) {
+    struct Case {
+        int stroke_end;   // x where the horizontal stroke stops
+        int wall_x;       // x of the vertical line
+        bool bridged;
+    };
+    for (const Case& c : {Case{60, 80, true}, Case{60, 95, true}, Case{30, 150, false}}) {
+        Mask sk(200, 60, 0);
+        for (int x = 5; x <= c.stroke_end; ++x) sk.at(x, 30) = 1;
+        for (int y = 2; y < 58; ++y) sk.at(c.wall_x, y) = 1;
+        const Mask b = gap_bridges(sk);
+        bool reaches = true;
+        for (int x = c.stroke_end + 1; x < c.wall_x; ++x) reaches &= b.at(x, 30) == 1;
+        EXPECT_EQ(reaches, c.bridged) << "stroke to " << c.stroke_end << ", wall at " << c.wall_x;
+        // The stroke's far end points at nothing and gets no bridge.
+        for (int x = 0; x < 5; ++x) EXPECT_FALSE(b.at(x, 30));
+    }
 }
 
 TEST(Fit, CentresTheDrawnBox) {
