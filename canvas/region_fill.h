@@ -20,12 +20,17 @@
 //     nothing changes, the lock mask included.
 //   - A seed whose four neighbours all fail the match test is a lone pixel: it is not painted
 //     or marked (LonePixel). A region of two pixels or more is painted or marked whole.
-//   - Every operation except FloodFill first replaces the lock mask with an all-zero one of
-//     width * height * 4 bytes (creating or resizing the vector if needed) and then marks the
-//     region in it, so afterwards it holds exactly that region.
+//   - Once the seed has passed its rule, every operation except FloodFill replaces the lock
+//     mask with an all-zero one of width * height * 4 bytes (creating or resizing the vector
+//     if needed) and marks the region in it, so afterwards it holds exactly that region
+//     (nothing, for a lone pixel).
 //   - Fills overwrite pixels with the paint colour; they never blend.
 //   - pixels, mask and the lock mask must be distinct buffers; overlapping ones give
 //     BadBuffers with nothing changed.
+//
+// Cost: a search over whole runs of rows, time in proportion to the pixels reached; a lone
+// pixel costs its four neighbour tests, plus, for the operations that replace the lock mask,
+// zeroing it.
 
 #include <cstdint>
 #include <string_view>
@@ -100,6 +105,8 @@ struct FillBuffers {
     std::vector<std::uint8_t>* lockMask = nullptr;
 };
 
+// Runs the region operations. Keeps only scratch between calls (no results), so one instance
+// per canvas is enough; not for use from two threads at once.
 class RegionFill {
 public:
     RegionFill() = default;
