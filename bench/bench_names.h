@@ -25,6 +25,7 @@ inline constexpr const char* kFrameName = "frame/stroke2000/r32+upload";
 inline constexpr const char* kUploadName = "frame/upload";
 inline constexpr const char* kLaunchName = "setup/app_first_frame";
 inline constexpr const char* kCanvasSetupName = "setup/canvas_first_frame";
+inline constexpr const char* kSteadyFrameName = "setup/canvas_steady_frame";
 
 inline constexpr int kCircleRadii[] = {8, 32, 64};
 

@@ -134,7 +134,9 @@ std::vector<Row> rows() {
                    500000.0, "≤ 0.5 ms"});
     out.push_back({"    the upload alone (load_raw_texture_data + apply)", kUploadName, {{kMemsetName, "memset"}}, 0,
                    ""});
-    out.push_back({"canvas set-up over the outline + first frame", kCanvasSetupName, {}, 0, ""});
+    out.push_back({"canvas set-up: scene 1 (canvas over the outline) loaded + first frame", kCanvasSetupName, {}, 0,
+                   ""});
+    out.push_back({"    a steady frame of that scene, no input", kSteadyFrameName, {}, 0, ""});
     out.push_back({"app: start headless to its first drawn frame", kLaunchName, {}, 0, ""});
     return out;
 }
