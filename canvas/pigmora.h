@@ -1,0 +1,287 @@
+#pragma once
+// Pigmora: the pixel canvas a child paints on.
+//
+// The picture is one flat byte buffer, `pixels`: texWidth * texHeight * 4 bytes, R, G, B, A per
+// pixel, pixel (x, y) at byte 4 * (texWidth * y + x), row 0 at the bottom. It is the canvas
+// texture's own raw layout, so painting is plain byte writes and showing it is one bulk upload
+// per frame (UpdateTexture). Side buffers of the same size: the mask layer (the outline or the
+// paper), the clearing picture, the one-step undo copy and the lock mask.
+//
+// Set-up happens when the canvas object is created (on_create: mask picture, size, quad,
+// texture, buffers, brush shape); on its first frame it registers itself with the app state.
+// Every frame it reads the mouse and touches, casts a ray through its camera onto its quad
+// and paints by `drawMode`. The workspace steers it by writing the public settings and blocks
+// painting by switching the object's MeshCollider off.
+//
+// Scene object: a Pigmora, a MeshFilter and a MeshRenderer (shader "Canvas" for a mask layer),
+// on a layer that `paintLayerMask` holds. The quad and its MeshCollider are built at set-up.
+//
+// Every method runs on the main thread, between or inside frames. Nothing here throws; faults
+// are log lines and leave the picture as it was.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "canvas/circle_brush.h"
+#include "canvas/draw_mode.h"
+#include "canvas/pattern_stamp.h"
+#include "canvas/pixel_view.h"
+#include "canvas/region_fill.h"
+#include "canvas/shape_brush.h"
+#include "engine/core/class_info.h"
+#include "engine/core/component.h"
+#include "engine/input/input.h"
+#include "engine/math/color.h"
+#include "engine/math/vector.h"
+#include "engine/render/camera.h"
+#include "engine/render/material.h"
+#include "engine/render/physics.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/texture2d.h"
+
+namespace chromble {
+
+class Pigmora : public engine::Component {
+public:
+    static constexpr const char* class_name = "Pigmora";
+    // Fields by their names below; methods: ChangeNailTexture, ReadCurrentCustomBrush,
+    // ReadCurrentCustomPattern, DoUndo, ClearImage, ClearImageWithImage, SetBrushSize (int),
+    // SetDrawModeBrush, SetDrawModeShapes, SetDrawModeFill, SetDrawModePattern, HideUI, ShowUI.
+    static void describe(engine::ClassBuilder<Pigmora>& c);
+
+    static constexpr float BASE_WIDTH = 800.0f;   // not read by the canvas
+    static constexpr float BASE_HEIGHT = 480.0f;  // not read by the canvas
+    static constexpr int kMaxFingers = 20;        // touch finger ids 0..19 are tracked
+
+    // ---- Settings (authored on the scene object, written by the workspace) -------------
+    bool enableMouse = true;               // handle the mouse each frame
+    bool enableTouch = false;              // handle touches each frame
+    std::uint32_t paintLayerMask = 0;      // layers the pointer ray may hit (bit n = layer n)
+    bool createCanvasMesh = true;          // build the quad at set-up instead of using the object's mesh
+    bool connectBrushStokes = true;        // join successive pointer positions with lines
+    engine::Color32 paintColor{255, 0, 0, 255};
+    float resolutionScaler = 1.0f;         // canvas size scale without a mask; read-back divisor
+    std::int32_t brushSize = 0;            // circle radius in pixels; also the joining distance
+    std::int32_t brushSizeMin = 1;         // offered by a size control; not read here
+    std::int32_t brushSizeMax = 64;        // offered by a size control; not read here
+    bool useAdditiveColors = true;         // brushes blend toward the colour instead of overwriting
+    float brushAlphaStrength = 0.5f;       // blend strength of the brushes
+    DrawMode drawMode = DrawMode::Default;
+    bool useLockArea = false;              // a press computes a lock area that confines the brushes
+    bool useMaskLayerOnly = false;         // region searches read the mask layer
+    bool useThreshold = false;             // region searches match within paintThreshold
+    std::uint8_t paintThreshold = 128;     // per-channel tolerance of threshold searches
+    bool canDrawOnBlack = true;            // fills may begin on opaque black
+    engine::Vec2 canvasSizeAdjust{-32.0f, 0.0f};  // screen pixels; scaled once at set-up
+    std::string targetTexture = "_MainTex";       // material slot that receives the canvas texture
+    engine::FilterMode filterMode = engine::FilterMode::Point;
+    engine::Color32 clearColor{255, 255, 255, 255};
+    bool useMaskImage = false;             // maskTex is the mask layer and gives the canvas size
+    engine::AssetPtr<engine::Texture2D> maskTex;  // replaced at creation by the loaded picture
+    bool useCustomBrushes = true;          // not read here
+    std::vector<engine::AssetPtr<engine::Texture2D>> customBrushes;
+    bool useCustomBrushAlpha = true;       // additive shape stamps blend by the texel's alpha
+    std::int32_t selectedBrush = 0;        // index into customBrushes
+    std::vector<engine::AssetPtr<engine::Texture2D>> customPatterns;
+    std::int32_t selectedPattern = 0;      // index into customPatterns
+    bool undoEnabled = false;              // keep the one-step undo copy
+    bool textureNeedsUpdate = false;       // pixels changed since the last upload
+    bool useNewUI = false;                 // cleared at creation; not otherwise read
+    engine::Ref<engine::Object> hintTexture;            // hidden by every touch on the screen
+    engine::Ref<engine::SpriteRenderer> nailTexture;    // shows the canvas texture once set up
+
+    // ---- Set-up (pigmora_setup.cpp) ----------------------------------------------------
+    // Sizes and builds the canvas; run by the creation handler. Logs each set-up problem and
+    // goes on; a canvas whose texture cannot be made stays unusable (ready() is false).
+    void InitializeEverything();
+    // Builds the quad that fills the paint camera's view (less canvasSizeAdjust) and gives the
+    // object a MeshCollider on it. Logs an error and builds nothing without a MeshFilter.
+    void CreateFullScreenQuad();
+    // Fills tex and clearPixels from the picture already in the material's targetTexture slot.
+    void ReadClearingImage();
+    // Fills maskPixels from maskTex, texel by texel.
+    void ReadMaskImage();
+    // Shows the material's main texture in nailTexture (skipped when either is missing).
+    void ChangeNailTexture();
+    // Reads customBrushes[selectedBrush], tinted with the app state's current colour. A bad
+    // index, a missing texture or a missing colour is logged and changes nothing.
+    void ReadCurrentCustomBrush();
+    // Reads customPatterns[selectedPattern]; logs "Problem: No custom patterns assigned on
+    // <object name>" and changes nothing when there is none.
+    void ReadCurrentCustomPattern();
+
+    // ---- Per-frame painting (pigmora_input.cpp) ----------------------------------------
+    void MousePaint();
+    void TouchPaint();
+    // One circle brush stamp centred on canvas pixel (x, y); clipped to the canvas, confined
+    // to the lock area while useLockArea is on.
+    void DrawCircle(std::int32_t x, std::int32_t y);
+    // Circle stamps along the line from start to end (canvas pixels), every brushSize / 2 + 1
+    // points.
+    void DrawLine(engine::Vec2 start, engine::Vec2 end);
+    // Overwrites pixel (x, y) with paintColor; off-canvas coordinates write nothing.
+    void DrawPoint(std::int32_t x, std::int32_t y);
+    // Overwrites the four bytes from byte index `pixel`; an index outside pixels writes nothing.
+    void DrawPoint(std::int32_t pixel);
+    // Uploads pixels to tex when textureNeedsUpdate is set, and clears it.
+    void UpdateTexture();
+
+    // ---- Brush shapes and patterns (pigmora_stamps.cpp) --------------------------------
+    void DrawCustomBrush(std::int32_t px, std::int32_t py);
+    void DrawLineWithBrush(engine::Vec2 start, engine::Vec2 end);
+    // Paints nothing before a pattern was read.
+    void DrawPatternCircle(std::int32_t x, std::int32_t y);
+    void DrawLineWithPattern(engine::Vec2 start, engine::Vec2 end);
+
+    // ---- Region fills and lock areas (pigmora_fills.cpp) -------------------------------
+    // The seed must be on the canvas: anything else is logged as an error and changes nothing.
+    // The mask variants log an error and change nothing when the canvas has no mask layer.
+    void FloodFill(std::int32_t x, std::int32_t y);
+    void FloodFillWithTreshold(std::int32_t x, std::int32_t y);
+    void FloodFillMaskOnly(std::int32_t x, std::int32_t y);
+    void FloodFillMaskOnlyWithThreshold(std::int32_t x, std::int32_t y);
+    void LockAreaFill(std::int32_t x, std::int32_t y);
+    void LockAreaFillMaskOnly(std::int32_t x, std::int32_t y);
+    void LockMaskFillWithThreshold(std::int32_t x, std::int32_t y);
+    void LockAreaFillWithThresholdMaskOnly(std::int32_t x, std::int32_t y);
+    // The lock-area operation chosen by useThreshold and useMaskLayerOnly.
+    void CreateAreaLockMask(std::int32_t x, std::int32_t y);
+    // True when a and b differ by at most paintThreshold.
+    bool CompareThreshold(std::uint8_t a, std::uint8_t b) const;
+
+    // ---- Whole picture (pigmora_picture.cpp) -------------------------------------------
+    // Restores the picture from before the last press or clear; nothing without undo.
+    void DoUndo();
+    // Takes the undo copy, then fills clearColor (or the clearing picture) and uploads.
+    void ClearImage();
+    // Copies the clearing picture into pixels and uploads; no undo copy. Logs a warning and
+    // does nothing when the canvas has no clearing picture.
+    void ClearImageWithImage();
+    // A new RGBA32 texture of trunc(texWidth / resolutionScaler) x trunc(texHeight /
+    // resolutionScaler): an exact copy of pixels at scale 1, otherwise the picture resampled
+    // to that size by nearest texel (the texel under each target texel's centre). Null, with
+    // an error logged, when that size is not a valid texture size or the canvas is not set up.
+    engine::AssetPtr<engine::Texture2D> GetCanvasAsTexture();
+    // Renders the paint camera now and returns a new ARGB32 texture of the size above holding
+    // the screen from its bottom-left corner. A part of it beyond the screen stays
+    // transparent, with a warning. Null, with an error logged, when nothing can be read.
+    engine::AssetPtr<engine::Texture2D> GetScreenshot();
+    // Logs newSize and sets brushSize to it, unclamped.
+    void SetBrushSize(std::int32_t newSize);
+    void SetDrawModeBrush();    // Default
+    void SetDrawModeShapes();   // CustomBrush
+    void SetDrawModeFill();     // FloodFill
+    void SetDrawModePattern();  // Pattern
+    void HideUI() {}
+    void ShowUI() {}
+
+    // ---- Internal state, read-only ---------------------------------------------------
+    // True once set-up made the texture and buffers; painting waits for it.
+    bool ready() const { return ready_; }
+    engine::Camera* paintCamera() const { return paintCamera_.get(); }
+    engine::Camera* cam() const { return cam_.get(); }
+    std::int32_t texWidth() const { return texWidth_; }
+    std::int32_t texHeight() const { return texHeight_; }
+    const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+    const std::vector<std::uint8_t>& maskPixels() const { return maskPixels_; }
+    const std::vector<std::uint8_t>& clearPixels() const { return clearPixels_; }
+    const std::vector<std::uint8_t>& undoPixels() const { return undoPixels_; }
+    const std::vector<std::uint8_t>& lockMaskPixels() const { return lockMaskPixels_; }
+    const engine::AssetPtr<engine::Texture2D>& tex() const { return tex_; }
+    float scaleAdjust() const { return scaleAdjust_; }
+    bool usingClearingImage() const { return usingClearingImage_; }
+    bool wentOutside() const { return wentOutside_; }
+    engine::Vec2 pixelUV() const { return pixelUV_; }
+    engine::Vec2 pixelUVOld() const { return pixelUVOld_; }
+    const std::vector<engine::Vec2>& pixelUVs() const { return pixelUVs_; }
+    const std::vector<engine::Vec2>& pixelUVOlds() const { return pixelUVOlds_; }
+    const engine::Touch& touch() const { return touch_; }
+    const engine::RaycastHit& hit() const { return hit_; }
+    // The selected brush shape, tinted, row by row; its size and stamp bounds.
+    const std::vector<std::uint8_t>& customBrushBytes() const { return shapeBrush_.bytes(); }
+    std::int32_t customBrushWidth() const { return shapeBrush_.width(); }
+    std::int32_t customBrushHeight() const { return shapeBrush_.height(); }
+    std::int32_t customBrushWidthHalf() const { return shapeBrush_.width_half(); }
+    std::int32_t texWidthMinusCustomBrushWidth() const { return shapeBrush_.width_bound(); }
+    std::int32_t texHeightMinusCustomBrushHeight() const { return shapeBrush_.height_bound(); }
+    // The selected pattern, column by column, and its size.
+    const std::vector<std::uint8_t>& patternBrushBytes() const { return patternStamp_.bytes(); }
+    std::int32_t customPatternWidth() const { return patternStamp_.width(); }
+    std::int32_t customPatternHeight() const { return patternStamp_.height(); }
+
+    // canvasSizeAdjust as set-up leaves it (times scaleAdjust * 1.6270834), also before
+    // set-up ran: the camera fit needs it before the quad is built.
+    engine::Vec2 ScaledCanvasSizeAdjust() const;
+
+protected:
+    // The creation handler: loads the mask picture chosen in the app state ("Drawings/" +
+    // category + "/" + picture in colour mode, "Papers/paper" in draw mode), runs
+    // InitializeEverything and reads the selected brush shape. Needs the app state and an
+    // active camera; without them it logs an error and the canvas stays unusable.
+    void on_create() override;
+    // Registers the canvas as the app state's `pigmora` and sets the orthographic size of the
+    // camera tagged "PaintCamera" to 1.0.
+    void on_first_frame() override;
+    // Mouse, touches, then the upload.
+    void on_frame() override;
+
+private:
+    static constexpr float kSizeAdjustScale = 1.6270834f;
+
+    // Set-up steps.
+    engine::Material* CanvasMaterial() const;
+    void DecideCanvasSize(engine::Material* material, bool& sized);
+    bool MakeCanvasTexture(engine::Material* material, bool sized);
+
+    // Per-frame helpers: the pointer ray (canvas position on a hit), painting one position by
+    // draw mode, joining two positions by draw mode.
+    std::optional<engine::Vec2> CastPointer(engine::Vec2 screen);
+    void PaintAt(engine::Vec2 position, bool fill);
+    void JoinLine(engine::Vec2 from, engine::Vec2 to);
+    void TakeUndoCopy();
+    void LockAreaAt(engine::Vec2 position);
+    bool OnCanvas(std::int32_t x, std::int32_t y) const;
+
+    // Region operations through the primitives, with the failures logged.
+    void RunRegion(canvas::RegionOperation operation, std::int32_t x, std::int32_t y);
+    canvas::FillSettings FillSettingsNow() const;
+    // The lock mask for the round stamps: none while useLockArea is off; nullopt when the
+    // lock area is on but no mask exists yet (the stamp then paints nothing).
+    std::optional<canvas::ConstPixelView> StampLock() const;
+
+    canvas::PixelView View() { return {pixels_.data(), texWidth_, texHeight_}; }
+    void Upload(const std::vector<std::uint8_t>& bytes);
+
+    engine::Ref<engine::Camera> paintCamera_;
+    engine::Ref<engine::Camera> cam_;
+    std::int32_t texWidth_ = 0;
+    std::int32_t texHeight_ = 0;
+    std::vector<std::uint8_t> pixels_;
+    std::vector<std::uint8_t> maskPixels_;
+    std::vector<std::uint8_t> clearPixels_;
+    std::vector<std::uint8_t> undoPixels_;
+    std::vector<std::uint8_t> lockMaskPixels_;
+    engine::AssetPtr<engine::Texture2D> tex_;
+    float scaleAdjust_ = 1.0f;
+    bool sizeAdjustScaled_ = false;
+    bool usingClearingImage_ = false;
+    bool wentOutside_ = false;
+    engine::Vec2 pixelUV_;
+    engine::Vec2 pixelUVOld_;
+    std::vector<engine::Vec2> pixelUVs_;
+    std::vector<engine::Vec2> pixelUVOlds_;
+    engine::Touch touch_;
+    engine::RaycastHit hit_;
+    bool ready_ = false;
+    bool missingMaskLogged_ = false;
+
+    canvas::CircleBrush circleBrush_;
+    canvas::ShapeBrush shapeBrush_;
+    canvas::PatternStamp patternStamp_;
+    canvas::RegionFill regionFill_;
+};
+
+}  // namespace chromble

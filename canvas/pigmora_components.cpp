@@ -1,0 +1,13 @@
+#include "canvas/pigmora_components.h"
+
+#include "canvas/canvas_camera_fit.h"
+#include "canvas/pigmora.h"
+
+namespace chromble {
+
+void register_canvas_components(engine::ComponentRegistry& registry) {
+    registry.add<Pigmora>();
+    registry.add<CanvasCameraFit>();
+}
+
+}  // namespace chromble

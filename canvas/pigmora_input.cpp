@@ -1,0 +1,216 @@
+// Pigmora's per-frame step: the mouse and the touches become paint operations by draw mode,
+// successive positions are joined into lines, and the buffer is uploaded once at the end.
+
+#include <cmath>
+
+#include "canvas/draw_point.h"
+#include "canvas/line_walker.h"
+#include "canvas/pigmora.h"
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+
+namespace chromble {
+
+using engine::Vec2;
+
+namespace {
+
+// Two canvas positions are the same when they are closer than 1e-5 pixels.
+bool same_position(Vec2 a, Vec2 b) { return (a - b).sqrMagnitude() < 1e-10f; }
+
+}  // namespace
+
+void Pigmora::on_frame() {
+    if (!ready_) return;
+    if (enableMouse) MousePaint();
+    if (enableTouch) TouchPaint();
+    UpdateTexture();
+}
+
+std::optional<Vec2> Pigmora::CastPointer(Vec2 screen) {
+    engine::Camera* camera = paintCamera_.get();
+    const engine::Physics* physics = world().service<engine::Physics>();
+    if (!camera || !physics) return std::nullopt;
+    std::optional<engine::RaycastHit> found =
+        physics->raycast(camera->screen_point_to_ray(screen), std::numeric_limits<float>::infinity(), paintLayerMask);
+    if (!found) return std::nullopt;
+    hit_ = *found;
+    return Vec2{hit_.texture_coord.x * static_cast<float>(texWidth_), hit_.texture_coord.y * static_cast<float>(texHeight_)};
+}
+
+bool Pigmora::OnCanvas(std::int32_t x, std::int32_t y) const {
+    return x >= 0 && x < texWidth_ && y >= 0 && y < texHeight_;
+}
+
+void Pigmora::TakeUndoCopy() {
+    // No copy exists when undo was switched on after set-up; then there is nothing to keep.
+    if (undoEnabled && undoPixels_.size() == pixels_.size()) undoPixels_ = pixels_;
+}
+
+void Pigmora::LockAreaAt(Vec2 position) {
+    const std::int32_t x = canvas::truncate_to_pixel(position.x);
+    const std::int32_t y = canvas::truncate_to_pixel(position.y);
+    // A hit on the quad's right or top edge lands one past the last pixel: no area there.
+    if (OnCanvas(x, y)) CreateAreaLockMask(x, y);
+}
+
+void Pigmora::PaintAt(Vec2 position, bool fill) {
+    const std::int32_t x = canvas::truncate_to_pixel(position.x);
+    const std::int32_t y = canvas::truncate_to_pixel(position.y);
+    switch (drawMode) {
+        case DrawMode::Default: DrawCircle(x, y); break;
+        case DrawMode::CustomBrush: DrawCustomBrush(x, y); break;
+        case DrawMode::FloodFill:
+            if (fill && OnCanvas(x, y)) RunRegion(canvas::ChooseFill(useThreshold, useMaskLayerOnly), x, y);
+            break;
+        case DrawMode::Pattern: DrawPatternCircle(x, y); break;
+    }
+}
+
+void Pigmora::JoinLine(Vec2 from, Vec2 to) {
+    switch (drawMode) {
+        case DrawMode::Default: DrawLine(from, to); break;
+        case DrawMode::CustomBrush: DrawLineWithBrush(from, to); break;
+        case DrawMode::Pattern: DrawLineWithPattern(from, to); break;
+        case DrawMode::FloodFill: break;
+    }
+}
+
+// ---- Mouse ----------------------------------------------------------------------------
+
+void Pigmora::MousePaint() {
+    const engine::Input* input = world().service<engine::Input>();
+    if (!input || !ready_) return;
+
+    if (input->key_down('u')) DoUndo();
+
+    const bool pressed = input->mouse_button_down(0);
+    if (pressed) {
+        TakeUndoCopy();  // the stroke's only undo copy, before it paints anything
+        if (useLockArea) {
+            std::optional<Vec2> at = CastPointer(input->mouse_position());
+            if (!at) return;
+            LockAreaAt(*at);
+        }
+    }
+
+    if (input->mouse_button(0)) {
+        std::optional<Vec2> at = CastPointer(input->mouse_position());
+        if (!at) {
+            wentOutside_ = true;
+            return;
+        }
+        pixelUVOld_ = pixelUV_;
+        pixelUV_ = *at;
+        if (wentOutside_) {  // back from outside: no line across the gap
+            pixelUVOld_ = pixelUV_;
+            wentOutside_ = false;
+        }
+        PaintAt(pixelUV_, !same_position(pixelUVOld_, pixelUV_));
+        textureNeedsUpdate = true;
+    }
+
+    if (pressed) {
+        // A new stroke never joins the end of the previous one.
+        if (!CastPointer(input->mouse_position())) return;
+        pixelUVOld_ = pixelUV_;
+    }
+
+    if (connectBrushStokes && engine::distance(pixelUV_, pixelUVOld_) > static_cast<float>(brushSize)) {
+        JoinLine(pixelUVOld_, pixelUV_);
+        textureNeedsUpdate = true;
+        pixelUVOld_ = pixelUV_;
+    }
+}
+
+// ---- Touches --------------------------------------------------------------------------
+
+void Pigmora::TouchPaint() {
+    const engine::Input* input = world().service<engine::Input>();
+    if (!input || !ready_) return;
+
+    const int present = input->touch_count();
+    if (engine::Object* hint = hintTexture.get())
+        for (int i = 0; i < present; ++i) hint->set_active(false);
+
+    for (int i = 0; i < input->touch_count(); ++i) {
+        touch_ = input->touch(i);
+        const int id = touch_.finger_id;
+        if (id < 0 || id >= kMaxFingers) continue;
+        Vec2& current = pixelUVs_[static_cast<std::size_t>(id)];
+        Vec2& previous = pixelUVOlds_[static_cast<std::size_t>(id)];
+        const bool began = touch_.phase == engine::TouchPhase::Began;
+
+        if (began) {
+            TakeUndoCopy();  // per new finger: the last finger down wins
+            if (useLockArea) {
+                std::optional<Vec2> at = CastPointer(touch_.position);
+                if (!at) {
+                    wentOutside_ = true;
+                    return;  // the remaining touches wait for the next frame
+                }
+                current = *at;
+                if (wentOutside_) {
+                    previous = current;
+                    wentOutside_ = false;
+                }
+                LockAreaAt(current);
+            }
+        }
+
+        if (began || touch_.phase == engine::TouchPhase::Moved) {
+            if (std::optional<Vec2> at = CastPointer(touch_.position)) {
+                previous = current;
+                current = *at;
+                PaintAt(current, true);
+                textureNeedsUpdate = true;
+            }
+        }
+
+        if (began) previous = current;
+
+        // A finger that left the canvas kept its last position there, so its return is joined.
+        if (connectBrushStokes && engine::distance(current, previous) > static_cast<float>(brushSize)) {
+            JoinLine(previous, current);
+            textureNeedsUpdate = true;
+            previous = current;
+        }
+    }
+}
+
+// ---- The circle brush and single pixels -----------------------------------------------
+
+std::optional<canvas::ConstPixelView> Pigmora::StampLock() const {
+    if (!useLockArea) return canvas::ConstPixelView{};
+    if (lockMaskPixels_.size() != pixels_.size()) return std::nullopt;
+    return canvas::ConstPixelView{lockMaskPixels_.data(), texWidth_, texHeight_};
+}
+
+void Pigmora::DrawCircle(std::int32_t x, std::int32_t y) {
+    std::optional<canvas::ConstPixelView> lock = StampLock();
+    if (!lock) return;  // lock area on, but none computed yet: nothing is inside
+    circleBrush_.stamp(View(), x, y, {brushSize, paintColor, useAdditiveColors, brushAlphaStrength}, *lock);
+}
+
+void Pigmora::DrawLine(Vec2 start, Vec2 end) {
+    canvas::walk_line(start, end, brushSize, [this](int x, int y) { DrawCircle(x, y); });
+}
+
+void Pigmora::DrawPoint(std::int32_t x, std::int32_t y) { canvas::draw_point(View(), x, y, paintColor); }
+
+void Pigmora::DrawPoint(std::int32_t pixel) {
+    canvas::draw_point(View(), static_cast<std::ptrdiff_t>(pixel), paintColor);
+}
+
+void Pigmora::UpdateTexture() {
+    if (!textureNeedsUpdate) return;
+    textureNeedsUpdate = false;
+    Upload(pixels_);
+}
+
+void Pigmora::Upload(const std::vector<std::uint8_t>& bytes) {
+    if (!tex_) return;
+    if (tex_->load_raw_texture_data(bytes)) tex_->apply();
+}
+
+}  // namespace chromble
