@@ -10,6 +10,8 @@
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_file.h"
+#include "engine/render/render_registration.h"
+#include "engine/render/texture_loader.h"
 
 namespace engine {
 
@@ -77,13 +79,17 @@ Runner::Runner(const RunOptions& options, std::unique_ptr<Backend> backend, std:
 
     // Asset classes of the engine's layers.
     register_audio_loaders(assets_);
+    register_texture_loader(assets_);
     assets_.register_loader<Template>("json", [this](const std::filesystem::path& file, std::string_view path) {
         return read_scene_file_at(file.string(), std::string(path), &assets_);
     });
     register_audio_components(component_registry());
+    register_render_components(component_registry());
+    scene_renderer_.set_screen_size(backend_->frame_size().width, backend_->frame_size().height);
 
     world_ = std::make_unique<World>();
     World& w = *world_;
+    physics_ = std::make_unique<Physics>(w);
     w.set_service<Input>(&input_);
     w.set_service<AssetResolver>(&assets_);
     w.set_service<AssetLoader>(&assets_);
@@ -92,6 +98,8 @@ Runner::Runner(const RunOptions& options, std::unique_ptr<Backend> backend, std:
     w.set_service<ScreenCapture>(&capture_);
     w.set_service<HostBridge>(&host_);
     w.set_service<Audio>(audio_.get());
+    w.set_service<SceneRenderer>(&scene_renderer_);
+    w.set_service<Physics>(physics_.get());
     w.add_frame_hooks(this);
 
     log::info("Runner: ", backend_->name(), " ", backend_->frame_size().width, "x",
@@ -141,7 +149,7 @@ void Runner::render(World& world) {
     const FrameSize size = backend_->frame_size();
     if (frame_.width() != size.width || frame_.height() != size.height) frame_.resize(size.width, size.height);
     if (draw_scene_) draw_scene_(world, frame_);
-    else frame_.clear({0, 0, 0, 255});
+    else scene_renderer_.draw(world, frame_);
 }
 
 void Runner::end_frame(World&) {

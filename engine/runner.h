@@ -13,7 +13,9 @@
 // script ended or quit, or --frames frames have run.
 //
 // Services on the World: Input, AssetResolver and AssetLoader, Preferences, Application,
-// ScreenCapture, HostBridge, Audio.
+// ScreenCapture, HostBridge, Audio, SceneRenderer, Physics. The engine's own component
+// classes and asset loaders (audio, render, scene files) are registered here; the app
+// registers its own before it creates the runner.
 //
 //   engine::Runner::Created r = engine::Runner::create(options);
 //   if (!r.runner) return r.exit_code;
@@ -37,6 +39,8 @@
 #include "engine/io/host_bridge.h"
 #include "engine/io/preferences.h"
 #include "engine/render/frame_buffer.h"
+#include "engine/render/physics.h"
+#include "engine/render/scene_renderer.h"
 #include "engine/run_options.h"
 
 namespace engine {
@@ -83,8 +87,9 @@ public:
     // The frame drawn last.
     const FrameBuffer& frame() const { return frame_; }
 
-    // How the World's cameras draw into the frame; set by the runtime to the render layer's
-    // scene renderer. Without one, frames are cleared to black.
+    SceneRenderer& scene_renderer() { return scene_renderer_; }
+
+    // Replaces the scene renderer's drawing of each frame (tests draw known pictures).
     using SceneDrawer = std::function<void(World&, FrameBuffer&)>;
     void set_scene_drawer(SceneDrawer drawer) { draw_scene_ = std::move(drawer); }
 
@@ -108,6 +113,8 @@ private:
     CaptureWriter shot_writer_;
     HostBridge host_;
     std::unique_ptr<Audio> audio_;
+    SceneRenderer scene_renderer_;
+    std::unique_ptr<Physics> physics_;
     FrameBuffer frame_;
     SceneDrawer draw_scene_;
     std::optional<ScriptPlayer> script_;

@@ -45,6 +45,7 @@ MixerAudioDevice::~MixerAudioDevice() {
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 Mix_Chunk* MixerAudioDevice::chunk_for(const AssetPtr<AudioClip>& clip) {

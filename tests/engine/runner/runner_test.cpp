@@ -207,6 +207,49 @@ TEST(Runner, LoadsSceneZeroWithItsSoundsAndRecordsWhatPlays) {
     EXPECT_EQ(runner.preferences().file(), Preferences::file_in(data.path));
 }
 
+TEST(Runner, HeadlessRunOfASceneWritesTheRenderedFrameAsShotPng) {
+    TempFolder assets, data, out;
+    // A 2x2 red picture as a sprite of 8 x 4 world units, up and to the left of the centre of
+    // a camera that shows 64 x 32 units on the 64 x 32 screen: one unit, one pixel.
+    std::vector<std::uint8_t> red(2 * 2 * 4);
+    for (std::size_t i = 0; i < red.size(); i += 4) red[i] = red[i + 3] = 255;
+    fs::create_directories(assets.path / "Pictures");
+    std::vector<std::uint8_t> png = encode_png(red, 2, 2);
+    std::ofstream(assets.path / "Pictures/red.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    write_text(assets.path / "scenes/0.json", R"({ "objects": [
+        { "name": "Camera", "components": [
+            { "type": "Camera", "orthographicSize": 16, "backgroundColor": [0, 0, 1, 1] } ] },
+        { "name": "Sprite", "position": [-20, 8, 5], "components": [
+            { "type": "SpriteRenderer", "texture": "Pictures/red", "size": [8, 4] } ] } ] })");
+
+    RunOptions o;
+    o.headless = true;
+    o.size = {64, 32};
+    o.asset_root = assets.path;
+    o.data_dir = data.path;
+    const fs::path file = out.path / "scene.png";
+    log::Capture quiet;
+    Runner runner(o, std::make_unique<HeadlessBackend>(o.size), script("wait 0.1\nshot " + file.string()));
+    EXPECT_EQ(runner.run(), 0);
+    EXPECT_EQ(runner.frames_run(), 7);
+
+    PngReadResult shot = read_png(file);
+    ASSERT_TRUE(shot) << shot.reason;
+    auto at = [&](int x, int y_from_top) {
+        const std::uint8_t* p = shot.image.pixel(x, shot.image.height - 1 - y_from_top);
+        return Color32{p[0], p[1], p[2], p[3]};
+    };
+    // The sprite covers x 8..15 and, from the top, rows 6..9.
+    EXPECT_EQ(at(12, 8), (Color32{255, 0, 0, 255}));
+    EXPECT_EQ(at(8, 6), (Color32{255, 0, 0, 255}));
+    EXPECT_EQ(at(15, 9), (Color32{255, 0, 0, 255}));
+    EXPECT_EQ(at(12, 5), (Color32{0, 0, 255, 255}));
+    EXPECT_EQ(at(12, 10), (Color32{0, 0, 255, 255}));
+    EXPECT_EQ(at(16, 8), (Color32{0, 0, 255, 255}));
+    EXPECT_EQ(at(12, 23), (Color32{0, 0, 255, 255}));  // not upside down
+}
+
 TEST(Runner, CreateRefusesABadScriptBeforeAnythingOpens) {
     TempFolder dir;
     write_text(dir.path / "bad.txt", "wait 1\nwiggle 3\n");
