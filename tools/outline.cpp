@@ -1,5 +1,7 @@
 #include "tools/outline.h"
 
+#include <cmath>
+
 #include "tools/colour_segments.h"
 #include "tools/distance_field.h"
 #include "tools/gap_bridges.h"
@@ -42,23 +44,28 @@ Mask line_cells(const engine::Image& picture) {
     return out;
 }
 
-int fill_small_pockets(Mask& lines, int min_area, float min_inner_radius) {
+int fill_small_pockets(Mask& lines, int min_area, float min_inner_radius, Mask* round) {
     // Filling one pocket never changes another, so one pass finds them all.
     const Regions found = find_regions(lines);
     int filled = 0;
-    std::vector<bool> fill(found.regions.size(), false);
+    std::vector<bool> fill(found.regions.size(), false), is_round(found.regions.size(), false);
     for (std::size_t i = 0; i < found.regions.size(); ++i) {
         const Region& r = found.regions[i];
         if (r.touches_border) continue;
         if (r.area < min_area || r.inner_radius < min_inner_radius) {
             fill[i] = true;
+            // A disc of the area's size would have radius sqrt(area / pi); a round pocket comes
+            // close to it, a sliver stays far below.
+            is_round[i] = r.inner_radius >= 0.6f * std::sqrt(static_cast<float>(r.area) / 3.14159f);
             ++filled;
         }
     }
     if (filled == 0) return 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const int id = found.labels[i];
-        if (id >= 0 && fill[static_cast<std::size_t>(id)]) lines[i] = 1;
+        if (id < 0 || !fill[static_cast<std::size_t>(id)]) continue;
+        lines[i] = 1;
+        if (round && is_round[static_cast<std::size_t>(id)]) (*round)[i] = 1;
     }
     return filled;
 }
@@ -78,8 +85,8 @@ engine::Image make_outline(const engine::Image* line_art, const engine::Image& c
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) subject.at(x, y) = (colour_art.pixel(x, y)[3] >= 128 || lines.at(x, y)) ? 1 : 0;
 
-    // Line seeds: one-cell-wide curves that become lines of the full width.
-    // Every cell of the (inset) outer edge away from the lines becomes a line: a 4-connected
+    // Seeds are one-cell-wide curves that become lines of the full width. Every cell of the
+    // (inset) outer edge away from the lines becomes a line: a 4-connected
     // path from inside to outside must step on the edge, so nothing leaks past it.
     Mask seeds(w, h, 0);
     const Mask edge = rim(line_art && settings.rim_inset > 0 ? erode(subject, settings.rim_inset) : subject);
@@ -88,8 +95,8 @@ engine::Image make_outline(const engine::Image* line_art, const engine::Image& c
     for (std::size_t i = 0; i < seeds.size(); ++i)
         if (edge[i] && to_line[i] > clearance2) seeds[i] = 1;
 
+    Mask dark(w, h, 0);
     if (!line_art) {
-        Mask dark(w, h, 0);
         if (settings.dark_luminance > 0) {
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x) {
@@ -107,14 +114,19 @@ engine::Image make_outline(const engine::Image* line_art, const engine::Image& c
         }
     }
 
+    // Thick parts drawn as such (eyes, wheels) stay solid; thick parts that only arise where
+    // lines from different sources overlap are thinned like any other line.
+    Mask drawn = lines;
+    if (!line_art && settings.dark_luminance > 0) drawn = dilate(dark, half);
     lines = unite(lines, dilate(seeds, half));
     lines = close(lines, settings.hairline_radius);
-    fill_small_pockets(lines, settings.min_area, settings.min_inner_radius);
+    Mask round_pockets(w, h, 0);
+    fill_small_pockets(lines, settings.min_area, settings.min_inner_radius, &round_pockets);
     // Lines from the line art, the outer edge and colour borders overlap and differ in width;
     // redrawing their centre lines gives one even width everywhere.
-    // Solid parts much thicker than a line (eyes, wheels, filled pockets) are kept whole.
     if (settings.even_width) {
-        const Mask solid = dilate(erode(lines, settings.solid_radius), settings.solid_radius);
+        const Mask solid = unite(dilate(erode(drawn, settings.solid_radius), settings.solid_radius),
+                                 dilate(round_pockets, half));
         Mask centre = skeleton(lines);
         if (settings.bridge_reach > 0) {
             BridgeSettings b;

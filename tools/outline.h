@@ -51,6 +51,8 @@ engine::Image make_outline(const engine::Image* line_art, const engine::Image& c
 Mask line_cells(const engine::Image& picture);
 
 // Fills inside areas that fail the size bound into `lines`. Returns how many were filled.
-int fill_small_pockets(Mask& lines, int min_area, float min_inner_radius);
+// When `round` is given, the filled pockets that are round rather than long (a wheel, an eye,
+// not a sliver between two lines) are also set in it.
+int fill_small_pockets(Mask& lines, int min_area, float min_inner_radius, Mask* round = nullptr);
 
 }  // namespace chromble::content
