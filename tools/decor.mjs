@@ -168,6 +168,13 @@ function pine(x, y, s, colour = '#2f7d4f', snow = null) {
   return `<g transform="translate(${n(x)} ${n(y)}) scale(${n(s)})">${body}${cap}</g>`;
 }
 
+// A round fish facing right (a negative scale turns it round).
+function fish(x, y, s, colour) {
+  return `<g transform="translate(${n(x)} ${n(y)}) scale(${n(s)} ${n(Math.abs(s))})">
+  <path d="M-30,0 L-52,-18 L-52,18 Z" fill="${colour}"/><ellipse cx="0" cy="0" rx="34" ry="22" fill="${colour}"/>
+  <circle cx="18" cy="-5" r="5" fill="#fff"/><circle cx="19" cy="-5" r="2.5" fill="#1b2a4a"/></g>`;
+}
+
 export function backgroundSvgs() {
   const scenes = [
     // 01 blue sky with sun and clouds
@@ -207,6 +214,7 @@ export function backgroundSvgs() {
     `<defs>${gradient('g', [[0, '#4fc3f7'], [1, '#0a4f8a']])}</defs><rect width="${W}" height="${H}" fill="url(#g)"/>
      ${scatter(71, 30, (r) => `<circle cx="${n(r() * W)}" cy="${n(r() * 650)}" r="${n(4 + r() * 10)}" fill="none" stroke="#e0f7ff" stroke-width="2.5" stroke-opacity="0.7"/>`)}
      ${scatter(72, 9, (r) => { const x = 30 + r() * 580; return `<path d="M${n(x)},${H} q-20,-60 0,-120 t0,-120" fill="none" stroke="${r() > 0.5 ? '#3fbf6f' : '#2e9e5a'}" stroke-width="12" stroke-linecap="round"/>`; })}
+     ${[[150, 260, 1, '#ffb347'], [460, 420, -1.2, '#ff6f91'], [250, 560, 0.9, '#ffe066']].map(([x, y, s, c]) => fish(x, y, s, c)).join('')}
      <path d="M0,740 Q160,700 320,740 T${W},730 L${W},${H} L0,${H} Z" fill="#f2d49b"/>`,
     // 08 sunset
     `<defs>${gradient('g', [[0, '#ff7eb3'], [0.55, '#ffb36b'], [1, '#ffe29a']])}</defs><rect width="${W}" height="${H}" fill="url(#g)"/>
