@@ -40,6 +40,13 @@ void SceneRenderer::draw(World& world, FrameBuffer& frame) {
         if (camera->active_and_enabled()) passes_.push_back(camera->pass());
     }
     collect_items(world);
+    // Start from opaque black, so that no pixel of an earlier frame survives where no camera
+    // draws, unless the first camera clears the whole frame anyway.
+    auto first = std::min_element(passes_.begin(), passes_.end(),
+                                  [](const CameraPass& a, const CameraPass& b) { return a.depth < b.depth; });
+    const bool covered = first != passes_.end() && first->clear_flags == ClearFlags::SolidColor &&
+                         first->view.pixel_rect == Rect(0, 0, static_cast<float>(frame.width()), static_cast<float>(frame.height()));
+    if (!covered) frame.clear({0, 0, 0, 255});
     renderer_.render(frame, passes_, items_);
 }
 

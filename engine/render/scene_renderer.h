@@ -27,7 +27,8 @@ public:
     int screen_height() const;
 
     // Renders every active, enabled camera by depth (lowest first; equal depths in creation
-    // order) into frame, which becomes the screen. Pixels no camera clears keep what they held.
+    // order) into frame, which becomes the screen (it must outlive that use). Pixels no camera
+    // draws are opaque black.
     void draw(World& world, FrameBuffer& frame);
     // Renders one camera into the screen now. The screen is the frame of the last draw(), or
     // one of set_screen_size() made here before the first.

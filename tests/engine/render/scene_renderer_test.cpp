@@ -124,8 +124,9 @@ TEST(SceneRenderer, CameraRenderDrawsAtOnceIntoTheScreen) {
     Camera& cam = s.camera("Paint", 0, -1);
     cam.background_color = {0, 0, 1, 1};
     cam.set_enabled(false);  // not drawn by the frame, only on demand
+    s.frame.clear({9, 9, 9, 9});
     s.draw();
-    EXPECT_EQ(s.frame.pixel(0, 0), (Color32{0, 0, 0, 0}));
+    EXPECT_EQ(s.frame.pixel(0, 0), (Color32{0, 0, 0, 255}));  // nothing of the old frame is left
     cam.render();
     EXPECT_EQ(s.frame.pixel(0, 0), blue);
     EXPECT_EQ(&s.renderer.screen(), &s.frame);
