@@ -111,6 +111,9 @@ Runner::Runner(const RunOptions& options, std::unique_ptr<Backend> backend, std:
 Runner::~Runner() {
     if (world_) world_->remove_frame_hooks(this);
     world_.reset();  // components go down while every service still exists
+    // Values set during the run are kept even when nothing saved them, as a device's store
+    // does when the app closes.
+    if (preferences_ && preferences_->dirty() && !preferences_->file().empty()) preferences_->save();
 }
 
 bool Runner::step() {

@@ -60,6 +60,8 @@ public:
     // A runner around a given backend (tests use a HeadlessBackend they keep a pointer to).
     // script: played from the first frame; nullopt for none.
     Runner(const RunOptions& options, std::unique_ptr<Backend> backend, std::optional<Script> script);
+    // Tears the World down (its components' last hooks still reach every service), then saves
+    // preferences that changed since they were last saved.
     ~Runner() override;
     Runner(const Runner&) = delete;
     Runner& operator=(const Runner&) = delete;

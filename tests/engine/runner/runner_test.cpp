@@ -250,6 +250,16 @@ TEST(Runner, HeadlessRunOfASceneWritesTheRenderedFrameAsShotPng) {
     EXPECT_EQ(at(12, 23), (Color32{0, 0, 255, 255}));  // not upside down
 }
 
+TEST(Runner, PreferencesSetDuringARunAreOnDiskAfterIt) {
+    HeadlessRun run("", {16, 16}, 2);
+    run.runner->run();
+    run.runner->preferences().set_int("Prol", 1);
+    const fs::path file = run.runner->preferences().file();
+    EXPECT_EQ(file, Preferences::file_in(run.data.path));
+    run.runner.reset();
+    EXPECT_EQ(Preferences(file).get_int("Prol", 0), 1);
+}
+
 TEST(Runner, CreateRefusesABadScriptBeforeAnythingOpens) {
     TempFolder dir;
     write_text(dir.path / "bad.txt", "wait 1\nwiggle 3\n");
