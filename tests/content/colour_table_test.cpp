@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <vector>
@@ -78,6 +79,30 @@ TEST(ColourTable, PaletteColoursAreDistinctAndIncludeBlackWhiteAndSkinTones) {
         if (c.r > c.g && c.g > c.b && saturation > 0.2f && saturation < 0.65f && (c.r - c.g) < 0.3f) ++skin;
     }
     EXPECT_GE(skin, 3) << "too few skin tones";
+}
+
+// The app scene carries its own copy of the table (the app state's `colors`); the two must
+// not drift apart.
+TEST(ColourTable, TheAppSceneCarriesTheSameTable) {
+    const auto scene_path = chromble::content::testing::asset_root() / "scenes" / "1.json";
+    if (!std::filesystem::exists(scene_path)) GTEST_SKIP() << "no app scene yet";
+    std::ifstream in(scene_path);
+    const nlohmann::json scene = nlohmann::json::parse(in, nullptr, false, /*ignore_comments=*/true);
+    ASSERT_FALSE(scene.is_discarded()) << "assets/scenes/1.json is not JSON";
+    nlohmann::json colors;
+    for (const auto& object : scene.value("objects", nlohmann::json::array()))
+        for (const auto& component : object.value("components", nlohmann::json::array()))
+            if (component.value("type", "") == "GameManager" && component.contains("colors")) colors = component["colors"];
+    ASSERT_TRUE(colors.is_array()) << "the app scene's GameManager has no colour table";
+    const auto table = read_table();
+    ASSERT_EQ(colors.size(), table.size());
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const auto& c = colors[i];
+        EXPECT_FLOAT_EQ(c.at(0).get<float>(), table[i].r) << "colour " << i + 1;
+        EXPECT_FLOAT_EQ(c.at(1).get<float>(), table[i].g) << "colour " << i + 1;
+        EXPECT_FLOAT_EQ(c.at(2).get<float>(), table[i].b) << "colour " << i + 1;
+        EXPECT_FLOAT_EQ(c.at(3).get<float>(), table[i].a) << "colour " << i + 1;
+    }
 }
 
 }  // namespace
