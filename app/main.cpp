@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/app_components.h"
+#include "canvas/pigmora_components.h"
 #include "engine/command_line.h"
 #include "engine/core/component_registry.h"
 #include "engine/runner.h"
@@ -12,7 +13,8 @@ namespace {
 // Every app library that has component classes adds them here, one call per library, before
 // the first scene is read (the engine's own layers register themselves in the runner).
 void register_app_components(engine::ComponentRegistry& registry) {
-    chromble::register_app_components(registry);  // chromble_app
+    chromble::register_app_components(registry);     // chromble_app
+    chromble::register_canvas_components(registry);  // chromble_pigmora
 }
 
 }  // namespace
