@@ -24,7 +24,7 @@ export const categories = [
     own('dinosaurs/stegosaurus'),
     own('dinosaurs/triceratops'),
     own('dinosaurs/pteranodon'),
-    clipart('animals/dinosaurs/dinosauro_architetto_fra_03'),
+    own('dinosaurs/plesiosaur'),
     clipart('animals/dinosaurs/dino_architetto_francesc_04'),
     emoji('1F9A3'),
     own('dinosaurs/ankylosaurus'),
