@@ -130,7 +130,8 @@ async function stageOutlines(args) {
   await rm(path.join(args.assets, 'Drawings'), { recursive: true, force: true });
   await pool(args.jobs, tasks);
   outs.sort();
-  await sh(args.tool, ['check', ...outs]);
+  // The same judgement as the leak test, so a bad picture stops the build here already.
+  await writeFile(path.join(args.work, 'outline-check.txt'), await sh(args.tool, ['check', ...outs]));
   return `${outs.length} outlines`;
 }
 

@@ -152,8 +152,9 @@ TEST(DrawModePaper, IsMostlyClearWithALightGrainAndNeverBlack) {
         const std::uint8_t* px = &im.rgba[p];
         alpha_sum += px[3];
         grain += px[3] > 0;
-        // Fills refuse to start on opaque black; the paper must never look like a line.
         ASSERT_LT(px[3], 64) << "grain pixel " << p / 4 << " is too strong";
+        // A fill treats any non-clear pixel of pure black as a line and may refuse to start there.
+        ASSERT_FALSE(px[3] > 0 && px[0] == 0 && px[1] == 0 && px[2] == 0) << "grain pixel " << p / 4 << " is black";
     }
     const long total = static_cast<long>(im.width) * im.height;
     EXPECT_GT(grain, total / 50) << "no grain to see";
