@@ -9,8 +9,8 @@
 //                  at the bottom left; note a request to close the window.
 //   2. Frame size  frame_size(): the size in pixels the next frame is drawn at; it follows
 //                  window resizes as of the last poll.
-//   3. Present     present(frame): show a finished frame (row 0 at the bottom). A frame of
-//                  another size than frame_size() is scaled to fit.
+//   3. Present     present(frame): show a finished frame (row 0 at the bottom). The window
+//                  scales a frame of another size than its own; memory keeps it as it is.
 //   4. Audio       audio_device(): the device that sounds (or records) voices; valid for the
 //                  backend's life.
 //   5. Clock       next_frame(): wait as the backend paces frames and return the length of the

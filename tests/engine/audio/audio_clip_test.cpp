@@ -57,6 +57,7 @@ struct GoodWav {
     int rate;
     double length;
 };
+void PrintTo(const GoodWav& c, std::ostream* os) { *os << c.name; }
 
 class GoodWavFile : public ::testing::TestWithParam<GoodWav> {};
 
@@ -95,6 +96,7 @@ struct BadFile {
     std::function<Bytes()> make;
     const char* reason;
 };
+void PrintTo(const BadFile& c, std::ostream* os) { *os << c.name; }
 
 class BadAudioFile : public ::testing::TestWithParam<BadFile> {};
 

@@ -21,6 +21,7 @@ struct MouseCase {
     std::vector<std::vector<InputEvent>> frames;  // events queued before each frame
     std::vector<MouseFrame> expected;             // state seen in each frame
 };
+void PrintTo(const MouseCase& c, std::ostream* os) { *os << c.name; }
 
 class MouseSequence : public ::testing::TestWithParam<MouseCase> {};
 

@@ -24,6 +24,7 @@ struct GoodCase {
     const char* text;
     ScriptCommand expected;
 };
+void PrintTo(const GoodCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 
 class ScriptGoodLine : public ::testing::TestWithParam<GoodCase> {};
 
@@ -91,6 +92,7 @@ struct BadCase {
     const char* text;
     const char* error;
 };
+void PrintTo(const BadCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 
 class ScriptBadLine : public ::testing::TestWithParam<BadCase> {};
 

@@ -240,11 +240,14 @@ TEST(Preferences, KilledInTheMiddleOfSavingLeavesTheOldOrTheNewFile) {
     int last_counter = 0;
     int interrupted = 0;  // rounds killed between creating the new file and the rename
     for (int round = 0; round < 200 && !(round >= 20 && interrupted >= 3 && last_counter > 0); ++round) {
+        int saved[2];
+        ASSERT_EQ(::pipe(saved), 0);
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
             // The child saves as fast as it can until it is killed (bounded, should the
-            // parent die first).
+            // parent die first), and says so after each completed save.
+            ::close(saved[0]);
             log::Capture quiet;
             Preferences prefs(file);
             int counter = prefs.get_int("counter");
@@ -254,11 +257,19 @@ TEST(Preferences, KilledInTheMiddleOfSavingLeavesTheOldOrTheNewFile) {
                 prefs.set_string("payload", payload_for(counter));
                 prefs.set_float("half", counter / 2.0f);
                 prefs.save();
+                const char done = 1;
+                if (::write(saved[1], &done, 1) != 1) _exit(1);
             }
             _exit(0);
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(1000 + random() % 30000));
+        ::close(saved[1]);
+        // Kill at a random moment after the first completed save of this round, so the kill
+        // falls inside later saves however slow the build (sanitizers) makes them.
+        char done = 0;
+        ASSERT_EQ(::read(saved[0], &done, 1), 1) << "the child never completed a save";
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
         ::kill(child, SIGKILL);
+        ::close(saved[0]);
         int status = 0;
         ::waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended before it was killed";

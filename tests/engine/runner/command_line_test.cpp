@@ -37,6 +37,9 @@ struct Bad {
     std::vector<std::string_view> args;
     const char* error;
 };
+void PrintTo(const Bad& c, std::ostream* os) {
+    for (std::string_view a : c.args) *os << a << ' ';
+}
 
 class BadCommandLine : public ::testing::TestWithParam<Bad> {};
 
