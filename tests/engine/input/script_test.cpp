@@ -24,7 +24,14 @@ struct GoodCase {
     const char* text;
     ScriptCommand expected;
 };
-void PrintTo(const GoodCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+// Case names for test listings: the line with control characters spelled out.
+std::string printable(const char* text) {
+    std::string out;
+    for (const char* p = text; *p; ++p) out += *p == '\r' ? std::string("\\r") : std::string(1, *p);
+    return out;
+}
+
+void PrintTo(const GoodCase& c, std::ostream* os) { *os << printable(c.text); }
 
 class ScriptGoodLine : public ::testing::TestWithParam<GoodCase> {};
 
@@ -92,7 +99,7 @@ struct BadCase {
     const char* text;
     const char* error;
 };
-void PrintTo(const BadCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+void PrintTo(const BadCase& c, std::ostream* os) { *os << printable(c.text); }
 
 class ScriptBadLine : public ::testing::TestWithParam<BadCase> {};
 
