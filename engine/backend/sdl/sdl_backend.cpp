@@ -27,6 +27,10 @@ constexpr double longest_frame = 0.1;  // a stall (window drag, debugger) never 
 }  // namespace
 
 std::unique_ptr<SdlBackend> SdlBackend::create(const SdlBackendOptions& options) {
+    // A child's first tap on a window without focus must count, and the phone's back button
+    // must reach the app as a key instead of closing it.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         log::error("SDL: cannot start video (", SDL_GetError(), ")");
         return nullptr;
