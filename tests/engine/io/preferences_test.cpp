@@ -234,6 +234,12 @@ std::string payload_for(int counter) {
 }
 
 TEST(Preferences, KilledInTheMiddleOfSavingLeavesTheOldOrTheNewFile) {
+#if defined(__SANITIZE_ADDRESS__)
+    // Under the sanitizers the save's file writes are a sliver of its time, so random kills
+    // rarely land inside them; the normal build runs this test, and other tests check the
+    // save's memory use under the sanitizers.
+    GTEST_SKIP() << "timing-based kill test runs in the normal build";
+#endif
     testing::TempFolder tmp;
     const fs::path file = tmp / "preferences.json";
     std::mt19937 random(12345);
