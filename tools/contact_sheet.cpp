@@ -1,6 +1,7 @@
 #include "tools/contact_sheet.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 
 #include "engine/io/png.h"
@@ -20,7 +21,11 @@ constexpr int kWidth = kGap + kColumns * (kOutlineCell + kGap);
 const Rgba8 kSheet{250, 250, 250, 255};
 const Rgba8 kMissing{230, 40, 40, 255};
 
-std::string two_digits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+std::string two_digits(int n) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d", n);
+    return text;
+}
 
 // Everything to draw, gathered first so the sheet's height is known before drawing.
 struct Tile {
