@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 
 #include "engine/render/frame_buffer.h"
 #include "tests/engine/render/render_fixtures.h"
@@ -383,6 +384,45 @@ TEST(SoftwareRenderer, TrianglesShareEdgesWithoutGapsOrDoubleBlending) {
     SoftwareRenderer({.detect_quads = false}).render_camera(frame, camera_pass(16, 16), {&item, 1});
     for (int y = 0; y < 16; ++y) {
         for (int x = 0; x < 16; ++x) EXPECT_EQ(frame.pixel(x, y), (Color32{128, 128, 128, 255})) << x << "," << y;
+    }
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(SoftwareRenderer, WildCoordinatesNeverWriteOutsideTheFrame) {
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* what;
+        Vec3 at, scale;
+        std::vector<Vec2> uv;
+    };
+    const Case cases[] = {
+        {"huge", {0, 0, 0}, {1e30f, 1e30f, 1}, {{0, 0}, {0, 1}, {1, 1}, {1, 0}}},
+        {"infinite", {inf, 0, 0}, {1, 1, 1}, {{0, 0}, {0, 1}, {1, 1}, {1, 0}}},
+        {"not a number", {nan, nan, 0}, {1, 1, 1}, {{0, 0}, {0, 1}, {1, 1}, {1, 0}}},
+        {"wild uv", {0, 0, 0}, {1, 1, 1}, {{-1e20f, 3e9f}, {nan, 1}, {inf, -inf}, {1e9f, 0}}},
+        {"flat", {0, 0, 0}, {0, 1, 1}, {{0, 0}, {0, 1}, {1, 1}, {1, 0}}},
+    };
+    for (FilterMode filter : {FilterMode::Point, FilterMode::Bilinear}) {
+        for (WrapMode wrap : {WrapMode::Clamp, WrapMode::Repeat}) {
+            for (const Case& c : cases) {
+                auto mesh = quad_mesh(6, 6);
+                mesh->set_uv(c.uv);
+                auto tex = coded_texture(5, 3, 128, filter);
+                tex->set_wrap_mode(wrap);
+                auto material = textured(tex);
+                DrawItem item = item_of(mesh, material, c.at);
+                item.scale = c.scale;
+                FrameBuffer frame(8, 8);
+                SoftwareRenderer({.detect_quads = false}).render_camera(frame, camera_pass(), {&item, 1});
+                SoftwareRenderer().render_camera(frame, camera_pass(), {&item, 1});
+                EXPECT_EQ(frame.width(), 8) << c.what;  // and the sanitizers see no stray write
+            }
+        }
     }
 }
 
