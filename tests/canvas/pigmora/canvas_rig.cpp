@@ -105,18 +105,20 @@ engine::Camera* CanvasRig::canvas_camera() const {
     return o ? o->get_component<engine::Camera>() : nullptr;
 }
 
-Vec2 CanvasRig::screen_of(Vec2 p) const {
-    const auto* filter = canvas_->object().get_component<engine::MeshFilter>();
+Vec2 screen_point_of(const Pigmora& canvas, Vec2 p) {
+    const auto* filter = canvas.object().get_component<engine::MeshFilter>();
     const std::vector<Vec3>& v = filter->mesh->vertices();
-    const Vec3 origin = canvas_->object().position();
+    const Vec3 origin = canvas.object().position();
     const Vec3 bottom_left = origin + v[0];
     const Vec3 top_right = origin + v[2];
-    const float u = p.x / static_cast<float>(canvas_->texWidth());
-    const float t = p.y / static_cast<float>(canvas_->texHeight());
+    const float u = p.x / static_cast<float>(canvas.texWidth());
+    const float t = p.y / static_cast<float>(canvas.texHeight());
     const Vec3 world{bottom_left.x + (top_right.x - bottom_left.x) * u, bottom_left.y + (top_right.y - bottom_left.y) * t,
                      bottom_left.z};
-    return canvas_camera()->world_to_screen_point(world).xy();
+    return canvas.paintCamera()->world_to_screen_point(world).xy();
 }
+
+Vec2 CanvasRig::screen_of(Vec2 p) const { return screen_point_of(*canvas_, p); }
 
 void CanvasRig::mouse_down(Vec2 p) {
     mouse_ = screen_of(p);

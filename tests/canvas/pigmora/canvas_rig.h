@@ -109,6 +109,10 @@ private:
     engine::Vec2 mouse_;
 };
 
+// The screen point whose ray through the canvas's paint camera meets its quad at canvas
+// position p (pixels, unrounded), from the quad's corners.
+engine::Vec2 screen_point_of(const Pigmora& canvas, engine::Vec2 p);
+
 // The canvas's byte at pixel (x, y), channel c (0 = R ... 3 = A).
 std::uint8_t channel(const Pigmora& p, int x, int y, int c);
 engine::Color32 pixel(const Pigmora& p, int x, int y);
