@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "bench/bench_names.h"
 #include "bench/bench_pictures.h"
@@ -128,6 +129,16 @@ void run_fill(benchmark::State& state, const Contender& c, const std::string& co
     }
 }
 
+// Fixed iteration counts: the untimed restore costs a buffer copy (tens of µs), so letting the
+// library aim at a minimum of measured time would run the fastest fills (a lone pixel, well
+// under a µs) hundreds of thousands of times. About 0.05 to 0.2 s of work per repetition.
+benchmark::IterationCount iterations_for(std::string_view scene_name, std::string_view who) {
+    if (scene_name == "one_pixel") return 1000;
+    if (who == "naive") return scene_name == "mid" ? 100 : 10;
+    if (who == "opencv") return scene_name == "mid" ? 500 : 100;
+    return 500;
+}
+
 const bool registered = [] {
     const canvas::FillSettings settings;  // the canvas defaults: red, threshold 128, black allowed
     for (RegionOperation op : kOperations) {
@@ -153,6 +164,7 @@ const bool registered = [] {
                                                  run_fill(state, c, error);
                                              })
                     ->UseManualTime()
+                    ->Iterations(iterations_for(scene_name, who))
                     ->Unit(benchmark::kMicrosecond);
             }
         }
