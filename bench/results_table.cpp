@@ -173,9 +173,13 @@ void print_table(const std::map<std::string, Sample>& samples, const RunFacts& f
         bool has_target = row.at_most_ns > 0;
         bool met = !(row.at_most_ns > 0) || m <= row.at_most_ns;
         double worst_over = row.at_most_ns > 0 ? m / row.at_most_ns : 0.0;
+        bool unknown = false;  // a target's denominator was not run (filtered out)
         for (const Ratio& r : row.ratios) {
             const double q = m / median_of(r.denominator);
-            if (!std::isfinite(q)) continue;
+            if (!std::isfinite(q)) {
+                unknown = unknown || r.at_most > 0;
+                continue;
+            }
             ratios += (ratios.empty() ? "" : ", ") + significant(q) + "× " + r.label;
             if (r.at_most > 0) {
                 has_target = true;
@@ -184,7 +188,9 @@ void print_table(const std::map<std::string, Sample>& samples, const RunFacts& f
             }
         }
         std::string verdict;
-        if (has_target) verdict = met ? "yes" : "NO (" + significant(worst_over) + "× the target)";
+        if (!met) verdict = "NO (" + significant(worst_over) + "× the target)";
+        else if (unknown) verdict = "n/a";
+        else if (has_target) verdict = "yes";
         table.push_back({row.label, duration(m), ratios, row.target_text, verdict});
     }
     if (facts.memory_kb >= 0) {
