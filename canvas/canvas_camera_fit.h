@@ -6,8 +6,8 @@
 // right, at full height. So the rect is kept at the screen's height H and at width
 // H * pictureWidth / pictureHeight - canvasSizeAdjust.x, with the picture centred
 // horizontally. On a screen too narrow for that (portrait), the picture takes the width that
-// leaves the gap's width on both sides instead, centred vertically. The quad is built once, at the canvas's set-up; when the window's shape
-// changes later, the camera is moved sideways (and, for a vertical adjust, up or down) so that
+// leaves the gap's width on both sides instead, centred vertically. The quad is built once, at the canvas's set-up;
+// when the window's shape changes later, the camera is moved sideways (and, for a vertical adjust, up or down) so that
 // its view still starts at the quad's edge.
 //
 // Put it on the camera object that the canvas paints through, created before the canvas
@@ -44,8 +44,8 @@ protected:
     void on_frame() override { Fit(); }
 
 private:
-    bool based_ = false;           // the first fit's shape was recorded
-    engine::Vec3 basePosition_;    // the camera's position at the first fit
+    bool based_ = false;         // the first fit's shape was recorded
+    engine::Vec3 basePosition_;  // the camera's position at the first fit
     float baseWidthPerHeight_ = 0.0f;
     float baseHeight_ = 0.0f;
     bool warned_ = false;

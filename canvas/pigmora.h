@@ -57,41 +57,41 @@ public:
     static constexpr int kMaxFingers = 20;        // touch finger ids 0..19 are tracked
 
     // ---- Settings (authored on the scene object, written by the workspace) -------------
-    bool enableMouse = true;               // handle the mouse each frame
-    bool enableTouch = false;              // handle touches each frame
-    std::uint32_t paintLayerMask = 0;      // layers the pointer ray may hit (bit n = layer n)
-    bool createCanvasMesh = true;          // build the quad at set-up instead of using the object's mesh
-    bool connectBrushStokes = true;        // join successive pointer positions with lines
+    bool enableMouse = true;           // handle the mouse each frame
+    bool enableTouch = false;          // handle touches each frame
+    std::uint32_t paintLayerMask = 0;  // layers the pointer ray may hit (bit n = layer n)
+    bool createCanvasMesh = true;      // build the quad at set-up instead of using the object's mesh
+    bool connectBrushStokes = true;    // join successive pointer positions with lines
     engine::Color32 paintColor{255, 0, 0, 255};
-    float resolutionScaler = 1.0f;         // canvas size scale without a mask; read-back divisor
-    std::int32_t brushSize = 0;            // circle radius in pixels; also the joining distance
-    std::int32_t brushSizeMin = 1;         // offered by a size control; not read here
-    std::int32_t brushSizeMax = 64;        // offered by a size control; not read here
-    bool useAdditiveColors = true;         // brushes blend toward the colour instead of overwriting
-    float brushAlphaStrength = 0.5f;       // blend strength of the brushes
+    float resolutionScaler = 1.0f;    // canvas size scale without a mask; read-back divisor
+    std::int32_t brushSize = 0;       // circle radius in pixels; also the joining distance
+    std::int32_t brushSizeMin = 1;    // offered by a size control; not read here
+    std::int32_t brushSizeMax = 64;   // offered by a size control; not read here
+    bool useAdditiveColors = true;    // brushes blend toward the colour instead of overwriting
+    float brushAlphaStrength = 0.5f;  // blend strength of the brushes
     DrawMode drawMode = DrawMode::Default;
-    bool useLockArea = false;              // a press computes a lock area that confines the brushes
-    bool useMaskLayerOnly = false;         // region searches read the mask layer
-    bool useThreshold = false;             // region searches match within paintThreshold
-    std::uint8_t paintThreshold = 128;     // per-channel tolerance of threshold searches
-    bool canDrawOnBlack = true;            // fills may begin on opaque black
+    bool useLockArea = false;                     // a press computes a lock area that confines the brushes
+    bool useMaskLayerOnly = false;                // region searches read the mask layer
+    bool useThreshold = false;                    // region searches match within paintThreshold
+    std::uint8_t paintThreshold = 128;            // per-channel tolerance of threshold searches
+    bool canDrawOnBlack = true;                   // fills may begin on opaque black
     engine::Vec2 canvasSizeAdjust{-32.0f, 0.0f};  // screen pixels; scaled once at set-up
     std::string targetTexture = "_MainTex";       // material slot that receives the canvas texture
     engine::FilterMode filterMode = engine::FilterMode::Point;
     engine::Color32 clearColor{255, 255, 255, 255};
-    bool useMaskImage = false;             // maskTex is the mask layer and gives the canvas size
+    bool useMaskImage = false;                    // maskTex is the mask layer and gives the canvas size
     engine::AssetPtr<engine::Texture2D> maskTex;  // replaced at creation by the loaded picture
-    bool useCustomBrushes = true;          // not read here
+    bool useCustomBrushes = true;                 // not read here
     std::vector<engine::AssetPtr<engine::Texture2D>> customBrushes;
-    bool useCustomBrushAlpha = true;       // additive shape stamps blend by the texel's alpha
-    std::int32_t selectedBrush = 0;        // index into customBrushes
+    bool useCustomBrushAlpha = true;  // additive shape stamps blend by the texel's alpha
+    std::int32_t selectedBrush = 0;   // index into customBrushes
     std::vector<engine::AssetPtr<engine::Texture2D>> customPatterns;
-    std::int32_t selectedPattern = 0;      // index into customPatterns
-    bool undoEnabled = false;              // keep the one-step undo copy
-    bool textureNeedsUpdate = false;       // pixels changed since the last upload
-    bool useNewUI = false;                 // cleared at creation; not otherwise read
-    engine::Ref<engine::Object> hintTexture;            // hidden by every touch on the screen
-    engine::Ref<engine::SpriteRenderer> nailTexture;    // shows the canvas texture once set up
+    std::int32_t selectedPattern = 0;                 // index into customPatterns
+    bool undoEnabled = false;                         // keep the one-step undo copy
+    bool textureNeedsUpdate = false;                  // pixels changed since the last upload
+    bool useNewUI = false;                            // cleared at creation; not otherwise read
+    engine::Ref<engine::Object> hintTexture;          // hidden by every touch on the screen
+    engine::Ref<engine::SpriteRenderer> nailTexture;  // shows the canvas texture once set up
 
     // ---- Set-up (pigmora_setup.cpp) ----------------------------------------------------
     // Sizes and builds the canvas; run by the creation handler. Logs each set-up problem and

@@ -35,7 +35,8 @@ std::optional<Vec2> Pigmora::CastPointer(Vec2 screen) {
         physics->raycast(camera->screen_point_to_ray(screen), std::numeric_limits<float>::infinity(), paintLayerMask);
     if (!found) return std::nullopt;
     hit_ = *found;
-    return Vec2{hit_.texture_coord.x * static_cast<float>(texWidth_), hit_.texture_coord.y * static_cast<float>(texHeight_)};
+    return Vec2{hit_.texture_coord.x * static_cast<float>(texWidth_),
+                hit_.texture_coord.y * static_cast<float>(texHeight_)};
 }
 
 bool Pigmora::OnCanvas(std::int32_t x, std::int32_t y) const {

@@ -47,9 +47,7 @@ void Pigmora::ClearImageWithImage() {
 namespace {
 
 // trunc(size / scaler) in 32-bit floats, saturated so no scaler can make it undefined.
-int read_back_size(int size, float scaler) {
-    return canvas::truncate_to_pixel(static_cast<float>(size) / scaler);
-}
+int read_back_size(int size, float scaler) { return canvas::truncate_to_pixel(static_cast<float>(size) / scaler); }
 
 }  // namespace
 
@@ -73,8 +71,10 @@ AssetPtr<Texture2D> Pigmora::GetCanvasAsTexture() {
     std::uint8_t* to = scaled.data();
     for (int y = 0; y < h; ++y) {
         const int sy = std::min(static_cast<int>((static_cast<double>(y) + 0.5) * texHeight_ / h), texHeight_ - 1);
-        const std::uint8_t* row = pixels_.data() + static_cast<std::size_t>(sy) * static_cast<std::size_t>(texWidth_) * 4;
-        for (int x = 0; x < w; ++x, to += 4) std::memcpy(to, row + 4 * static_cast<std::size_t>(columns[static_cast<std::size_t>(x)]), 4);
+        const std::uint8_t* row =
+            pixels_.data() + static_cast<std::size_t>(sy) * static_cast<std::size_t>(texWidth_) * 4;
+        for (int x = 0; x < w; ++x, to += 4)
+            std::memcpy(to, row + 4 * static_cast<std::size_t>(columns[static_cast<std::size_t>(x)]), 4);
     }
     if (!out->load_raw_texture_data(scaled)) return nullptr;
     out->apply();
@@ -102,8 +102,8 @@ AssetPtr<Texture2D> Pigmora::GetScreenshot() {
         return nullptr;
     }
     if (read_w < w || read_h < h)
-        log::warning("Pigmora: the screen (", screen.width(), "x", screen.height(), ") is smaller than the ", w, "x",
-                     h, " screenshot; the rest stays transparent");
+        log::warning("Pigmora: the screen (", screen.width(), "x", screen.height(), ") is smaller than the ", w, "x", h,
+                     " screenshot; the rest stays transparent");
     if (!out->read_pixels(screen, 0, 0, read_w, read_h, 0, 0)) return nullptr;
     out->apply();
     return out;

@@ -101,9 +101,10 @@ void Pigmora::on_create() {
         log::error("Pigmora: no app state; canvas '", object().name(), "' stays unusable");
         return;
     }
-    const std::string path = app->initialMode == GameMode::colorMode
-                                 ? "Drawings/" + std::to_string(app->categoryIndex) + "/" + std::to_string(app->imageIndex)
-                                 : std::string("Papers/paper");
+    const std::string path =
+        app->initialMode == GameMode::colorMode
+            ? "Drawings/" + std::to_string(app->categoryIndex) + "/" + std::to_string(app->imageIndex)
+            : std::string("Papers/paper");
     maskTex = nullptr;
     if (auto* assets = world().service<engine::AssetResolver>()) maskTex = engine::load_asset<Texture2D>(*assets, path);
 
@@ -156,12 +157,14 @@ void Pigmora::InitializeEverything() {
         CreateFullScreenQuad();
     } else {
         if (connectBrushStokes)
-            log::warning("Custom mesh used, but connectBrushStokes is enabled, it can cause problems on the mesh "
-                         "borders wrapping");
+            log::warning(
+                "Custom mesh used, but connectBrushStokes is enabled, it can cause problems on the mesh "
+                "borders wrapping");
         if (!object().get_component<engine::MeshCollider>())
             log::error("MeshCollider is missing, won't be able to raycast to canvas object");
         const auto* filter = object().get_component<engine::MeshFilter>();
-        if (!filter || !filter->mesh) log::warning("Mesh or MeshFilter is missing, won't be able to see the canvas object");
+        if (!filter || !filter->mesh)
+            log::warning("Mesh or MeshFilter is missing, won't be able to see the canvas object");
     }
 
     Material* material = CanvasMaterial();
@@ -200,10 +203,12 @@ void Pigmora::DecideCanvasSize(Material* material, bool& sized) {
     }
     const std::string_view name = material ? std::string_view(material->name()) : std::string_view();
     if (name.starts_with("CanvasWithAlpha") || name.starts_with("CanvasDefault")) {
-        log::warning("CanvasWithAlpha and CanvasDefault materials do not support using MaskImage (layer). Disabling "
-                     "'useMaskImage'");
-        log::warning("CanvasWithAlpha and CanvasDefault materials do not support using MaskImage (layer). Disabling "
-                     "'useMaskLayerOnly'");
+        log::warning(
+            "CanvasWithAlpha and CanvasDefault materials do not support using MaskImage (layer). Disabling "
+            "'useMaskImage'");
+        log::warning(
+            "CanvasWithAlpha and CanvasDefault materials do not support using MaskImage (layer). Disabling "
+            "'useMaskLayerOnly'");
         useMaskLayerOnly = false;
         useMaskImage = false;
         maskTex = nullptr;
@@ -231,8 +236,8 @@ bool Pigmora::MakeCanvasTexture(Material* material, bool sized) {
 
     tex_ = Texture2D::create(texWidth_, texHeight_);
     if (!tex_) {
-        log::error("Pigmora: no ", texWidth_, "x", texHeight_, " canvas texture can be made; canvas '",
-                   object().name(), "' stays unusable");
+        log::error("Pigmora: no ", texWidth_, "x", texHeight_, " canvas texture can be made; canvas '", object().name(),
+                   "' stays unusable");
         texWidth_ = 0;
         texHeight_ = 0;
         usingClearingImage_ = false;
@@ -265,8 +270,8 @@ void Pigmora::CreateFullScreenQuad() {
     const float w = view.width;
     const float h = view.height;
     if (w <= 0.0f || h <= 0.0f)
-        log::warning("Pigmora: the paint camera has no pixels (", w, "x", h, "); the canvas quad of '",
-                     object().name(), "' is empty");
+        log::warning("Pigmora: the paint camera has no pixels (", w, "x", h, "); the canvas quad of '", object().name(),
+                     "' is empty");
     const float ax = canvasSizeAdjust.x;
     const float ay = canvasSizeAdjust.y;
     const float z = cam_->near_clip_plane + 0.1f;
@@ -351,8 +356,8 @@ void Pigmora::ReadCurrentCustomBrush() {
     }
     GameManager* app = GameManager::Instance();
     if (!app || app->colorIndex < 0 || static_cast<std::size_t>(app->colorIndex) >= app->colors.size()) {
-        log::error("Pigmora: no current colour to tint the brush shape with (colour index ",
-                   app ? app->colorIndex : -1, " of ", app ? app->colors.size() : 0, ")");
+        log::error("Pigmora: no current colour to tint the brush shape with (colour index ", app ? app->colorIndex : -1,
+                   " of ", app ? app->colors.size() : 0, ")");
         return;
     }
     std::vector<std::uint8_t> scratch;

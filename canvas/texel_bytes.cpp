@@ -5,7 +5,8 @@
 namespace chromble {
 
 void read_texels(const engine::Texture2D& picture, int width, int height, std::vector<std::uint8_t>& out) {
-    const std::size_t needed = static_cast<std::size_t>(width < 0 ? 0 : width) * static_cast<std::size_t>(height < 0 ? 0 : height) * 4;
+    const std::size_t needed =
+        static_cast<std::size_t>(width < 0 ? 0 : width) * static_cast<std::size_t>(height < 0 ? 0 : height) * 4;
     if (width <= 0 || height <= 0 || out.size() != needed) {
         engine::log::error("Pigmora: ", width, "x", height, " texels do not fit a buffer of ", out.size(), " bytes");
         return;

@@ -51,8 +51,7 @@ std::string canvas_scene_text(const CanvasScene& s) {
         << s.brushes << more(s.pigmora) << R"( },
       { "type": "MeshFilter" },
       { "type": "MeshRenderer")"
-        << more(s.renderer) << R"( } ] })"
-        << s.extraObjects << "\n] }\n";
+        << more(s.renderer) << R"( } ] })" << s.extraObjects << "\n] }\n";
     return out.str();
 }
 
@@ -113,8 +112,8 @@ Vec2 screen_point_of(const Pigmora& canvas, Vec2 p) {
     const Vec3 top_right = origin + v[2];
     const float u = p.x / static_cast<float>(canvas.texWidth());
     const float t = p.y / static_cast<float>(canvas.texHeight());
-    const Vec3 world{bottom_left.x + (top_right.x - bottom_left.x) * u, bottom_left.y + (top_right.y - bottom_left.y) * t,
-                     bottom_left.z};
+    const Vec3 world{bottom_left.x + (top_right.x - bottom_left.x) * u,
+                     bottom_left.y + (top_right.y - bottom_left.y) * t, bottom_left.z};
     return canvas.paintCamera()->world_to_screen_point(world).xy();
 }
 

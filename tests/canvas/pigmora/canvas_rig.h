@@ -44,9 +44,9 @@ engine::AssetPtr<engine::Texture2D> plain_picture(int width, int height, engine:
 // What goes into the test scene besides the fixed cameras: extra JSON members (", "-separated
 // "key": value pairs) for each component, and whole extra objects.
 struct CanvasScene {
-    std::string pigmora{};     // e.g. "\"brushSize\": 2, \"useMaskImage\": true"
+    std::string pigmora{};  // e.g. "\"brushSize\": 2, \"useMaskImage\": true"
     std::string renderer = "\"shader\": \"Canvas\", \"materialName\": \"CanvasMaskLayer\"";
-    std::string gameManager{}; // e.g. "\"initialMode\": \"drawMode\""
+    std::string gameManager{};  // e.g. "\"initialMode\": \"drawMode\""
     std::string colors = "[[1, 0, 0, 1], [0, 0, 1, 1]]";
     std::string brushes = "[\"Brushes/test\"]";  // the rig's 4 x 4 white shape
     float pictureWidth = 580.0f;

@@ -28,8 +28,9 @@ TEST(PigmoraPicture, ClearThenUndoBringsThePaintingBack) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.undo ? "undo on" : "undo off");
         CanvasRig rig;
-        Pigmora* p = rig.open({.pigmora = std::string(R"("brushSize": 5, "clearColor": [255, 255, 255, 255], "undoEnabled": )") +
-                                          (c.undo ? "true" : "false")});
+        Pigmora* p =
+            rig.open({.pigmora = std::string(R"("brushSize": 5, "clearColor": [255, 255, 255, 255], "undoEnabled": )") +
+                                 (c.undo ? "true" : "false")});
         ASSERT_TRUE(p && p->ready());
         rig.click(CanvasRig::centre(100, 100));
         const std::vector<std::uint8_t> painting = p->pixels();
@@ -118,7 +119,8 @@ TEST(PigmoraPicture, ReadBackAtOtherScalesHoldsThePictureScaledToFit) {
         if (c.scaler > 1.0f) {
             for (int y = 0; y < c.out_h; ++y)
                 for (int x = 0; x < c.out_w; ++x)
-                    ASSERT_EQ(out->get_pixel32(x, y), Color32(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 99, 255))
+                    ASSERT_EQ(out->get_pixel32(x, y),
+                              Color32(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 99, 255))
                         << x << ", " << y;
         } else {
             // Each canvas pixel became a 2 x 2 block.
@@ -152,8 +154,7 @@ TEST(PigmoraPicture, ScreenshotReadsTheScreenFromItsCornerAsARGB) {
         EXPECT_EQ(shot->width(), 580);
         EXPECT_EQ(shot->height(), 781);
         for (int x : {5, inside_x})
-            for (int y : {5, 100, 500})
-                EXPECT_EQ(shot->get_pixel32(x, y), rig.frame().pixel(x, y)) << x << ", " << y;
+            for (int y : {5, 100, 500}) EXPECT_EQ(shot->get_pixel32(x, y), rig.frame().pixel(x, y)) << x << ", " << y;
         EXPECT_EQ(log.messages(Level::Warning).size(), c.cut ? 1u : 0u);
         if (c.cut) {
             EXPECT_EQ(shot->get_pixel32(10, 700), Color32(0, 0, 0, 0)) << "beyond the screen";

@@ -96,7 +96,8 @@ TEST_F(PigmoraScene, DragAcrossTheFirstOutlinePaintsOneJoinedStrokeUnderTheOutli
     };
     int outline_seen = 0, paint_seen = 0;
     for (int x = 2; x < 578; ++x) {
-        const bool outline = mask_alpha(x - 2, row) == 255 && mask_alpha(x, row) == 255 && mask_alpha(x + 2, row) == 255;
+        const bool outline =
+            mask_alpha(x - 2, row) == 255 && mask_alpha(x, row) == 255 && mask_alpha(x + 2, row) == 255;
         const bool open = mask_alpha(x - 2, row) == 0 && mask_alpha(x, row) == 0 && mask_alpha(x + 2, row) == 0;
         if (outline) {
             ++outline_seen;

@@ -118,17 +118,31 @@ INSTANTIATE_TEST_SUITE_P(
     Rules, PigmoraCanvasSize,
     testing::Values(
         SizeCase{"Defaults", {}, true, 580, 781, {}, false},
-        SizeCase{"MaskPicture", {.pigmora = R"("useMaskImage": true, "useMaskLayerOnly": true)"}, true, 64, 48, {}, true},
+        SizeCase{
+            "MaskPicture", {.pigmora = R"("useMaskImage": true, "useMaskLayerOnly": true)"}, true, 64, 48, {}, true},
         SizeCase{"MaskMissingFallsBackToTheComputedSize",
-                 {.pigmora = R"("useMaskImage": true)"}, false, 580, 781, {kMaskMissing}, false},
+                 {.pigmora = R"("useMaskImage": true)"},
+                 false,
+                 580,
+                 781,
+                 {kMaskMissing},
+                 false},
         SizeCase{"CanvasDefaultRefusesTheMask",
                  {.pigmora = R"("useMaskImage": true, "useMaskLayerOnly": true)",
                   .renderer = R"("shader": "Canvas", "materialName": "CanvasDefaultWhite")"},
-                 true, 580, 781, {kRefusedImage, kRefusedLayer}, false},
+                 true,
+                 580,
+                 781,
+                 {kRefusedImage, kRefusedLayer},
+                 false},
         SizeCase{"CanvasWithAlphaRefusesTheMask",
                  {.pigmora = R"("useMaskImage": true, "useMaskLayerOnly": true)",
                   .renderer = R"("shader": "Canvas", "materialName": "CanvasWithAlpha")"},
-                 true, 580, 781, {kRefusedImage, kRefusedLayer}, false},
+                 true,
+                 580,
+                 781,
+                 {kRefusedImage, kRefusedLayer},
+                 false},
         SizeCase{"ScalerTwo", {.pigmora = R"("resolutionScaler": 2.0)"}, true, 1213, 1562, {}, false},
         SizeCase{"OwnAdjust", {.pigmora = R"("canvasSizeAdjust": [10, -100])"}, true, 649, 618, {}, false}),
     [](const testing::TestParamInfo<SizeCase>& i) { return std::string(i.param.name); });
@@ -136,8 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PigmoraSetup, RefusedMaskIsDroppedAndTheOutlineNeverReachesTheMaterial) {
     CanvasRig rig;
     rig.shelf.pictures["Drawings/1/1"] = plain_picture(64, 48, {0, 0, 0, 255});
-    Pigmora* p = rig.open({.pigmora = R"("useMaskImage": true)",
-                           .renderer = R"("shader": "Canvas", "materialName": "CanvasDefault")"});
+    Pigmora* p = rig.open(
+        {.pigmora = R"("useMaskImage": true)", .renderer = R"("shader": "Canvas", "materialName": "CanvasDefault")"});
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->maskTex, nullptr);
     auto* renderer = p->object().get_component<engine::MeshRenderer>();
@@ -161,9 +175,11 @@ TEST(PigmoraSetup, PictureAlreadyInTheMaterialIsTheClearingPictureAndSetsTheSize
     CanvasRig rig;
     rig.shelf.pictures["Papers/grain"] = numbered_picture(40, 30);
     rig.shelf.pictures["Drawings/1/1"] = plain_picture(64, 48, {0, 0, 0, 0});
-    Pigmora* p = rig.open({.pigmora = R"("useMaskImage": true, "undoEnabled": true, "brushSize": 1, "useAdditiveColors": false)",
-                           .renderer = R"("shader": "Canvas", "materialName": "CanvasMaskLayer", "mainTexture": "Papers/grain")",
-                           .pictureWidth = 40, .pictureHeight = 30});
+    Pigmora* p =
+        rig.open({.pigmora = R"("useMaskImage": true, "undoEnabled": true, "brushSize": 1, "useAdditiveColors": false)",
+                  .renderer = R"("shader": "Canvas", "materialName": "CanvasMaskLayer", "mainTexture": "Papers/grain")",
+                  .pictureWidth = 40,
+                  .pictureHeight = 30});
     ASSERT_TRUE(p && p->ready());
     EXPECT_TRUE(p->usingClearingImage());
     EXPECT_EQ(p->texWidth(), 40);
@@ -371,8 +387,9 @@ TEST(PigmoraSetup, AfterAResizeTheViewStillStartsAtTheQuadsEdgeAndAimsTrue) {
 
 TEST(PigmoraSetup, NailWidgetShowsTheLiveCanvasTexture) {
     CanvasRig rig;
-    Pigmora* p = rig.open({.pigmora = R"("nailTexture": "nail")",
-                           .extraObjects = R"(, { "name": "Nail", "id": "nail", "components": [ { "type": "SpriteRenderer" } ] })"});
+    Pigmora* p = rig.open(
+        {.pigmora = R"("nailTexture": "nail")",
+         .extraObjects = R"(, { "name": "Nail", "id": "nail", "components": [ { "type": "SpriteRenderer" } ] })"});
     ASSERT_TRUE(p && p->ready());
     ASSERT_TRUE(p->nailTexture);
     EXPECT_EQ(p->nailTexture->texture, p->tex());

@@ -34,7 +34,8 @@ Painted painted(const Pigmora& p, Color32 background) {
         for (int x = 0; x < p.texWidth(); ++x) {
             if (pixel(p, x, y) == background) continue;
             ++out.count;
-            out.box = {std::min(out.box.x0, x), std::min(out.box.y0, y), std::max(out.box.x1, x), std::max(out.box.y1, y)};
+            out.box = {std::min(out.box.x0, x), std::min(out.box.y0, y), std::max(out.box.x1, x),
+                       std::max(out.box.y1, y)};
         }
     return out;
 }
@@ -89,7 +90,11 @@ TEST(PigmoraStroke, AdditiveStampsBlendTowardThePaintColour) {
     const Case cases[] = {
         {"HalfwayToRed", "", kRed, 1, {255, 127, 127, 255}},
         {"TwiceHalfway", "", kRed, 2, {255, 63, 63, 255}},
-        {"TranslucentColourLeavesAlpha", R"("clearColor": [200, 200, 200, 200])", {0, 0, 255, 100}, 1, {160, 160, 210, 200}},
+        {"TranslucentColourLeavesAlpha",
+         R"("clearColor": [200, 200, 200, 200])",
+         {0, 0, 255, 100},
+         1,
+         {160, 160, 210, 200}},
         {"OpaqueColourMovesAlpha", R"("clearColor": [200, 200, 200, 200])", {0, 0, 255, 255}, 1, {100, 100, 227, 227}},
         {"FullStrength", R"("brushAlphaStrength": 1.0)", kRed, 1, kRed},
         {"OverwriteTakesTheBytes", R"("useAdditiveColors": false)", {0, 0, 255, 100}, 1, {0, 0, 255, 100}},
@@ -151,8 +156,9 @@ TEST(PigmoraStroke, MouseStrokeLeavesAGapWhereATouchStrokeIsJoined) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.touch ? "touch" : "mouse");
         CanvasRig rig;
-        Pigmora* p = rig.open({.pigmora = std::string(R"("brushSize": 2, "useAdditiveColors": false, "enableMouse": )") +
-                                          (c.touch ? "false, \"enableTouch\": true" : "true")});
+        Pigmora* p =
+            rig.open({.pigmora = std::string(R"("brushSize": 2, "useAdditiveColors": false, "enableMouse": )") +
+                                 (c.touch ? "false, \"enableTouch\": true" : "true")});
         ASSERT_TRUE(p && p->ready());
         const Vec2 a = CanvasRig::centre(50, 50), b = CanvasRig::centre(60, 50), back = CanvasRig::centre(60, 90);
         if (c.touch) {
@@ -253,8 +259,11 @@ TEST(PigmoraStroke, HitOnTheRightOrTopEdge) {
         SCOPED_TRACE(c.name);
         CanvasRig rig(780, 780);
         rig.shelf.pictures["Drawings/1/1"] = plain_picture(78, 78, {0, 0, 0, 0});
-        Pigmora* p = rig.open({.pigmora = std::string(R"("useMaskImage": true, "canvasSizeAdjust": [0, 0], "brushSize": 2, )") + c.settings,
-                               .pictureWidth = 78, .pictureHeight = 78});
+        Pigmora* p =
+            rig.open({.pigmora = std::string(R"("useMaskImage": true, "canvasSizeAdjust": [0, 0], "brushSize": 2, )") +
+                                 c.settings,
+                      .pictureWidth = 78,
+                      .pictureHeight = 78});
         ASSERT_TRUE(p && p->ready());
         Capture log;
         rig.input.queue(engine::InputEvent::mouse_down(c.screen));
@@ -302,8 +311,9 @@ TEST(PigmoraStroke, LockAreaPressThatMissesDoesNothingElseThatFrame) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lock ? "lock area on" : "lock area off");
         CanvasRig rig;
-        Pigmora* p = rig.open({.pigmora = std::string(R"("brushSize": 2, "useAdditiveColors": false, "useLockArea": )") +
-                                          (c.lock ? "true" : "false")});
+        Pigmora* p =
+            rig.open({.pigmora = std::string(R"("brushSize": 2, "useAdditiveColors": false, "useLockArea": )") +
+                                 (c.lock ? "true" : "false")});
         ASSERT_TRUE(p && p->ready());
         rig.input.queue(engine::InputEvent::mouse_down(CanvasRig::off_canvas()));
         rig.step();
@@ -324,7 +334,8 @@ TEST(PigmoraStroke, UndoKeyRestoresThePictureFromBeforeTheLastPress) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.undo ? "undo on" : "undo off");
         CanvasRig rig;
-        Pigmora* p = rig.open({.pigmora = std::string(R"("brushSize": 3, "undoEnabled": )") + (c.undo ? "true" : "false")});
+        Pigmora* p =
+            rig.open({.pigmora = std::string(R"("brushSize": 3, "undoEnabled": )") + (c.undo ? "true" : "false")});
         ASSERT_TRUE(p && p->ready());
         rig.click(CanvasRig::centre(30, 30));
         const std::vector<std::uint8_t> first = p->pixels();
@@ -358,8 +369,9 @@ TEST(PigmoraStroke, EachNewFingerTakesTheUndoCopy) {
 
 TEST(PigmoraStroke, TouchesHideTheHintAndIgnoreFingerIdsPast19) {
     CanvasRig rig;
-    Pigmora* p = rig.open({.pigmora = R"("brushSize": 1, "enableMouse": false, "enableTouch": true, "hintTexture": "hint")",
-                           .extraObjects = R"(, { "name": "Hint", "id": "hint" })"});
+    Pigmora* p =
+        rig.open({.pigmora = R"("brushSize": 1, "enableMouse": false, "enableTouch": true, "hintTexture": "hint")",
+                  .extraObjects = R"(, { "name": "Hint", "id": "hint" })"});
     ASSERT_TRUE(p && p->ready());
     engine::Object* hint = p->hintTexture.get();
     ASSERT_NE(hint, nullptr);

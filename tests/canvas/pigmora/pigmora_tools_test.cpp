@@ -38,11 +38,12 @@ struct WalledCanvas {
             return x == 30 ? Color32{200, 200, 200, 255} : kWhite;
         });
         rig.shelf.pictures["Patterns/red"] = plain_picture(2, 2, kRed);
-        canvas = rig.open({.pigmora = std::string(R"("useMaskImage": true, "useLockArea": )") +
-                                      (lock_area ? "true, " : "false, ") + settings,
-                           .renderer = R"("shader": "Canvas", "materialName": "CanvasMaskLayer", "mainTexture": "Papers/walled")",
-                           .pictureWidth = 40,
-                           .pictureHeight = 20});
+        canvas = rig.open(
+            {.pigmora = std::string(R"("useMaskImage": true, "useLockArea": )") + (lock_area ? "true, " : "false, ") +
+                        settings,
+             .renderer = R"("shader": "Canvas", "materialName": "CanvasMaskLayer", "mainTexture": "Papers/walled")",
+             .pictureWidth = 40,
+             .pictureHeight = 20});
     }
 
     // Columns [0, end) of row 5 are red, the rest not.
@@ -106,8 +107,9 @@ TEST(PigmoraTools, LockAreaConfinesThePatternButNotTheShapeBrush) {
     const Case cases[] = {{"Pattern", true}, {"CustomBrush", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
-        WalledCanvas w(std::string(R"("useMaskLayerOnly": true, "brushSize": 3, "useAdditiveColors": false, "customPatterns": ["Patterns/red"], "drawMode": ")") +
-                       c.mode + "\"");
+        const std::string settings = R"("useMaskLayerOnly": true, "brushSize": 3, "useAdditiveColors": false, )"
+                                     R"("customPatterns": ["Patterns/red"], "drawMode": ")";
+        WalledCanvas w(settings + c.mode + "\"");
         ASSERT_TRUE(w.canvas && w.canvas->ready());
         // The brush shape is tinted with colour 0, red; both stamps reach past column 10.
         w.rig.click(CanvasRig::centre(9, 5));  // the area ends before column 10
@@ -162,9 +164,10 @@ TEST(PigmoraTools, MaskFillsOnACanvasWithoutMaskSayItOnceAndChangeNothing) {
     Capture log;
     rig.click(CanvasRig::centre(5, 5));
     rig.click(CanvasRig::centre(50, 50));
-    EXPECT_EQ(log.messages(Level::Error),
-              std::vector<std::string>{
-                  "Pigmora: FloodFillMaskOnly needs the mask layer, which canvas 'Canvas' does not have; nothing changed"});
+    EXPECT_EQ(
+        log.messages(Level::Error),
+        std::vector<std::string>{
+            "Pigmora: FloodFillMaskOnly needs the mask layer, which canvas 'Canvas' does not have; nothing changed"});
     EXPECT_EQ(count_not(*p, kWhite), 0);
 }
 
@@ -195,8 +198,9 @@ TEST(PigmoraTools, BrushShapeIsTintedWhenReadAndReTintedOnlyByAnotherRead) {
     EXPECT_EQ(p->texWidthMinusCustomBrushWidth(), 576);
     EXPECT_EQ(p->texHeightMinusCustomBrushHeight(), 777);
     const Color32 first{127, 63, 255, 255};
-    EXPECT_EQ(Color32(p->customBrushBytes()[0], p->customBrushBytes()[1], p->customBrushBytes()[2], p->customBrushBytes()[3]),
-              first);
+    EXPECT_EQ(
+        Color32(p->customBrushBytes()[0], p->customBrushBytes()[1], p->customBrushBytes()[2], p->customBrushBytes()[3]),
+        first);
 
     rig.click(CanvasRig::centre(100, 100));
     EXPECT_EQ(pixel(*p, 98, 98), first) << "corner at (x - 2, y - 2)";
