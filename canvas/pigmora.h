@@ -114,7 +114,10 @@ public:
     void ReadCurrentCustomPattern();
 
     // ---- Per-frame painting (pigmora_input.cpp) ----------------------------------------
+    // Mouse button 0 (and key "u" for undo): press, hold and joining by drawMode. A stroke
+    // that leaves the canvas and comes back is not joined across the gap.
     void MousePaint();
+    // Each touch by finger id (0..19): its own stroke; a finger that comes back is joined.
     void TouchPaint();
     // One circle brush stamp centred on canvas pixel (x, y); clipped to the canvas, confined
     // to the lock area while useLockArea is on.
@@ -130,9 +133,12 @@ public:
     void UpdateTexture();
 
     // ---- Brush shapes and patterns (pigmora_stamps.cpp) --------------------------------
+    // The brush shape centred on canvas pixel (px, py), slid inward to stay whole (never on
+    // row 0, clipped only when larger than the canvas); ignores the lock area.
     void DrawCustomBrush(std::int32_t px, std::int32_t py);
     void DrawLineWithBrush(engine::Vec2 start, engine::Vec2 end);
-    // Paints nothing before a pattern was read.
+    // A disc of radius brushSize taking the pattern tiled from the canvas origin; confined to
+    // the lock area while useLockArea is on. Paints nothing before a pattern was read.
     void DrawPatternCircle(std::int32_t x, std::int32_t y);
     void DrawLineWithPattern(engine::Vec2 start, engine::Vec2 end);
 
