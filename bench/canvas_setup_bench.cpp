@@ -20,57 +20,84 @@ namespace chromble::bench {
 
 namespace {
 
-// A running app on the headless backend that has opened scene 1; null, with `why` set, when
-// it cannot start or the scene holds no canvas.
-std::unique_ptr<engine::Runner> open_canvas_scene(const std::string& data_dir, std::string& why) {
+// The running app on the headless backend that has opened scene 1, shared by every run of
+// these benchmarks: the app state is a process-wide singleton that takes the end of its
+// first World for the end of the run, so a process holds one app, as the real one does.
+// Its runner is null, with `why` set, when the app cannot start or the scene holds no set-up
+// canvas.
+struct CanvasApp {
+    std::unique_ptr<engine::Runner> runner;
+    std::string why;
+    std::string data;  // the app's temporary data folder
+
+    CanvasApp() = default;
+    CanvasApp(const CanvasApp&) = delete;
+    CanvasApp& operator=(const CanvasApp&) = delete;
+    ~CanvasApp() {
+        runner.reset();
+        std::error_code ec;
+        if (!data.empty()) std::filesystem::remove_all(data, ec);
+    }
+};
+
+void open_canvas_app(CanvasApp& a) {
+    a.data = make_temp_dir("chromble-bench-canvas");
+    if (a.data.empty()) {
+        a.why = "cannot make a temporary data folder";
+        return;
+    }
     chromble::register_app_components(engine::component_registry());
     chromble::register_canvas_components(engine::component_registry());
     engine::RunOptions options;
     options.headless = true;
     options.first_scene = 1;
-    options.data_dir = data_dir;
+    options.data_dir = a.data;
     engine::Runner::Created created = engine::Runner::create(options);
     if (!created.runner) {
-        why = "the headless app could not start";
-        return nullptr;
+        a.why = "the headless app could not start";
+        return;
     }
-    created.runner->step();
-    created.runner->step();
-    const Pigmora* canvas = created.runner->world().find_first<Pigmora>();
+    // The first scene is read at the end of the first frame; allow a few frames for it.
+    const Pigmora* canvas = nullptr;
+    for (int frame = 0; frame < 5 && (canvas == nullptr || !canvas->ready()); ++frame) {
+        created.runner->step();
+        canvas = created.runner->world().find_first<Pigmora>();
+    }
     if (canvas == nullptr || !canvas->ready()) {
-        why = "scene 1 has no canvas that finished its set-up";
-        return nullptr;
+        a.why = "scene 1 has no canvas that finished its set-up";
+        return;
     }
-    return std::move(created.runner);
+    a.runner = std::move(created.runner);
+}
+
+CanvasApp& canvas_app() {
+    static CanvasApp app;
+    static const bool opened = (open_canvas_app(app), true);
+    (void)opened;
+    return app;
 }
 
 void canvas_first_frame(benchmark::State& state, bool reload) {
     engine::log::Capture quiet;  // the app's log lines would drown the progress output
-    const std::string data = make_temp_dir("chromble-bench-canvas");
-    std::string why;
-    std::unique_ptr<engine::Runner> runner = data.empty() ? nullptr : open_canvas_scene(data, why);
-    if (!runner) {
-        state.SkipWithError(data.empty() ? "cannot make a temporary data folder" : why.c_str());
+    CanvasApp& app = canvas_app();
+    if (!app.runner) {
+        state.SkipWithError(app.why.c_str());
         return;
     }
+    engine::Runner& runner = *app.runner;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         if (reload) {
-            runner->world().load_scene(1);
-            runner->step();  // the old scene's last frame; the new one is created at its end
+            runner.world().load_scene(1);
+            runner.step();  // the old scene's last frame; the new one is created at its end
         }
-        runner->step();
+        runner.step();
         const auto stop = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
         quiet.clear();
     }
-    if (reload) {
-        const Pigmora* canvas = runner->world().find_first<Pigmora>();
-        if (canvas == nullptr || !canvas->ready()) state.SkipWithError("the reloaded scene's canvas is not set up");
-    }
-    runner.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(data, ec);
+    const Pigmora* canvas = runner.world().find_first<Pigmora>();
+    if (canvas == nullptr || !canvas->ready()) state.SkipWithError("the reloaded scene's canvas is not set up");
 }
 
 const bool registered = [] {
