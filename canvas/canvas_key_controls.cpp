@@ -1,0 +1,96 @@
+#include "canvas/canvas_key_controls.h"
+
+#include <algorithm>
+
+#include "app/game_manager.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+
+namespace chromble {
+
+void CanvasKeyControls::describe(engine::ClassBuilder<CanvasKeyControls>& c) {
+    c.field("canvas", &CanvasKeyControls::canvas).method("SelectColor", &CanvasKeyControls::SelectColor);
+}
+
+void CanvasKeyControls::on_frame() {
+    const engine::Input* input = world().service<engine::Input>();
+    Pigmora* pigmora = canvas.get();
+    if (!input || !pigmora || !pigmora->ready()) return;
+
+    auto pressed = [&](char key) { return input->key_down(key); };
+    if (pressed('b')) {
+        pigmora->SetDrawModeBrush();
+        engine::log::info("Canvas controls: round brush");
+    }
+    if (pressed('f')) {
+        pigmora->SetDrawModeFill();
+        engine::log::info("Canvas controls: tap-to-fill");
+    }
+    if (pressed('s')) NextBrushShape(*pigmora);
+    if (pressed('p')) NextPattern(*pigmora);
+    if (pressed('c')) {
+        const GameManager* state = GameManager::Instance();
+        const auto count = state ? static_cast<std::int32_t>(state->colors.size()) : 0;
+        // Cycle through the palette, leaving the eraser to its own key.
+        const std::int32_t palette = std::max(1, std::min(count, kEraserColorNumber - 1));
+        if (state) SelectColor((state->colorIndex + 1) % palette + 1);
+    }
+    if (pressed('e')) SelectColor(kEraserColorNumber);
+    if (pressed('j')) ChangeBrushSize(*pigmora, -2);
+    if (pressed('k')) ChangeBrushSize(*pigmora, 2);
+    if (pressed('t')) {
+        pigmora->useThreshold = !pigmora->useThreshold;
+        engine::log::info("Canvas controls: threshold fills ", pigmora->useThreshold ? "on" : "off");
+    }
+    if (pressed('m')) {
+        pigmora->useMaskLayerOnly = !pigmora->useMaskLayerOnly;
+        engine::log::info("Canvas controls: fills search the outline layer ", pigmora->useMaskLayerOnly ? "on" : "off");
+    }
+    if (pressed('l')) {
+        pigmora->useLockArea = !pigmora->useLockArea;
+        engine::log::info("Canvas controls: lock area ", pigmora->useLockArea ? "on" : "off");
+    }
+    if (pressed('x')) {
+        pigmora->ClearImage();
+        engine::log::info("Canvas controls: cleared");
+    }
+}
+
+void CanvasKeyControls::SelectColor(std::int32_t number) {
+    GameManager* state = GameManager::Instance();
+    Pigmora* pigmora = canvas.get();
+    if (!state || !pigmora) return;
+    if (number < 1 || number > static_cast<std::int32_t>(state->colors.size())) {
+        engine::log::warning("Canvas controls: no colour number ", number, " in a table of ", state->colors.size());
+        return;
+    }
+    state->colorIndex = number - 1;
+    pigmora->paintColor = engine::round_to_color32(state->colors[static_cast<std::size_t>(number - 1)]);
+    engine::log::info("Canvas controls: colour ", number);
+}
+
+void CanvasKeyControls::NextBrushShape(Pigmora& pigmora) {
+    const auto count = static_cast<std::int32_t>(pigmora.customBrushes.size());
+    if (count == 0) return;
+    // Choosing a shape again re-reads it, so it takes the current palette colour.
+    if (pigmora.drawMode == DrawMode::CustomBrush) pigmora.selectedBrush = (pigmora.selectedBrush + 1) % count;
+    pigmora.SetDrawModeShapes();
+    pigmora.ReadCurrentCustomBrush();
+    engine::log::info("Canvas controls: brush shape ", pigmora.selectedBrush + 1);
+}
+
+void CanvasKeyControls::NextPattern(Pigmora& pigmora) {
+    const auto count = static_cast<std::int32_t>(pigmora.customPatterns.size());
+    if (count == 0) return;
+    if (pigmora.drawMode == DrawMode::Pattern) pigmora.selectedPattern = (pigmora.selectedPattern + 1) % count;
+    pigmora.SetDrawModePattern();
+    pigmora.ReadCurrentCustomPattern();
+    engine::log::info("Canvas controls: pattern ", pigmora.selectedPattern + 1);
+}
+
+void CanvasKeyControls::ChangeBrushSize(Pigmora& pigmora, std::int32_t step) {
+    pigmora.SetBrushSize(std::clamp(pigmora.brushSize + step, pigmora.brushSizeMin, pigmora.brushSizeMax));
+}
+
+}  // namespace chromble
