@@ -114,10 +114,19 @@ public:
     }
     template <typename T> std::vector<T*> find_all() const {
         std::vector<T*> out;
-        for (const auto& o : objects_)
-            if (lookable(*o))
-                for (T* t : o->get_components<T>()) out.push_back(t);
+        for_each<T>([&out](T& t) { out.push_back(&t); });
         return out;
+    }
+    // Calls visit(T&) for each component find_all would list, in the same order, without
+    // building the list: for per-frame paths such as ray casts. visit must not create or
+    // destroy objects.
+    template <typename T, typename Visit> void for_each(Visit&& visit) const {
+        for (const auto& o : objects_) {
+            if (!lookable(*o)) continue;
+            for (const auto& c : o->components())
+                if (!c->pending_destroy())
+                    if (T* t = dynamic_cast<T*>(c.get())) visit(*t);
+        }
     }
     Object* find_with_tag(std::string_view tag) const;
     std::vector<Object*> find_all_with_tag(std::string_view tag) const;
