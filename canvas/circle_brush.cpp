@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "canvas/lock_filter.h"
 
 namespace chromble::canvas {
@@ -19,7 +23,15 @@ void CircleBrush::stamp(PixelView pixels, int x, int y, const CirclePaint& paint
             const std::size_t count = static_cast<std::size_t>(x_end - x_begin);
             std::uint8_t* p = pixels.data + n;
             if (lock.data == nullptr) {
-                for (std::size_t i = 0; i < count; ++i) std::memcpy(p + 4 * i, colour, 4);
+                std::size_t i = 0;
+#if defined(__SSE2__)
+                // Four pixels per store: the plain loop is not vectorised at -O2.
+                std::int32_t packed;
+                std::memcpy(&packed, colour, 4);
+                const __m128i four = _mm_set1_epi32(packed);
+                for (; i + 4 <= count; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 4 * i), four);
+#endif
+                for (; i < count; ++i) std::memcpy(p + 4 * i, colour, 4);
                 return;
             }
             const std::uint8_t* l = lock.data + n;
