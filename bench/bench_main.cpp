@@ -103,6 +103,9 @@ void measure_memory(RunFacts& facts) {
     std::sort(peaks.begin(), peaks.end());
     facts.memory_kb = peaks[1];
     facts.memory_note = "median of 3 runs of `chromble --headless --script bench/paint-run.txt` (getrusage of the child)";
+    if (!std::filesystem::exists(std::filesystem::path(asset_root()) / "Drawings" / "1" / "1.png")) {
+        facts.memory_note += "; the outline pictures are not built (scripts/content), so its canvas had no outline";
+    }
     std::error_code ec;
     std::filesystem::remove_all(data, ec);
 }

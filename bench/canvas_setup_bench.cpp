@@ -10,6 +10,7 @@
 
 #include "app/app_components.h"
 #include "bench/bench_names.h"
+#include "bench/bench_pictures.h"
 #include "bench/child_run.h"
 #include "canvas/pigmora.h"
 #include "canvas/pigmora_components.h"
@@ -41,6 +42,11 @@ struct CanvasApp {
 };
 
 void open_canvas_app(CanvasApp& a) {
+    // Without the built pictures the canvas would open without its outline: another figure.
+    if (!std::filesystem::exists(std::filesystem::path(asset_root()) / "Drawings" / "1" / "1.png")) {
+        a.why = "assets/Drawings/1/1.png is not built (scripts/content)";
+        return;
+    }
     a.data = make_temp_dir("chromble-bench-canvas");
     if (a.data.empty()) {
         a.why = "cannot make a temporary data folder";
