@@ -48,6 +48,7 @@ Contender ours(RegionOperation op, const FillScene& s, const canvas::FillSetting
     };
     auto st = std::make_shared<State>();
     st->pixels = s.pixels;
+    st->fill.AdoptLockMask(&st->lock);  // as the canvas does with its own lock mask
     return {
         [st, &s] { std::memcpy(st->pixels.data(), s.pixels.data(), s.pixels.size()); },
         [st, &s, op, settings] {

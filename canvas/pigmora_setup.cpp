@@ -180,6 +180,9 @@ void Pigmora::InitializeEverything() {
     if (useMaskImage) ReadMaskImage();
     if (undoEnabled) undoPixels_ = pixels_;
     if (useLockArea) lockMaskPixels_.assign(pixels_.size(), 0);
+    // Only the region operations write the lock mask from here on, so they may keep track of
+    // its marked rows and clear just those when a fill replaces it.
+    regionFill_.AdoptLockMask(&lockMaskPixels_);
     ready_ = true;
     if (!customPatterns.empty()) ReadCurrentCustomPattern();
 }

@@ -1,5 +1,6 @@
 #include "canvas/region_fill.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <type_traits>
@@ -63,36 +64,64 @@ bool overlaps_lock(ConstPixelView view, const std::vector<std::uint8_t>& lockMas
     return overlap(view.data, view.byte_size(), lockMask.data(), lockMask.size());
 }
 
-// Makes the lock mask an all-zero buffer of the canvas's size. With `lazy`, only its size is
-// settled and rowsEntered is reset: the search writes each row's zeros along with its marks
-// when it first enters the row, and finish_lock_mask zeroes the rows it never reached, so
-// every byte is written once.
-void start_lock_mask(std::vector<std::uint8_t>& lockMask, std::vector<std::uint8_t>& rowsEntered, int width,
-                     int height, bool lazy) {
-    const std::size_t bytes = 4 * static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    if (lockMask.size() != bytes) {
-        lockMask.assign(bytes, 0);  // only on first use or a canvas of another size
-    } else if (!lazy) {
-        std::memset(lockMask.data(), 0, bytes);
-    }
-    if (lazy) rowsEntered.assign(static_cast<std::size_t>(height), 0);
-}
-
-void finish_lock_mask(std::vector<std::uint8_t>& lockMask, const std::vector<std::uint8_t>& rowsEntered,
-                      int width, int height) {
+// Zeroes every row of the lock mask that skip(row) does not exempt, in as few stretches as possible.
+template <typename Skip>
+void zero_rows(std::vector<std::uint8_t>& lockMask, int width, int height, Skip&& skip) {
     const std::size_t row_bytes = 4 * static_cast<std::size_t>(width);
     int row = 0;
     while (row < height) {
-        if (rowsEntered[static_cast<std::size_t>(row)]) {
+        if (skip(row)) {
             ++row;
             continue;
         }
         int end = row + 1;
-        while (end < height && !rowsEntered[static_cast<std::size_t>(end)]) ++end;
+        while (end < height && !skip(end)) ++end;
         std::memset(lockMask.data() + row_bytes * static_cast<std::size_t>(row), 0,
                     row_bytes * static_cast<std::size_t>(end - row));
         row = end;
     }
+}
+
+// Makes the lock mask an all-zero buffer of the canvas's size. With `lazy`, only its size is
+// settled and the entered rows are reset: the search writes each row's zeros along with its
+// marks when it first enters the row, and finish_lock_mask zeroes the rows it never reached
+// that may hold old marks, so every byte that needs it is written once.
+// Returns whether the mask's old marks are known row by row.
+bool start_lock_mask(std::vector<std::uint8_t>& lockMask, fill::LockRows& rows, int width, int height, bool lazy) {
+    const std::size_t bytes = 4 * static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    bool knows = rows.knows(lockMask, width, height) && lockMask.size() == bytes;
+    if (lockMask.size() != bytes) {
+        lockMask.assign(bytes, 0);  // only on first use or a canvas of another size
+        rows.set_marked(lockMask, width, height, 0, 0);
+        knows = rows.knows(lockMask, width, height);
+    }
+    if (lazy) {
+        rows.entered.assign(static_cast<std::size_t>(height), 0);
+        return knows;
+    }
+    if (knows) {
+        const std::size_t row_bytes = 4 * static_cast<std::size_t>(width);
+        const int begin = std::clamp(rows.marked_begin, 0, height);
+        const int end = std::clamp(rows.marked_end, begin, height);
+        std::memset(lockMask.data() + row_bytes * static_cast<std::size_t>(begin), 0,
+                    row_bytes * static_cast<std::size_t>(end - begin));
+    } else {
+        std::memset(lockMask.data(), 0, bytes);
+    }
+    rows.set_marked(lockMask, width, height, 0, 0);
+    return knows;
+}
+
+void finish_lock_mask(std::vector<std::uint8_t>& lockMask, fill::LockRows& rows, bool knows, int width, int height) {
+    zero_rows(lockMask, width, height, [&](int row) {
+        return rows.entered[static_cast<std::size_t>(row)] != 0 || !rows.needs_zeros(knows, row);
+    });
+    // Only rows the search wrote can hold its marks, and they are one stretch.
+    int begin = 0;
+    while (begin < height && !rows.entered[static_cast<std::size_t>(begin)]) ++begin;
+    int end = height;
+    while (end > begin && !rows.entered[static_cast<std::size_t>(end - 1)]) --end;
+    rows.set_marked(lockMask, width, height, begin, end);
 }
 
 // The search every operation shares, once the seed has passed its rule. Reads the region from
@@ -104,7 +133,7 @@ void finish_lock_mask(std::vector<std::uint8_t>& lockMask, const std::vector<std
 // finds the whole runs of region pixels that touch it, takes them, and queues the row beyond
 // plus any part of the row behind that reaches past the stretch. Every pixel is read about once.
 template <class Match, bool kPaint, bool kMark>
-FillResult search(std::vector<Segment>& segments, std::vector<std::uint8_t>& rowsEntered, const Match& match,
+FillResult search(std::vector<Segment>& segments, fill::LockRows& lockRows, const Match& match,
                   const std::uint8_t* source, std::uint8_t* target, std::uint32_t paint,
                   std::vector<std::uint8_t>* lockMask, int width, int height, int x, int y) {
     const auto at = [width](int col, int row) {
@@ -117,13 +146,15 @@ FillResult search(std::vector<Segment>& segments, std::vector<std::uint8_t>& row
     const bool has_neighbour = (y > 0 && matches(x, y - 1)) || (x + 1 < width && matches(x + 1, y)) ||
                                (x > 0 && matches(x - 1, y)) || (y + 1 < height && matches(x, y + 1));
     if (!has_neighbour) {
-        if constexpr (kMark) start_lock_mask(*lockMask, rowsEntered, width, height, false);
+        if constexpr (kMark) start_lock_mask(*lockMask, lockRows, width, height, false);
         return FillResult::LonePixel;
     }
 
     std::uint8_t* lock = nullptr;
+    bool knows_lock = false;
+    std::vector<std::uint8_t>& rowsEntered = lockRows.entered;
     if constexpr (kMark) {
-        start_lock_mask(*lockMask, rowsEntered, width, height, true);
+        knows_lock = start_lock_mask(*lockMask, lockRows, width, height, true);
         lock = lockMask->data();
     }
 
@@ -196,7 +227,7 @@ FillResult search(std::vector<Segment>& segments, std::vector<std::uint8_t>& row
         }
     }
 
-    if constexpr (kMark) finish_lock_mask(*lockMask, rowsEntered, width, height);
+    if constexpr (kMark) finish_lock_mask(*lockMask, lockRows, knows_lock, width, height);
     return FillResult::Filled;
 }
 
@@ -236,7 +267,7 @@ FillResult RegionFill::FloodFill(PixelView pixels, int x, int y, const FillSetti
     if (is_opaque_black(seed) && !settings.canDrawOnBlack) return FillResult::SeedRejected;
     if (same_colour(seed, settings.paintColor)) return FillResult::SeedRejected;
     const fill::ExactMatch match(load_pixel(seed));
-    return search<fill::ExactMatch, true, false>(segments_, rowsEntered_, match, pixels.data, pixels.data,
+    return search<fill::ExactMatch, true, false>(segments_, lockRows_, match, pixels.data, pixels.data,
                                                  pack(settings.paintColor), nullptr, pixels.width, pixels.height,
                                                  x, y);
 }
@@ -249,7 +280,7 @@ FillResult RegionFill::FloodFillWithTreshold(PixelView pixels, std::vector<std::
     if (is_opaque_black(seed) && !settings.canDrawOnBlack) return FillResult::SeedRejected;
     if (same_colour(seed, settings.paintColor)) return FillResult::SeedRejected;
     const fill::NearMatch match(load_pixel(seed), settings.paintThreshold);
-    return search<fill::NearMatch, true, true>(segments_, rowsEntered_, match, pixels.data, pixels.data,
+    return search<fill::NearMatch, true, true>(segments_, lockRows_, match, pixels.data, pixels.data,
                                                pack(settings.paintColor), &lockMask, pixels.width, pixels.height, x,
                                                y);
 }
@@ -272,7 +303,7 @@ FillResult RegionFill::FloodFillMaskOnly(PixelView pixels, ConstPixelView mask, 
     const std::uint8_t* seed = mask.data + mask.index(x, y);
     if (seed[3] == 0 && !settings.canDrawOnBlack) return FillResult::SeedRejected;
     const fill::ExactMatch match(load_pixel(seed));
-    return search<fill::ExactMatch, true, true>(segments_, rowsEntered_, match, mask.data, pixels.data,
+    return search<fill::ExactMatch, true, true>(segments_, lockRows_, match, mask.data, pixels.data,
                                                 pack(settings.paintColor), &lockMask, pixels.width, pixels.height, x,
                                                 y);
 }
@@ -286,7 +317,7 @@ FillResult RegionFill::FloodFillMaskOnlyWithThreshold(PixelView pixels, ConstPix
     if (seed[3] != 0 && !settings.canDrawOnBlack) return FillResult::SeedRejected;
     if (same_colour(seed, settings.paintColor)) return FillResult::SeedRejected;
     const fill::NearMatch match(load_pixel(seed), settings.paintThreshold);
-    return search<fill::NearMatch, true, true>(segments_, rowsEntered_, match, mask.data, pixels.data,
+    return search<fill::NearMatch, true, true>(segments_, lockRows_, match, mask.data, pixels.data,
                                                pack(settings.paintColor), &lockMask, pixels.width, pixels.height, x,
                                                y);
 }
@@ -295,7 +326,7 @@ namespace {
 
 // The lock-area operations share everything but the match test.
 template <class Match>
-FillResult lock_area(std::vector<Segment>& segments, std::vector<std::uint8_t>& rowsEntered, ConstPixelView source,
+FillResult lock_area(std::vector<Segment>& segments, fill::LockRows& lockRows, ConstPixelView source,
                      std::vector<std::uint8_t>& lockMask, int x, int y, const FillSettings& settings,
                      const auto& make_match) {
     if (!source.contains(x, y)) return FillResult::SeedOutOfRange;
@@ -303,7 +334,7 @@ FillResult lock_area(std::vector<Segment>& segments, std::vector<std::uint8_t>& 
     const std::uint8_t* seed = source.data + source.index(x, y);
     if (is_opaque_black(seed) && !settings.canDrawOnBlack) return FillResult::SeedRejected;
     const Match match = make_match(load_pixel(seed));
-    return search<Match, false, true>(segments, rowsEntered, match, source.data, nullptr, 0, &lockMask, source.width,
+    return search<Match, false, true>(segments, lockRows, match, source.data, nullptr, 0, &lockMask, source.width,
                                       source.height, x, y);
 }
 
@@ -312,7 +343,7 @@ FillResult lock_area(std::vector<Segment>& segments, std::vector<std::uint8_t>& 
 FillResult RegionFill::LockAreaFill(ConstPixelView pixels, std::vector<std::uint8_t>& lockMask, int x, int y,
                                     const FillSettings& settings) {
     const std::uint32_t paint = pack(settings.paintColor);
-    return lock_area<fill::ExactSeedOrPaintMatch>(segments_, rowsEntered_, pixels, lockMask, x, y, settings,
+    return lock_area<fill::ExactSeedOrPaintMatch>(segments_, lockRows_, pixels, lockMask, x, y, settings,
                                                   [paint](std::uint32_t seed) {
                                                       return fill::ExactSeedOrPaintMatch(seed, paint);
                                                   });
@@ -321,7 +352,7 @@ FillResult RegionFill::LockAreaFill(ConstPixelView pixels, std::vector<std::uint
 FillResult RegionFill::LockAreaFillMaskOnly(ConstPixelView mask, std::vector<std::uint8_t>& lockMask, int x, int y,
                                             const FillSettings& settings) {
     const std::uint32_t paint = pack(settings.paintColor);
-    return lock_area<fill::ExactSeedOrPaintMatch>(segments_, rowsEntered_, mask, lockMask, x, y, settings,
+    return lock_area<fill::ExactSeedOrPaintMatch>(segments_, lockRows_, mask, lockMask, x, y, settings,
                                                   [paint](std::uint32_t seed) {
                                                       return fill::ExactSeedOrPaintMatch(seed, paint);
                                                   });
@@ -331,7 +362,7 @@ FillResult RegionFill::LockMaskFillWithThreshold(ConstPixelView pixels, std::vec
                                                  int y, const FillSettings& settings) {
     const std::uint32_t paint = pack(settings.paintColor);
     const std::uint8_t threshold = settings.paintThreshold;
-    return lock_area<fill::NearSeedOrPaintMatch>(segments_, rowsEntered_, pixels, lockMask, x, y, settings,
+    return lock_area<fill::NearSeedOrPaintMatch>(segments_, lockRows_, pixels, lockMask, x, y, settings,
                                                  [paint, threshold](std::uint32_t seed) {
                                                      return fill::NearSeedOrPaintMatch(seed, paint, threshold);
                                                  });
@@ -340,7 +371,7 @@ FillResult RegionFill::LockMaskFillWithThreshold(ConstPixelView pixels, std::vec
 FillResult RegionFill::LockAreaFillWithThresholdMaskOnly(ConstPixelView mask, std::vector<std::uint8_t>& lockMask,
                                                          int x, int y, const FillSettings& settings) {
     const std::uint8_t threshold = settings.paintThreshold;
-    return lock_area<fill::NearMatch>(segments_, rowsEntered_, mask, lockMask, x, y, settings,
+    return lock_area<fill::NearMatch>(segments_, lockRows_, mask, lockMask, x, y, settings,
                                       [threshold](std::uint32_t seed) { return fill::NearMatch(seed, threshold); });
 }
 

@@ -105,11 +105,56 @@ struct FillBuffers {
     std::vector<std::uint8_t>* lockMask = nullptr;
 };
 
+namespace fill {
+
+// What the fills know of the lock mask between calls. For the adopted mask (see
+// RegionFill::AdoptLockMask) rows [marked_begin, marked_end) are the only ones that may hold
+// marks since the last fill — a region's rows are one unbroken stretch — so replacing the mask
+// with zeros clears only those rows. For any other mask nothing is known and every row is
+// cleared. Internal to the fill code.
+struct LockRows {
+    const std::vector<std::uint8_t>* adopted = nullptr;
+    bool known = false;  // the marked stretch describes the adopted mask as it is now
+    int width = 0;  // the canvas the marked stretch was recorded on
+    int height = 0;
+    int marked_begin = 0;
+    int marked_end = 0;
+    std::vector<std::uint8_t> entered;  // per row: the current search has written it
+
+    bool knows(const std::vector<std::uint8_t>& lockMask, int w, int h) const {
+        return known && adopted == &lockMask && width == w && height == h;
+    }
+    bool needs_zeros(bool knows_mask, int row) const {
+        return !knows_mask || (row >= marked_begin && row < marked_end);
+    }
+    void set_marked(const std::vector<std::uint8_t>& lockMask, int w, int h, int begin, int end) {
+        if (adopted != &lockMask) return;
+        known = true;
+        width = w;
+        height = h;
+        marked_begin = begin;
+        marked_end = end;
+    }
+};
+
+}  // namespace fill
+
 // Runs the region operations. Keeps only scratch between calls (no results), so one instance
 // per canvas is enough; not for use from two threads at once.
 class RegionFill {
 public:
     RegionFill() = default;
+
+    // Takes `lockMask` as this canvas's own lock mask, which from now on only this RegionFill
+    // writes (it may still resize it). The fills then remember which rows hold marks, and
+    // replacing the mask with zeros clears just those rows instead of the whole mask — what
+    // keeps a fill of a small area, or of a lone pixel, from costing a clear of the canvas.
+    // Results are the same as without it. Null forgets the mask; so must a caller that
+    // writes the mask itself.
+    void AdoptLockMask(const std::vector<std::uint8_t>* lockMask) {
+        lockRows_.adopted = lockMask;
+        lockRows_.known = false;
+    }
 
     // Runs the given operation with the buffers it needs from `buffers`.
     FillResult Run(RegionOperation operation, const FillBuffers& buffers, int x, int y,
@@ -173,7 +218,7 @@ public:
 
 private:
     std::vector<Segment> segments_;         // the work list, kept between calls
-    std::vector<std::uint8_t> rowsEntered_;  // rows the current search has written into the lock mask
+    fill::LockRows lockRows_;
 };
 
 }  // namespace chromble::canvas

@@ -154,6 +154,13 @@ std::string run_case(unsigned case_number, RegionFill& fill, int max_steps) {
     std::vector<std::uint8_t> pixels = ref.pixels;
     const std::vector<std::uint8_t> mask = ref.maskPixels;
     std::vector<std::uint8_t> lock = ref.lockMaskPixels;
+    // Half the cases let the fills keep track of the lock mask's marked rows between steps.
+    const bool adopted = chance(rng, 0.5);
+    struct Adoption {
+        RegionFill& fill;
+        ~Adoption() { fill.AdoptLockMask(nullptr); }
+    } adoption{fill};
+    if (adopted) fill.AdoptLockMask(&lock);
 
     const int steps = pick(rng, 1, max_steps);
     for (int step = 0; step < steps; ++step) {
@@ -192,7 +199,8 @@ std::string run_case(unsigned case_number, RegionFill& fill, int max_steps) {
             std::ostringstream out;
             out << "case " << case_number << " step " << step << ": " << to_string(operation) << " at (" << x << ", "
                 << y << ") on a " << w << "x" << h << " " << to_string(picture_kind) << " picture, "
-                << to_string(mask_kind) << " mask, lock mask at start " << lock_start << "; paint "
+                << to_string(mask_kind) << " mask, lock mask at start " << lock_start
+                << (adopted ? " (adopted)" : "") << "; paint "
                 << describe(settings.paintColor) << ", seed colour " << describe(colour_at(source, w, x, y))
                 << ", threshold " << int(settings.paintThreshold) << ", canDrawOnBlack "
                 << settings.canDrawOnBlack << "\n  " << fault;
