@@ -86,36 +86,36 @@ function renderArgs(p, page, svg, out, extra = []) {
   ];
 }
 
-async function buildOutline(args, c, n, spec) {
+async function buildOutline(args, c, n, entry) {
   const work = path.join(args.work, 'outlines', `${c}-${n}`);
   await mkdir(work, { recursive: true });
-  const colour = spec.emoji ? colourSvg(spec.emoji) : spec.own ? path.join(here, spec.own) : spec.clipart;
+  const colour = entry.emoji ? colourSvg(entry.emoji) : entry.own ? path.join(here, entry.own) : entry.clipart;
   // The subject's lines grow half a line width past its colour art.
   const p = await placement(args.tool, colour, path.join(work, 'probe.png'), PAGE, MARGIN + LINE_WIDTH / 2);
   // Without antialiasing, so neighbouring colour areas do not run into each other through
   // their blended edges; the lines are drawn anew anyway.
   const crisp = path.join(work, 'crisp.css');
   // OpenMoji's colour art also holds its own, thicker line layer; only the fills are wanted.
-  await writeFile(crisp, `*{shape-rendering:crispEdges !important}${spec.emoji ? ' #line{display:none !important}' : ''}\n`);
+  await writeFile(crisp, `*{shape-rendering:crispEdges !important}${entry.emoji ? ' #line{display:none !important}' : ''}\n`);
   const colourPng = path.join(work, 'colour.png');
   await sh('rsvg-convert', renderArgs(p, PAGE, colour, colourPng, ['-s', crisp]));
   const outDir = path.join(args.assets, 'Drawings', String(c));
   await mkdir(outDir, { recursive: true });
   const out = path.join(outDir, `${n}.png`);
   const outlineArgs = ['outline', colourPng, out];
-  if (spec.emoji) {
+  if (entry.emoji) {
     // One stroke width for every line, in the SVG's own units at this zoom.
     const pxPerUnit = p.width / 72; // OpenMoji draws on a 72 x 72 view box
     const css = path.join(work, 'lines.css');
     await writeFile(css,
       `path,line,polyline,polygon,circle,ellipse,rect{stroke-width:${(LINE_WIDTH / pxPerUnit).toFixed(4)}px !important}\n`);
     const linesPng = path.join(work, 'lines.png');
-    await sh('rsvg-convert', renderArgs(p, PAGE, lineSvg(spec.emoji), linesPng, ['-s', css]));
+    await sh('rsvg-convert', renderArgs(p, PAGE, lineSvg(entry.emoji), linesPng, ['-s', css]));
     outlineArgs.push('--lines', linesPng);
   }
-  if (spec.dark) outlineArgs.push('--dark', String(spec.dark));
-  if (spec.detail) outlineArgs.push('--detail', String(spec.detail));
-  if (spec.tolerance) outlineArgs.push('--tolerance', String(spec.tolerance));
+  if (entry.dark) outlineArgs.push('--dark', String(entry.dark));
+  if (entry.detail) outlineArgs.push('--detail', String(entry.detail));
+  if (entry.tolerance) outlineArgs.push('--tolerance', String(entry.tolerance));
   await sh(args.tool, outlineArgs);
   return out;
 }
@@ -125,7 +125,7 @@ async function stageOutlines(args) {
   const outs = [];
   categories.forEach((list, ci) => {
     if (list.length !== 12) throw new Error(`category ${ci + 1} has ${list.length} pictures`);
-    list.forEach((spec, ni) => tasks.push(async () => outs.push(await buildOutline(args, ci + 1, ni + 1, spec))));
+    list.forEach((entry, ni) => tasks.push(async () => outs.push(await buildOutline(args, ci + 1, ni + 1, entry))));
   });
   await rm(path.join(args.assets, 'Drawings'), { recursive: true, force: true });
   await pool(args.jobs, tasks);
