@@ -8,6 +8,14 @@ namespace {
 // Frame times add up with rounding error (60 x 1/60 is not exactly 1); a wait or a drag is over
 // when this little of it is left.
 constexpr double time_tolerance = 1e-9;
+bool makes_input(ScriptCommand::Kind kind) {
+    switch (kind) {
+        case ScriptCommand::Kind::Shot:
+        case ScriptCommand::Kind::Quit:
+        case ScriptCommand::Kind::Wait: return false;
+        default: return true;
+    }
+}
 }  // namespace
 
 void ScriptPlayer::next_command() {
@@ -24,6 +32,9 @@ ScriptPlayer::Frame ScriptPlayer::advance(Input& input, double dt, int screen_he
 
     while (!frame_used && !finished()) {
         const ScriptCommand& c = script_.commands[index_];
+        // A shot's frame takes no input, so the picture shows what the commands before the
+        // shot did and nothing of the ones after it.
+        if (!frame.shots.empty() && makes_input(c.kind)) break;
         switch (c.kind) {
             case ScriptCommand::Kind::Shot:
                 frame.shots.push_back(c.file);

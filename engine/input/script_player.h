@@ -7,7 +7,8 @@
 // step lands on the end point) and one for the release. Consecutive touch commands for
 // different fingers share a frame, so several fingers can land together. wait S lets frames
 // pass until S seconds of frame time have elapsed (wait 0 takes none). shot and quit take no
-// frame: they apply to the frame in which they are reached, which is then drawn.
+// frame: they apply to the frame in which they are reached, which is then drawn; a frame with
+// a shot takes no input commands after it, so the shot shows the commands before it only.
 
 #include <string>
 #include <vector>

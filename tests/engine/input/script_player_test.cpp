@@ -134,11 +134,21 @@ TEST(ScriptPlayer, EscapeAndBackAreKey27ForOneFrame) {
 
 TEST(ScriptPlayer, ShotAndQuitApplyToTheFrameTheyAreReachedIn) {
     std::vector<Seen> f = play("shot a.png\ntap 1 1\nshot b.png\nshot c.png\nquit\nwait 5");
-    ASSERT_EQ(f.size(), 3u);
+    ASSERT_EQ(f.size(), 4u);
+    // The shot's frame holds none of the tap that follows it.
     EXPECT_EQ(f[0].shots, (std::vector<std::string>{"a.png"}));
-    EXPECT_TRUE(f[0].down);
-    EXPECT_TRUE(f[1].shots.empty());
-    EXPECT_EQ(f[2].shots, (std::vector<std::string>{"b.png", "c.png"}));
+    EXPECT_FALSE(f[0].down);
+    EXPECT_TRUE(f[1].down);
+    EXPECT_TRUE(f[2].shots.empty());
+    EXPECT_EQ(f[3].shots, (std::vector<std::string>{"b.png", "c.png"}));
+}
+
+TEST(ScriptPlayer, AShotAfterAStrokeShowsItBeforeTheNextKey) {
+    std::vector<Seen> f = play("down 1 1\nshot a.png\nkey escape");
+    ASSERT_EQ(f.size(), 3u);
+    EXPECT_EQ(f[1].shots, (std::vector<std::string>{"a.png"}));
+    EXPECT_FALSE(f[1].escape) << "the key waits for the frame after the shot";
+    EXPECT_TRUE(f[2].escape);
 }
 
 TEST(ScriptPlayer, WaitCountsFramesOfTime) {
