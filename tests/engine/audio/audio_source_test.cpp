@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/engine/audio/silent_clip.h"
+
 #include "engine/audio/audio.h"
 #include "engine/backend/headless/recording_audio_device.h"
 #include "engine/core/log.h"
@@ -12,12 +14,7 @@ namespace {
 
 using Kind = AudioEvent::Kind;
 
-AssetPtr<AudioClip> clip(const char* path, double seconds) {
-    std::vector<std::int16_t> samples(static_cast<std::size_t>(seconds * 1000), 0);
-    auto c = AudioClip::from_bytes(encode_wav_pcm16(samples, 1, 1000), path);
-    c->set_asset_path(path);
-    return c;
-}
+AssetPtr<AudioClip> clip(const char* path, double seconds) { return testing::silent_clip(path, seconds); }
 
 // A world with the headless device behind its Audio service, stepped like the runner does.
 struct AudioWorld {
