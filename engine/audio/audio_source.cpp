@@ -41,9 +41,8 @@ void AudioSource::play() {
     if (voice_ != AudioDevice::no_voice) d->stop(voice_);
     voice_ = AudioDevice::no_voice;
     if (!clip) return;
-    applied_gain_ = own_gain();
+    apply_gain();  // the one-shots still sounding take the same gain
     voice_ = d->play(clip, loop, applied_gain_);
-    apply_gain();  // one-shots follow the same gain
 }
 
 void AudioSource::stop() {
