@@ -47,7 +47,8 @@ void World::step(double unscaled_dt) {
 
     // ---- Clocks and input ---------------------------------------------------------------
     clock_.begin_frame(unscaled_dt);
-    for (FrameHooks* h : std::vector<FrameHooks*>(hooks_)) h->begin_frame(*this);
+    hooks_now_ = hooks_;  // a hook may add or remove hooks while they run
+    for (FrameHooks* h : hooks_now_) h->begin_frame(*this);
 
     // ---- Fixed steps, on scaled time (none while the time scale is 0) --------------------
     for (int steps = clock_.take_fixed_steps(); steps > 0; --steps) {
@@ -69,8 +70,10 @@ void World::step(double unscaled_dt) {
         carry_out_scene_load();
         destroy_pending();  // duplicates the new scene destroyed while it was being created
     }
-    for (FrameHooks* h : std::vector<FrameHooks*>(hooks_)) h->render(*this);
-    for (FrameHooks* h : std::vector<FrameHooks*>(hooks_)) h->end_frame(*this);
+    hooks_now_ = hooks_;
+    for (FrameHooks* h : hooks_now_) h->render(*this);
+    hooks_now_ = hooks_;
+    for (FrameHooks* h : hooks_now_) h->end_frame(*this);
 
     stepping_ = false;
 }

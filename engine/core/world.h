@@ -165,7 +165,7 @@ private:
     void refresh(Object& object);  // brings the hierarchy's hooks in line with its state
     void refresh(Component& component);
     void run_first_frames();
-    std::vector<Component*> running_components() const;
+    const std::vector<Component*>& running_components();
     void run_fixed_step();
     void run_frame_calls();
     void destroy_pending();
@@ -195,6 +195,10 @@ private:
     World* previous_current_ = nullptr;
     Clock clock_;
     std::vector<FrameHooks*> hooks_;
+    std::vector<FrameHooks*> hooks_now_;  // the hooks a section of the frame calls
+    // Lists of one pass of calls, kept so that a frame allocates nothing for them.
+    std::vector<Component*> first_frame_scratch_;
+    std::vector<Component*> running_scratch_;
     std::unordered_map<TypeId, void*> services_;
     std::vector<std::unique_ptr<Object>> objects_;
     std::vector<Object*> pending_objects_;

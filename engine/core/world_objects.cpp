@@ -89,7 +89,8 @@ bool runs(const Component& c) { return c.active_and_enabled(); }
 }  // namespace
 
 void World::run_first_frames() {
-    std::vector<Component*> list;
+    std::vector<Component*>& list = first_frame_scratch_;
+    list.clear();
     for (std::size_t i = 0; i < objects_.size(); ++i) {
         Object& o = *objects_[i];
         for (const auto& c : o.components_)
@@ -103,8 +104,9 @@ void World::run_first_frames() {
 }
 
 // Components that run this pass, taken before any runs (what they create waits for the next).
-std::vector<Component*> World::running_components() const {
-    std::vector<Component*> list;
+const std::vector<Component*>& World::running_components() {
+    std::vector<Component*>& list = running_scratch_;
+    list.clear();
     for (const auto& o : objects_)
         for (const auto& c : o->components_)
             if (c->on_ && c->started_) list.push_back(c.get());

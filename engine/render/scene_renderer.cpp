@@ -24,11 +24,10 @@ FrameBuffer& SceneRenderer::target() {
 
 void SceneRenderer::collect_items(World& world) {
     items_.clear();
-    for (Renderer* r : world.find_all<Renderer>()) {
-        if (!r->active_and_enabled()) continue;
+    world.for_each<Renderer>([&](Renderer& r) {
         DrawItem item;
-        if (r->draw_item(item)) items_.push_back(item);
-    }
+        if (r.active_and_enabled() && r.draw_item(item)) items_.push_back(item);
+    });
 }
 
 void SceneRenderer::draw(World& world, FrameBuffer& frame) {
@@ -36,9 +35,9 @@ void SceneRenderer::draw(World& world, FrameBuffer& frame) {
     width_ = frame.width();
     height_ = frame.height();
     passes_.clear();
-    for (Camera* camera : world.find_all<Camera>()) {
-        if (camera->active_and_enabled()) passes_.push_back(camera->pass());
-    }
+    world.for_each<Camera>([&](Camera& camera) {
+        if (camera.active_and_enabled()) passes_.push_back(camera.pass());
+    });
     collect_items(world);
     // Start from opaque black, so that no pixel of an earlier frame survives where no camera
     // draws, unless the first camera clears the whole frame anyway.

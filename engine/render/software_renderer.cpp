@@ -209,11 +209,11 @@ bool as_rectangle(const int* t0, const int* t1, const std::vector<ScreenVertex>&
 }  // namespace
 
 void SoftwareRenderer::render(FrameBuffer& frame, std::span<const CameraPass> cameras, std::span<const DrawItem> items) {
-    std::vector<std::size_t> by_depth(cameras.size());
-    std::iota(by_depth.begin(), by_depth.end(), std::size_t{0});
-    std::stable_sort(by_depth.begin(), by_depth.end(),
+    by_depth_.resize(cameras.size());
+    std::iota(by_depth_.begin(), by_depth_.end(), std::size_t{0});
+    std::stable_sort(by_depth_.begin(), by_depth_.end(),
                      [&](std::size_t a, std::size_t b) { return cameras[a].depth < cameras[b].depth; });
-    for (std::size_t i : by_depth) render_camera(frame, cameras[i], items);
+    for (std::size_t i : by_depth_) render_camera(frame, cameras[i], items);
 }
 
 void SoftwareRenderer::render_camera(FrameBuffer& frame, const CameraPass& camera, std::span<const DrawItem> items) {

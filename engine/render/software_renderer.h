@@ -87,6 +87,7 @@ private:
     Options options_;
     Counters counters_;
     std::vector<std::size_t> order_;
+    std::vector<std::size_t> by_depth_;  // camera order of one frame, kept to spare an allocation
     std::vector<render_detail::ScreenVertex> screen_;  // the item being drawn
     render_detail::SpanScratch scratch_;
 };
