@@ -27,13 +27,34 @@ Texture2D::Texture2D(int width, int height, TextureFormat format)
     : width_(width), height_(height), format_(format),
       texels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0) {}
 
+Texture2D::Texture2D(int width, int height, std::vector<std::uint8_t>&& rgba)
+    : width_(width), height_(height), format_(TextureFormat::RGBA32), texels_(std::move(rgba)) {}
+
+namespace {
+bool size_allowed(int width, int height) {
+    if (width > 0 && height > 0 && width <= Texture2D::max_size && height <= Texture2D::max_size) return true;
+    log::error("Texture2D: cannot create a texture of ", width, "x", height, " (each side must be 1..",
+               Texture2D::max_size, ")");
+    return false;
+}
+}  // namespace
+
 AssetPtr<Texture2D> Texture2D::create(int width, int height, TextureFormat format) {
-    if (width <= 0 || height <= 0 || width > max_size || height > max_size) {
-        log::error("Texture2D: cannot create a texture of ", width, "x", height, " (each side must be 1..",
-                   max_size, ")");
+    if (!size_allowed(width, height)) return nullptr;
+    return AssetPtr<Texture2D>(new Texture2D(width, height, format));
+}
+
+AssetPtr<Texture2D> Texture2D::from_rgba(int width, int height, std::vector<std::uint8_t>&& rgba) {
+    if (!size_allowed(width, height)) return nullptr;
+    const std::size_t expected = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+    if (rgba.size() != expected) {
+        log::error("Texture2D: ", rgba.size(), " bytes given for a ", width, "x", height, " picture (", expected,
+                   " expected)");
         return nullptr;
     }
-    return AssetPtr<Texture2D>(new Texture2D(width, height, format));
+    auto texture = AssetPtr<Texture2D>(new Texture2D(width, height, std::move(rgba)));
+    texture->apply();
+    return texture;
 }
 
 AssetPtr<Texture2D> Texture2D::from_rgba(int width, int height, std::span<const std::uint8_t> rgba,

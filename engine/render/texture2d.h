@@ -37,6 +37,9 @@ public:
     // applied. Null, with an error logged, on a bad size or a byte count that does not match.
     static AssetPtr<Texture2D> from_rgba(int width, int height, std::span<const std::uint8_t> rgba,
                                          TextureFormat format = TextureFormat::RGBA32);
+    // As from_rgba for an RGBA32 texture, taking the bytes over instead of copying them (a
+    // decoded picture need not exist twice). Null, with an error logged, on a bad size.
+    static AssetPtr<Texture2D> from_rgba(int width, int height, std::vector<std::uint8_t>&& rgba);
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -95,6 +98,7 @@ public:
 
 private:
     Texture2D(int width, int height, TextureFormat format);
+    Texture2D(int width, int height, std::vector<std::uint8_t>&& rgba);
     std::size_t texel_index(int x, int y) const;
     void mark_changed() { opaque_known_ = false; }
 

@@ -13,7 +13,7 @@ struct Image;
 // An RGBA32 texture holding a copy of image (rows bottom first, as both store them), filtered
 // bilinearly and clamped at the edges, applied. Null, with an error logged, for an invalid
 // image.
-AssetPtr<Texture2D> texture_from_image(const Image& image);
+AssetPtr<Texture2D> texture_from_image(Image image);  // takes the bytes over
 
 // PNG files load as texture_from_image of their picture. A file that does not decode loads
 // nothing (the PNG reader logs why).
