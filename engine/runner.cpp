@@ -111,9 +111,7 @@ Runner::Runner(const RunOptions& options, std::unique_ptr<Backend> backend, std:
 Runner::~Runner() {
     if (world_) world_->remove_frame_hooks(this);
     world_.reset();  // components go down while every service still exists
-    // Values set during the run are kept even when nothing saved them, as a device's store
-    // does when the app closes.
-    if (preferences_ && preferences_->dirty() && !preferences_->file().empty()) preferences_->save();
+    // The preferences go after the world and save what the run left unsaved on their way.
 }
 
 bool Runner::step() {
