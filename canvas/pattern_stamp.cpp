@@ -30,10 +30,25 @@ bool PatternStamp::read(ConstPixelView picture) {
     return true;
 }
 
+void PatternStamp::BlendFactors::prepare(float strength) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &strength, sizeof bits);  // compared bitwise, so a NaN strength is cached too
+    if (built && bits == strength_bits) return;
+    for (int a = 0; a < 256; ++a) {
+        const TowardFactors t = toward_factors(static_cast<std::uint8_t>(a), strength);
+        rgb[static_cast<std::size_t>(a)] = clamp_unit(t.rgb);
+        alpha[static_cast<std::size_t>(a)] = clamp_unit(t.alpha);
+    }
+    strength_bits = bits;
+    built = true;
+}
+
 void PatternStamp::stamp(PixelView pixels, int x, int y, const PatternPaint& paint, ConstPixelView lock) {
     if (!loaded() || paint.radius <= 0 || pixels.data == nullptr) return;
     if (!lock_fits(lock, pixels, "pattern stamp")) return;
     disc_.set_radius(paint.radius);
+
+    if (paint.additive) factors_.prepare(paint.strength);
 
     const std::size_t column_stride = 4 * static_cast<std::size_t>(height_);
     disc_.for_each_run(x, y, pixels.width, pixels.height, [&](int py, int x_begin, int x_end) {
@@ -50,9 +65,8 @@ void PatternStamp::stamp(PixelView pixels, int x, int y, const PatternPaint& pai
                 continue;
             }
             if (texel[3] == 0) continue;  // both factors are 0: the pixel stays
-            const TowardFactors t = toward_factors(texel[3], paint.strength);
-            const float t_rgb = clamp_unit(t.rgb);
-            const float t_alpha = clamp_unit(t.alpha);
+            const float t_rgb = factors_.rgb[texel[3]];
+            const float t_alpha = factors_.alpha[texel[3]];
             if (t_rgb >= 1.0f && t_alpha >= 1.0f) {
                 std::memcpy(d, texel, 4);
                 continue;

@@ -7,6 +7,7 @@
 //   pattern.read(picture);                                   // when a pattern is chosen
 //   pattern.stamp(pixels, x, y, {.radius = 8, .additive = false}, lockMask);
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -50,10 +51,21 @@ public:
     const std::vector<std::uint8_t>& bytes() const { return bytes_; }
 
 private:
+    // The clamped blend factors of an additive stamp for each texel alpha, built once per
+    // strength, so a stamp does no division per pixel.
+    struct BlendFactors {
+        std::array<float, 256> rgb{};
+        std::array<float, 256> alpha{};
+        std::uint32_t strength_bits = 0;
+        bool built = false;
+        void prepare(float strength);
+    };
+
     std::vector<std::uint8_t> bytes_;
     int width_ = 0;
     int height_ = 0;
     DiscSpans disc_;
+    BlendFactors factors_;
 };
 
 }  // namespace chromble::canvas
