@@ -239,6 +239,7 @@ private:
 
     // Set-up steps.
     engine::Material* CanvasMaterial() const;
+    void SizeWithoutMask();  // the size from resolutionScaler and canvasSizeAdjust
     void DecideCanvasSize(engine::Material* material, bool& sized);
     bool MakeCanvasTexture(engine::Material* material, bool sized);
 

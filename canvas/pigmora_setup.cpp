@@ -192,10 +192,14 @@ Material* Pigmora::CanvasMaterial() const {
     return renderer ? renderer->material().get() : nullptr;
 }
 
+void Pigmora::SizeWithoutMask() {
+    texWidth_ = canvas::truncate_to_pixel(resolutionScaler * 633.0f + canvasSizeAdjust.x);
+    texHeight_ = canvas::truncate_to_pixel(resolutionScaler * 781.0f + canvasSizeAdjust.y);
+}
+
 void Pigmora::DecideCanvasSize(Material* material, bool& sized) {
     if (!useMaskImage) {
-        texWidth_ = canvas::truncate_to_pixel(resolutionScaler * 633.0f + canvasSizeAdjust.x);
-        texHeight_ = canvas::truncate_to_pixel(resolutionScaler * 781.0f + canvasSizeAdjust.y);
+        SizeWithoutMask();
         sized = true;
         return;
     }
@@ -233,8 +237,7 @@ bool Pigmora::MakeCanvasTexture(Material* material, bool sized) {
     } else if (!sized) {
         // The mask was asked for but is missing or refused: size the canvas as without one
         // rather than making a texture of no size.
-        texWidth_ = canvas::truncate_to_pixel(resolutionScaler * 633.0f + canvasSizeAdjust.x);
-        texHeight_ = canvas::truncate_to_pixel(resolutionScaler * 781.0f + canvasSizeAdjust.y);
+        SizeWithoutMask();
     }
 
     tex_ = Texture2D::create(texWidth_, texHeight_);

@@ -1,5 +1,7 @@
 #include "canvas/texel_bytes.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 
 namespace chromble {
@@ -9,6 +11,13 @@ void read_texels(const engine::Texture2D& picture, int width, int height, std::v
         static_cast<std::size_t>(width < 0 ? 0 : width) * static_cast<std::size_t>(height < 0 ? 0 : height) * 4;
     if (width <= 0 || height <= 0 || out.size() != needed) {
         engine::log::error("Pigmora: ", width, "x", height, " texels do not fit a buffer of ", out.size(), " bytes");
+        return;
+    }
+    // A texel read as byte / 255 converts back to the same byte (checked for all 256 values in
+    // the tests), so a picture of the canvas's size in RGBA order is its own conversion.
+    if (picture.format() == engine::TextureFormat::RGBA32 && picture.width() == width && picture.height() == height) {
+        const auto bytes = picture.raw_data();
+        std::copy(bytes.begin(), bytes.end(), out.begin());
         return;
     }
     std::size_t i = 0;

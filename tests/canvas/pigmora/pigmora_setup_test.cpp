@@ -241,6 +241,10 @@ TEST(PigmoraSetup, TexelChannelsBecomeBytesByTruncation) {
     ASSERT_TRUE(p && p->ready());
     EXPECT_TRUE(std::equal(p->maskPixels().begin(), p->maskPixels().end(),
                            rig.shelf.pictures["Drawings/1/1"]->raw_data().begin()));
+    // The same holds texel by texel, which is what lets a picture of the canvas's size be
+    // taken over as its bytes.
+    const auto& picture = *rig.shelf.pictures["Drawings/1/1"];
+    for (int x = 0; x < 256; ++x) EXPECT_EQ(texel_byte(picture.get_pixel(x, 0).r), x);
 }
 
 TEST(PigmoraSetup, SetUpProblemsAreLoggedAndSetUpGoesOn) {
