@@ -6,22 +6,9 @@ namespace chromble::bench {
 
 using canvas::RegionOperation;
 
-namespace {
-
-bool near(std::uint8_t v, std::uint8_t s, std::uint8_t threshold) {
-    const int high = v > s ? v : s;
-    const int low = v > s ? s : v;
-    return high - low <= threshold;
-}
-
-}  // namespace
-
 std::size_t naive_fill(RegionOperation operation, canvas::PixelView pixels, canvas::ConstPixelView mask,
                        std::vector<std::uint8_t>& lockMask, int x, int y, const canvas::FillSettings& settings) {
-    const bool from_mask = operation == RegionOperation::FloodFillMaskOnly ||
-                           operation == RegionOperation::FloodFillMaskOnlyWithThreshold ||
-                           operation == RegionOperation::LockAreaFillMaskOnly ||
-                           operation == RegionOperation::LockAreaFillWithThresholdMaskOnly;
+    const bool from_mask = canvas::ReadsMask(operation);
     const bool paints = operation == RegionOperation::FloodFill ||
                         operation == RegionOperation::FloodFillWithTreshold ||
                         operation == RegionOperation::FloodFillMaskOnly ||
@@ -72,10 +59,11 @@ std::size_t naive_fill(RegionOperation operation, canvas::PixelView pixels, canv
             case RegionOperation::FloodFillMaskOnly: return v == seed[k];
             case RegionOperation::FloodFillWithTreshold:
             case RegionOperation::FloodFillMaskOnlyWithThreshold:
-            case RegionOperation::LockAreaFillWithThresholdMaskOnly: return near(v, seed[k], t);
+            case RegionOperation::LockAreaFillWithThresholdMaskOnly: return canvas::CompareThreshold(v, seed[k], t);
             case RegionOperation::LockAreaFill:
             case RegionOperation::LockAreaFillMaskOnly: return v == seed[k] || v == paint[k];
-            case RegionOperation::LockMaskFillWithThreshold: return near(v, seed[k], t) || near(v, paint[k], t);
+            case RegionOperation::LockMaskFillWithThreshold:
+                return canvas::CompareThreshold(v, seed[k], t) || canvas::CompareThreshold(v, paint[k], t);
         }
         return false;
     };

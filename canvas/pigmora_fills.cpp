@@ -10,24 +10,10 @@ namespace chromble {
 using canvas::FillResult;
 using canvas::RegionOperation;
 
-namespace {
-
-bool reads_mask(RegionOperation operation) {
-    switch (operation) {
-        case RegionOperation::FloodFillMaskOnly:
-        case RegionOperation::FloodFillMaskOnlyWithThreshold:
-        case RegionOperation::LockAreaFillMaskOnly:
-        case RegionOperation::LockAreaFillWithThresholdMaskOnly: return true;
-        default: return false;
-    }
-}
-
-}  // namespace
-
 canvas::FillSettings Pigmora::FillSettingsNow() const { return {paintColor, paintThreshold, canDrawOnBlack}; }
 
 void Pigmora::RunRegion(RegionOperation operation, std::int32_t x, std::int32_t y) {
-    if (reads_mask(operation) && maskPixels_.size() != pixels_.size()) {
+    if (canvas::ReadsMask(operation) && maskPixels_.size() != pixels_.size()) {
         // Asked for on a canvas set up without a mask layer; said once, not at every tap.
         if (!missingMaskLogged_)
             engine::log::error("Pigmora: ", canvas::to_string(operation), " needs the mask layer, which canvas '",

@@ -82,6 +82,14 @@ constexpr RegionOperation ChooseFill(bool useThreshold, bool useMaskLayerOnly) {
     return useMaskLayerOnly ? RegionOperation::FloodFillMaskOnly : RegionOperation::FloodFill;
 }
 
+// Whether the operation searches the mask layer instead of the painted pixels.
+constexpr bool ReadsMask(RegionOperation operation) {
+    return operation == RegionOperation::FloodFillMaskOnly ||
+           operation == RegionOperation::FloodFillMaskOnlyWithThreshold ||
+           operation == RegionOperation::LockAreaFillMaskOnly ||
+           operation == RegionOperation::LockAreaFillWithThresholdMaskOnly;
+}
+
 // The lock-area operation a press runs when the lock area is on (CreateAreaLockMask).
 constexpr RegionOperation ChooseAreaLock(bool useThreshold, bool useMaskLayerOnly) {
     if (useThreshold) {

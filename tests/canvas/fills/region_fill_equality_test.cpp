@@ -165,10 +165,7 @@ std::string run_case(unsigned case_number, RegionFill& fill, int max_steps) {
     const int steps = pick(rng, 1, max_steps);
     for (int step = 0; step < steps; ++step) {
         const RegionOperation operation = kOperations[static_cast<std::size_t>(pick(rng, 0, 7))];
-        const bool from_mask = operation == RegionOperation::FloodFillMaskOnly ||
-                               operation == RegionOperation::FloodFillMaskOnlyWithThreshold ||
-                               operation == RegionOperation::LockAreaFillMaskOnly ||
-                               operation == RegionOperation::LockAreaFillWithThresholdMaskOnly;
+        const bool from_mask = ReadsMask(operation);
         const std::vector<std::uint8_t>& source = from_mask ? mask : pixels;
         const auto [x, y] = pick_seed(rng, source, w, h);
 
