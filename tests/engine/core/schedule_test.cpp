@@ -147,6 +147,29 @@ TEST_F(Schedule, RoutineEndsWhenItsObjectLeavesTheActiveHierarchy) {
     EXPECT_EQ(capture.messages(engine::log::Level::Warning).size(), 1u);
 }
 
+// Switches its own object back on when it is switched off.
+class Stubborn : public Ticker {
+public:
+    static constexpr const char* class_name = "Stubborn";
+    static void describe(engine::ClassBuilder<Stubborn>&) {}
+    int enables = 0;
+
+protected:
+    void on_enable() override { ++enables; }
+    void on_disable() override { object().set_active(true); }
+};
+
+TEST_F(Schedule, AnObjectSwitchedBackOnInItsDisableHandlerKeepsItsRoutines) {
+    Stubborn& s = world.create_object("s").add_component<Stubborn>();
+    s.start_routine(s.Every(0.1f, 100));
+    step_frames(1);
+    s.object().set_active(false);
+    EXPECT_TRUE(s.object().active_self());
+    EXPECT_EQ(s.enables, 2);
+    step_frames(3);
+    EXPECT_EQ(s.resumed.size(), 4u);
+}
+
 TEST_F(Schedule, RoutineCanStopItselfAndOthersCanStopOne) {
     Ticker& t = world.create_object("t").add_component<Ticker>();
     t.start_routine(t.StopsItself());
