@@ -290,7 +290,15 @@ std::vector<Object*> World::find_all_with_tag(std::string_view tag) const {
     return out;
 }
 
+namespace {
+// "A" or "A/B/C": no part may be empty (a stray slash names nothing, it does not mean "any").
+bool is_object_path(std::string_view name) {
+    return !name.empty() && name.front() != '/' && name.back() != '/' && name.find("//") == std::string_view::npos;
+}
+}  // namespace
+
 Object* World::find_object(std::string_view name) const {
+    if (!is_object_path(name)) return nullptr;
     std::size_t slash = name.find('/');
     if (slash == std::string_view::npos) {
         for (const auto& o : objects_)
@@ -306,6 +314,11 @@ Object* World::find_object(std::string_view name) const {
 }
 
 bool World::send_message(std::string_view object_name, std::string_view method, std::string_view text) {
+    if (!is_object_path(object_name)) {
+        log::warning("World: message \"", method, "\" for \"", object_name,
+                     "\" dropped: not an object name or path (an empty part)");
+        return false;
+    }
     Object* target = find_object(object_name);
     if (!target) {
         log::warning("World: message \"", method, "\" for \"", object_name, "\" dropped: no such active object");

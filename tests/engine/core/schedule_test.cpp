@@ -246,4 +246,20 @@ TEST(CallByName, HostMessagesReachTheNamedObject) {
     EXPECT_EQ(p.pings, 0);
 }
 
+TEST(CallByName, AHostMessageToAPathWithAnEmptyPartIsDropped) {
+    World world;
+    Object& root = world.create_object("Root");
+    Probe& p = world.create_object("Child", &root).add_component<Probe>();
+    EXPECT_TRUE(world.send_message("Root/Child", "Echo", "ok"));
+    for (const char* path : {"Root/Child/", "/Root/Child", "Root//Child", "Root/", ""}) {
+        SCOPED_TRACE(path);
+        engine::log::Capture capture;
+        EXPECT_FALSE(world.send_message(path, "Echo", "x"));
+        EXPECT_EQ(capture.messages(engine::log::Level::Warning).size(), 1u);
+        EXPECT_EQ(world.find_object(path), nullptr);
+    }
+    EXPECT_EQ(root.find_child("Child/"), nullptr);
+    EXPECT_EQ(p.echoes, std::vector<std::string>{"ok"});
+}
+
 }  // namespace
