@@ -3,7 +3,7 @@
 //   node tools/build-content.mjs --assets DIR --tool PATH/chromble-content --work DIR [--jobs N]
 //       [--only STAGE,...]
 //
-// Stages: outlines, stickers, papers, backgrounds, brushes, patterns, sounds. Each prints one
+// Stages: outlines, stickers, papers, backgrounds, brushes, patterns, sounds, icons, plates. Each prints one
 // progress line; a failing step stops the build with the command and its error output.
 
 import { execFile } from 'node:child_process';
@@ -16,6 +16,8 @@ import { promisify } from 'node:util';
 import { categories, stickers } from './pictures.mjs';
 import { backgroundSvgs, brushSvgs, paperMaskSvg, paperSvgs, patternSvgs } from './decor.mjs';
 import { buildSounds } from './sounds.mjs';
+import { ICON, icons, iconSvg } from './icons.mjs';
+import { plateSvgs, skySvg } from './plates.mjs';
 
 const run = promisify(execFile);
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -204,6 +206,35 @@ async function stageSounds(args) {
   return buildSounds(dir, work);
 }
 
+// UI/Icons: each icon's drawn box fitted into the square with a margin, so all look one size.
+async function stageIcons(args) {
+  const dir = path.join(args.assets, 'UI', 'Icons');
+  await rm(dir, { recursive: true, force: true });
+  await mkdir(dir, { recursive: true });
+  const work = path.join(args.work, 'icons');
+  await mkdir(work, { recursive: true });
+  const page = { width: ICON.size, height: ICON.size };
+  const names = Object.keys(icons);
+  await pool(args.jobs, names.map((name) => async () => {
+    const svg = path.join(work, `${name}.svg`);
+    await writeFile(svg, await iconSvg(icons[name], colourSvg));
+    const p = await placement(args.tool, svg, path.join(work, `${name}-probe.png`), page, ICON.margin);
+    const raw = path.join(work, `${name}.png`);
+    await sh('rsvg-convert', renderArgs(p, page, svg, raw));
+    await sh(args.tool, ['finish', raw, path.join(dir, `${name}.png`)]);
+  }));
+  return `${names.length} icons`;
+}
+
+async function stagePlates(args) {
+  await rm(path.join(args.assets, 'UI', 'Plates'), { recursive: true, force: true });
+  await rm(path.join(args.assets, 'UI', 'Backgrounds'), { recursive: true, force: true });
+  const plates = plateSvgs();
+  await rasterise(args, 'UI/Plates', plates);
+  await rasterise(args, 'UI/Backgrounds', [{ name: 'sky', svg: skySvg() }]);
+  return `${plates.length} plates and the sky`;
+}
+
 const stages = [
   ['outlines', stageOutlines],
   ['stickers', stageStickers],
@@ -212,6 +243,8 @@ const stages = [
   ['brushes', stageBrushes],
   ['patterns', stagePatterns],
   ['sounds', stageSounds],
+  ['icons', stageIcons],
+  ['plates', stagePlates],
 ];
 
 async function main() {

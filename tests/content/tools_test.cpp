@@ -277,8 +277,11 @@ TEST(ContactSheet, ListsWhatIsMissingAndStillDrawsTheRest) {
     EXPECT_TRUE(listed("Stickers/20"));
     EXPECT_TRUE(listed("Patterns/"));
     EXPECT_FALSE(listed("Brushes/"));
-    // 71 outlines, 10 papers, 10 backgrounds, 20 stickers and the pattern folder.
-    EXPECT_EQ(sheet.missing.size(), 71u + 10 + 10 + 20 + 1);
+    EXPECT_TRUE(listed("UI/Icons/"));
+    EXPECT_TRUE(listed("UI/Backgrounds/sky"));
+    // 71 outlines, 10 papers, 10 backgrounds, 20 stickers, the pattern, icon and plate folders
+    // and the sky.
+    EXPECT_EQ(sheet.missing.size(), 71u + 10 + 10 + 20 + 3 + 1);
     ASSERT_TRUE(sheet.image.valid());
     // The outline's black band (rows 300-319 from the bottom) shows in the first cell, drawn at
     // a quarter of its size 8 pixels from the sheet's top-left corner; the sheet's rows are
