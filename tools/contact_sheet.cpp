@@ -175,10 +175,19 @@ ContactSheet make_contact_sheet(const fs::path& assets) {
         return out;
     };
 
-    // The interface: icons, plates and the sky.
+    // The interface: icons, plates, the sky, the category pictures and the picture thumbnails.
     flow(folder("UI/Icons"), 96, 96, Tile::Backing::Sky);
     flow(folder("UI/Plates"), 0, 0, Tile::Backing::Sky);
     flow(named({"UI/Backgrounds/sky"}), 640, 400, Tile::Backing::None);
+    std::vector<std::string> categories;
+    for (int c = 1; c <= 6; ++c) categories.push_back("UI/Categories/" + two_digits(c));
+    flow(named(categories), 192, 192, Tile::Backing::Sky);
+    for (int c = 1; c <= 6; ++c) {
+        std::vector<std::string> thumbnails;
+        for (int n = 1; n <= 12; ++n) thumbnails.push_back("Thumbnails/" + std::to_string(c) + "/" + std::to_string(n));
+        flow(named(thumbnails), 0, 0, Tile::Backing::None);
+        y -= kSectionGap;
+    }
 
     sheet.image = blank_image(kWidth, y, kSheet);
     for (const Tile& t : tiles) {

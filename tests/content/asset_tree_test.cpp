@@ -15,6 +15,7 @@
 
 #include "engine/io/png.h"
 #include "tests/content/asset_tree.h"
+#include "tools/image_ops.h"
 
 namespace {
 
@@ -57,6 +58,10 @@ std::vector<Expected> catalog_pictures() {
     out.push_back({"UI/Plates/swatch", 96, 96});
     out.push_back({"UI/Plates/swatch_ring", 128, 128});
     out.push_back({"UI/Backgrounds/sky", 1280, 800});
+    for (int c = 1; c <= 6; ++c) out.push_back({"UI/Categories/" + two_digits(c), 256, 256});
+    for (int c = 1; c <= 6; ++c)
+        for (int n = 1; n <= 12; ++n)
+            out.push_back({"Thumbnails/" + std::to_string(c) + "/" + std::to_string(n), 145, 195});
     return out;
 }
 
@@ -243,6 +248,32 @@ TEST(Sky, IsOpaqueAndSmall) {
     ASSERT_TRUE(sky.valid());
     for (std::size_t p = 3; p < sky.rgba.size(); p += 4) ASSERT_EQ(sky.rgba[p], 255);
     EXPECT_LT(std::filesystem::file_size(asset_root() / "UI/Backgrounds/sky.png"), 200u * 1024);
+}
+
+// A thumbnail is its outline as it stands, not an older one: the same lines at a quarter size
+// on opaque white.
+TEST(Thumbnails, ShowTheirOutlineOnWhite) {
+    SKIP_UNLESS_ASSET_TREE_BUILT();
+    for (int c = 1; c <= 6; ++c)
+        for (int n = 1; n <= 12; ++n) {
+            const std::string name = std::to_string(c) + "/" + std::to_string(n);
+            const engine::Image thumb = load("Thumbnails/" + name);
+            const engine::Image outline = load("Drawings/" + name);
+            ASSERT_TRUE(thumb.valid() && outline.valid()) << name;
+            const engine::Image want = chromble::content::scale_image(outline, thumb.width, thumb.height);
+            double off = 0;
+            int dark = 0;
+            for (int y = 0; y < thumb.height; ++y)
+                for (int x = 0; x < thumb.width; ++x) {
+                    const std::uint8_t* p = thumb.pixel(x, y);
+                    ASSERT_EQ(p[3], 255) << name << " is not opaque";
+                    // Over white, a black line of coverage a leaves 255 * (1 - a).
+                    off += std::abs(p[0] - (255 - want.pixel(x, y)[3]));
+                    dark += p[0] < 96;
+                }
+            EXPECT_LT(off / (thumb.width * thumb.height), 2.0) << name << " does not match its outline";
+            EXPECT_GT(dark, thumb.width * thumb.height / 100) << name << " shows almost no lines";
+        }
 }
 
 // ---- sounds ----
