@@ -4,6 +4,7 @@
 
 #include "app/app_components.h"
 #include "canvas/pigmora_components.h"
+#include "catalog/catalog_components.h"
 #include "engine/command_line.h"
 #include "engine/core/component_registry.h"
 #include "engine/runner.h"
@@ -15,6 +16,7 @@ namespace {
 void register_app_components(engine::ComponentRegistry& registry) {
     chromble::register_app_components(registry);     // chromble_app
     chromble::register_canvas_components(registry);  // chromble_pigmora
+    chromble::register_catalog_components(registry);  // chromble_selection
 }
 
 }  // namespace
