@@ -7,12 +7,14 @@
 #include "engine/command_line.h"
 #include "engine/core/component_registry.h"
 #include "engine/runner.h"
+#include "ui/ui_components.h"
 
 namespace {
 
 // Every app library that has component classes adds them here, one call per library, before
 // the first scene is read (the engine's own layers register themselves in the runner).
 void register_app_components(engine::ComponentRegistry& registry) {
+    ui::register_ui_components(registry);            // chromble_ui
     chromble::register_app_components(registry);     // chromble_app
     chromble::register_canvas_components(registry);  // chromble_pigmora
 }
