@@ -175,7 +175,7 @@ TEST(Input, ReleaseAllLiftsButtonAndCancelsTouches) {
 // is free again for the next press, even one in the same poll; other pointers are not affected.
 TEST(Input, ConsumedPointerStaysTakenUntilItsPressIsOver) {
     using P = TouchPhase;
-    const int mouse = Input::kMousePointer;
+    const int mouse = Input::mouse_pointer;
     Input in;
     in.queue(D);
     in.queue(InputEvent::touch(4, P::Began, {1, 1}));
