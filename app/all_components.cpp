@@ -4,6 +4,7 @@
 #include "app/app_components.h"
 #include "audio/sound_components.h"
 #include "canvas/pigmora_components.h"
+#include "catalog/catalog_components.h"
 #include "gallery/gallery_components.h"
 #include "host/host_components.h"
 
@@ -13,6 +14,7 @@ namespace chromble {
 void register_all_components(engine::ComponentRegistry& registry) {
     register_app_components(registry);      // chromble_app
     register_canvas_components(registry);   // chromble_pigmora
+    register_catalog_components(registry);  // chromble_selection
     register_sound_components(registry);    // chromble_sound
     register_gallery_components(registry);  // chromble_gallery
     register_host_components(registry);     // chromble_host
