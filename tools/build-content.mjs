@@ -214,7 +214,7 @@ async function stageBackgrounds(args) {
 
 async function stageBrushes(args) {
   await rm(path.join(args.assets, 'Brushes'), { recursive: true, force: true });
-  const items = brushSvgs().map((b) => ({ ...b, finish: ['--white'] }));
+  const items = brushSvgs().map((b) => ({ ...b, finish: ['--white', '--hard'] }));
   await rasterise(args, 'Brushes', items);
   return `${items.length} brush shapes`;
 }

@@ -5,7 +5,7 @@
 //   chromble-content outline COLOUR.png OUT.png [--lines LINES.png] [--dark L] [--detail A]
 //                                                    [--tolerance T]
 //   chromble-content check OUT.png...                judge finished outlines
-//   chromble-content finish IN.png OUT.png [--white] [--opaque] [--levels N] [--max-alpha A]
+//   chromble-content finish IN.png OUT.png [--white] [--opaque] [--hard] [--levels N] [--max-alpha A]
 //   chromble-content thumbnail IN.png OUT.png WIDTH HEIGHT
 //                                                    scaled by area averaging, on opaque white
 
@@ -34,7 +34,7 @@ int usage() {
                  "       chromble-content outline COLOUR.png OUT.png [--lines LINES.png] [--dark L] "
                  "[--detail A] [--tolerance T]\n"
                  "       chromble-content check OUT.png...\n"
-                 "       chromble-content finish IN.png OUT.png [--white] [--opaque] [--levels N] [--max-alpha A]\n"
+                 "       chromble-content finish IN.png OUT.png [--white] [--opaque] [--hard] [--levels N] [--max-alpha A]\n"
                  "       chromble-content thumbnail IN.png OUT.png WIDTH HEIGHT\n");
     return 2;
 }
@@ -122,6 +122,7 @@ int finish(int argc, char** argv) {
         const std::string_view a = argv[i];
         if (a == "--white") settings.white = true;
         else if (a == "--opaque") settings.opaque = true;
+        else if (a == "--hard") settings.hard = true;
         else if (a == "--levels" && i + 1 < argc) settings.levels = std::atoi(argv[++i]);
         else if (a == "--max-alpha" && i + 1 < argc) settings.max_alpha = std::clamp(std::atoi(argv[++i]), 0, 255);
         else return usage();

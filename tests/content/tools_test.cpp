@@ -233,17 +233,20 @@ TEST(PixelFinish, AppliesEachTouch) {
         FinishSettings settings;
         std::array<std::uint8_t, 4> in, out;
     };
-    FinishSettings white, opaque, levels, faint;
+    FinishSettings white, opaque, levels, faint, hard;
     white.white = true;
     opaque.opaque = true;
     levels.levels = 2;
     faint.max_alpha = 40;
+    hard.white = hard.hard = true;
     const std::vector<Case> cases = {
         {white, {10, 20, 30, 128}, {255, 255, 255, 128}},
         {white, {10, 20, 30, 0}, {0, 0, 0, 0}},  // clear pixels keep no colour
         {opaque, {10, 20, 30, 0}, {10, 20, 30, 255}},
         {levels, {100, 200, 127, 130}, {0, 255, 0, 255}},
         {faint, {90, 90, 90, 200}, {90, 90, 90, 40}},
+        {hard, {10, 20, 30, 128}, {255, 255, 255, 255}},
+        {hard, {10, 20, 30, 127}, {0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         engine::Image im = blank(1, 1);
