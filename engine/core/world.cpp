@@ -28,8 +28,10 @@ World::~World() {
 
 World* World::current() { return current_world(); }
 
-void World::add_frame_hooks(FrameHooks* hooks) {
-    if (hooks && std::find(hooks_.begin(), hooks_.end(), hooks) == hooks_.end()) hooks_.push_back(hooks);
+void World::add_frame_hooks(FrameHooks* hooks, bool first) {
+    if (!hooks || std::find(hooks_.begin(), hooks_.end(), hooks) != hooks_.end()) return;
+    if (first) hooks_.insert(hooks_.begin(), hooks);
+    else hooks_.push_back(hooks);
 }
 
 void World::remove_frame_hooks(FrameHooks* hooks) { hooks_.erase(std::remove(hooks_.begin(), hooks_.end(), hooks), hooks_.end()); }
@@ -44,6 +46,10 @@ void World::step(double unscaled_dt) {
         return;
     }
     stepping_ = true;
+    struct EndOfStep {
+        bool& stepping;
+        ~EndOfStep() { stepping = false; }  // also when a hook throws: later frames still run
+    } end_of_step{stepping_};
 
     // ---- Clocks and input ---------------------------------------------------------------
     clock_.begin_frame(unscaled_dt);
@@ -66,7 +72,7 @@ void World::step(double unscaled_dt) {
 
     // ---- End of frame ---------------------------------------------------------------------
     destroy_pending();
-    if (requested_scene_ >= 0) {
+    if (!requested_scene_.empty()) {
         carry_out_scene_load();
         destroy_pending();  // duplicates the new scene destroyed while it was being created
     }
@@ -74,8 +80,6 @@ void World::step(double unscaled_dt) {
     for (FrameHooks* h : hooks_now_) h->render(*this);
     hooks_now_ = hooks_;
     for (FrameHooks* h : hooks_now_) h->end_frame(*this);
-
-    stepping_ = false;
 }
 
 }  // namespace engine
