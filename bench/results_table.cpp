@@ -134,10 +134,12 @@ std::vector<Row> rows() {
                    500000.0, "≤ 0.5 ms"});
     out.push_back({"    the upload alone (load_raw_texture_data + apply)", kUploadName, {{kMemsetName, "memset"}}, 0,
                    ""});
-    out.push_back({"canvas set-up: scene 1 (canvas over the outline) loaded + first frame", kCanvasSetupName, {}, 0,
+    out.push_back({"canvas set-up: scene 2 (canvas over the outline) loaded + first frame", kCanvasSetupName, {}, 0,
                    ""});
     out.push_back({"    a steady frame of that scene, no input", kSteadyFrameName, {}, 0, ""});
     out.push_back({"app: start headless to its first drawn frame", kLaunchName, {}, 0, ""});
+    out.push_back({"tap on a category -> picture grid drawn (one frame)", kGridOpenName, {}, 50e6, "≤ 50 ms"});
+    out.push_back({"    tap on play -> mode choice drawn, a light panel", kPanelOpenName, {}, 0, ""});
     return out;
 }
 
