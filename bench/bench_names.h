@@ -29,6 +29,10 @@ inline constexpr const char* kSteadyFrameName = "setup/canvas_steady_frame";
 inline constexpr const char* kGridOpenName = "ui/tap_category_to_picture_grid";
 inline constexpr const char* kPanelOpenName = "ui/tap_play_to_mode_choice";
 
+inline constexpr const char* kUndoNewestName = "undo/canvas_undo/newest";
+inline constexpr const char* kUndoLargestName = "undo/canvas_undo/largest";
+inline constexpr const char* kUndoRecordName = "undo/record_stroke";
+
 inline constexpr int kCircleRadii[] = {8, 32, 64};
 
 }  // namespace chromble::bench
