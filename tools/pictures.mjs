@@ -57,5 +57,6 @@ export const stickers = [
   '1F98B', '1F41E', '1F431', '1F436', '1F984', '1F43C', '1F438', '1F420', 'art/flowers/tulip', '1F36D',
 ];
 
-// The category grid's pictures: OpenMoji colour art of one subject of each set, in category order.
-export const categoryPictures = ['1F981', '1F697', '1F996', '2708', '1F33B', '1F34E'];
+// The category grid's pictures: colour art of one subject of each set, in category order (our
+// own T-Rex: OpenMoji's has loose squiggles for limbs).
+export const categoryPictures = ['1F981', '1F697', 'art/dinosaurs/t-rex', '2708', '1F33B', '1F34E'];
