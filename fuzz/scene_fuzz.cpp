@@ -26,7 +26,9 @@ const fs::path& scratch() {
     static const struct Folder {
         fs::path path;
         Folder() {
-            std::string pattern = (fs::temp_directory_path() / "chromble-fuzz-scene-XXXXXX").string();
+            // In memory where there is room: every save flushes its file.
+            const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+            std::string pattern = (base / "chromble-fuzz-scene-XXXXXX").string();
             if (!::mkdtemp(pattern.data())) std::abort();
             path = pattern;
         }
