@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "engine/backend/backend.h"
 
@@ -17,12 +18,15 @@ struct RunOptions {
     std::optional<std::filesystem::path> script;
     // Stop after this many frames (at least 1).
     std::optional<std::int64_t> frames;
-    // Replaces the persistent data folder (preferences); empty keeps the XDG default.
+    // Replaces the persistent data folder (preferences) and puts the Pictures folder (screen
+    // captures) inside it as "Pictures"; empty keeps the XDG defaults.
     std::filesystem::path data_dir;
     // Replaces the asset root; empty keeps the default (<source tree>/assets).
     std::filesystem::path asset_root;
-    // The scene loaded first.
+    // The scene loaded first: first_scene_name when set ("ui-gallery" for scenes/ui-gallery),
+    // else scene number first_scene.
     int first_scene = 0;
+    std::string first_scene_name;
 };
 
 }  // namespace engine

@@ -69,7 +69,12 @@ Runner::Created Runner::create(const RunOptions& options) {
 Runner::Runner(const RunOptions& options, std::unique_ptr<Backend> backend, std::optional<Script> script)
     : options_(options), backend_(std::move(backend)), shot_writer_(working_folder()) {
     if (!options_.asset_root.empty()) assets_.set_root(options_.asset_root);
-    if (!options_.data_dir.empty()) application_.set_data_folder(options_.data_dir);
+    if (!options_.data_dir.empty()) {
+        // A run with its own data folder keeps its captures there too, so that tests and
+        // scripted runs never write into the user's real Pictures folder.
+        application_.set_data_folder(options_.data_dir);
+        application_.set_pictures_folder(options_.data_dir / "Pictures");
+    }
     preferences_ = application_.data_folder().empty()
                        ? std::make_unique<Preferences>()
                        : std::make_unique<Preferences>(Preferences::file_in(application_.data_folder()));
@@ -103,9 +108,11 @@ Runner::Runner(const RunOptions& options, std::unique_ptr<Backend> backend, std:
     w.add_frame_hooks(this);
 
     log::info("Runner: ", backend_->name(), " ", backend_->frame_size().width, "x",
-              backend_->frame_size().height, ", scene ", options_.first_scene,
+              backend_->frame_size().height, ", scene ",
+              options_.first_scene_name.empty() ? std::to_string(options_.first_scene) : options_.first_scene_name,
               script_ ? ", script " + script_->script().name : std::string());
-    w.load_scene(options_.first_scene);
+    if (!options_.first_scene_name.empty()) w.load_scene(options_.first_scene_name);
+    else w.load_scene(options_.first_scene);
 }
 
 Runner::~Runner() {
@@ -137,6 +144,11 @@ int Runner::run() {
 
 void Runner::begin_frame(World& world) {
     backend_->poll_events(input_);
+    // A resized window shows at once to everything that reads the screen size this frame
+    // (cameras' pixel rects, UI layout), not only from the next frame's drawing on.
+    const FrameSize size = backend_->frame_size();
+    if (frame_.width() != size.width || frame_.height() != size.height) frame_.resize(size.width, size.height);
+    scene_renderer_.set_screen_size(size.width, size.height);
     if (script_) {
         ScriptPlayer::Frame commands = script_->advance(input_, frame_dt_, backend_->frame_size().height);
         shots_this_frame_ = std::move(commands.shots);

@@ -3,9 +3,11 @@
 //
 //   chromble-content bounds IN.png                   drawn box, top-down: left top right bottom width height
 //   chromble-content outline COLOUR.png OUT.png [--lines LINES.png] [--dark L] [--detail A]
-//                                                    [--tolerance T]
+//                                                    [--tolerance T] [--road]
 //   chromble-content check OUT.png...                judge finished outlines
-//   chromble-content finish IN.png OUT.png [--white] [--opaque] [--levels N] [--max-alpha A]
+//   chromble-content finish IN.png OUT.png [--white] [--opaque] [--hard] [--levels N] [--max-alpha A]
+//   chromble-content thumbnail IN.png OUT.png WIDTH HEIGHT
+//                                                    scaled by area averaging, on opaque white
 
 #include <algorithm>
 #include <cstdio>
@@ -17,9 +19,11 @@
 
 #include "engine/io/png.h"
 #include "tools/fit.h"
+#include "tools/image_ops.h"
 #include "tools/outline.h"
 #include "tools/outline_report.h"
 #include "tools/pixel_finish.h"
+#include "tools/road.h"
 
 namespace {
 
@@ -29,9 +33,10 @@ int usage() {
     std::fprintf(stderr,
                  "usage: chromble-content bounds IN.png\n"
                  "       chromble-content outline COLOUR.png OUT.png [--lines LINES.png] [--dark L] "
-                 "[--detail A] [--tolerance T]\n"
+                 "[--detail A] [--tolerance T] [--road]\n"
                  "       chromble-content check OUT.png...\n"
-                 "       chromble-content finish IN.png OUT.png [--white] [--opaque] [--levels N] [--max-alpha A]\n");
+                 "       chromble-content finish IN.png OUT.png [--white] [--opaque] [--hard] [--levels N] [--max-alpha A]\n"
+                 "       chromble-content thumbnail IN.png OUT.png WIDTH HEIGHT\n");
     return 2;
 }
 
@@ -65,8 +70,13 @@ int outline(int argc, char** argv) {
     const char* out_path = argv[3];
     const char* lines_path = nullptr;
     OutlineSettings settings;
+    bool road = false;
     for (int i = 4; i < argc; ++i) {
         const std::string_view a = argv[i];
+        if (a == "--road") {
+            road = true;
+            continue;
+        }
         if (i + 1 >= argc) return usage();
         if (a == "--lines") lines_path = argv[++i];
         else if (a == "--dark") settings.dark_luminance = std::atoi(argv[++i]);
@@ -84,6 +94,21 @@ int outline(int argc, char** argv) {
         }
     }
     engine::Image result = chromble::content::make_outline(lines_path ? &lines : nullptr, colour, settings);
+    if (road) {
+        using namespace chromble::content;
+        Mask cells = line_cells(result);
+        RoadSettings r;
+        r.line_width = settings.line_width;
+        r.margin = kMargin;
+        if (!add_road(cells, r)) {
+            std::fprintf(stderr, "outline: %s: no room for a road under the drawing\n", out_path);
+            return 1;
+        }
+        // Where the wheels stand on the road they close small pockets.
+        fill_small_pockets(cells, settings.min_area, settings.min_inner_radius);
+        for (int y = 0; y < result.height; ++y)
+            for (int x = 0; x < result.width; ++x) result.pixel(x, y)[3] = cells.at(x, y) ? 255 : 0;
+    }
     chromble::content::centre_drawing(result);
     return save(out_path, result) ? 0 : 1;
 }
@@ -118,6 +143,7 @@ int finish(int argc, char** argv) {
         const std::string_view a = argv[i];
         if (a == "--white") settings.white = true;
         else if (a == "--opaque") settings.opaque = true;
+        else if (a == "--hard") settings.hard = true;
         else if (a == "--levels" && i + 1 < argc) settings.levels = std::atoi(argv[++i]);
         else if (a == "--max-alpha" && i + 1 < argc) settings.max_alpha = std::clamp(std::atoi(argv[++i]), 0, 255);
         else return usage();
@@ -126,6 +152,17 @@ int finish(int argc, char** argv) {
     if (!load(argv[2], image)) return 1;
     chromble::content::finish_pixels(image, settings);
     return save(argv[3], image) ? 0 : 1;
+}
+
+int thumbnail(int argc, char** argv) {
+    if (argc != 6) return usage();
+    const int width = std::atoi(argv[4]), height = std::atoi(argv[5]);
+    if (width <= 0 || height <= 0 || width > 4096 || height > 4096) return usage();
+    engine::Image image;
+    if (!load(argv[2], image)) return 1;
+    engine::Image out = chromble::content::blank_image(width, height, {255, 255, 255, 255});
+    chromble::content::draw_over(out, chromble::content::scale_image(image, width, height), 0, 0);
+    return save(argv[3], out) ? 0 : 1;
 }
 
 }  // namespace
@@ -137,5 +174,6 @@ int main(int argc, char** argv) {
     if (command == "outline") return outline(argc, argv);
     if (command == "check") return check(argc, argv);
     if (command == "finish") return finish(argc, argv);
+    if (command == "thumbnail") return thumbnail(argc, argv);
     return usage();
 }

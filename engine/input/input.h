@@ -68,6 +68,16 @@ public:
     // True on the frame a key was pressed. code: key_code::escape (27) or a lowercase letter.
     bool key_down(int code) const;
 
+    // --- Consumed presses: a press the UI took is not the canvas's -------------------------
+    // A pointer is the mouse (mouse_pointer) or a touch's finger id. The UI marks the press it
+    // hit, in the same frame the press began and before any component's per-frame call;
+    // whoever else reads pointers skips a consumed one. The mark lasts for the whole press,
+    // the frame of its release included, and clears by itself when the press is over; a
+    // pointer that is not pressed cannot be marked.
+    static constexpr int mouse_pointer = -1;
+    void consume_pointer(int pointer);
+    bool pointer_consumed(int pointer) const;
+
     // --- Feeding, for backends, scripts and the runner ---------------------------------
 
     // Queues an event for the next start_frame().
@@ -97,6 +107,7 @@ private:
     std::vector<Touch> touches_;
     std::vector<bool> touch_changed_;  // parallel to touches_: a transition happened this frame
     std::vector<int> keys_;
+    std::vector<int> consumed_;  // pointers whose current press the UI took
     std::deque<InputEvent> pending_;
 };
 

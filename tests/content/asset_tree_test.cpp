@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdint>
@@ -12,8 +13,11 @@
 #include <string>
 #include <vector>
 
+#include <vorbis/vorbisfile.h>
+
 #include "engine/io/png.h"
 #include "tests/content/asset_tree.h"
+#include "tools/image_ops.h"
 
 namespace {
 
@@ -24,6 +28,12 @@ std::string two_digits(int n) {
     std::snprintf(text, sizeof text, "%02d", n);
     return text;
 }
+
+// The interface's icons, by the names the screens load.
+constexpr const char* kIcons[] = {"home",   "play",    "camera", "sound_on", "sound_off", "back",     "next",
+                                  "palette", "brush",   "fill",   "eraser",   "star",      "picture",  "paper",
+                                  "sticker", "undo",    "redo",   "trash",    "settings",  "lock",     "privacy",
+                                  "gift",    "tick",    "cross",  "shapes",   "pattern",   "size"};
 
 struct Expected {
     std::string path;  // as loaded: no extension
@@ -40,6 +50,20 @@ std::vector<Expected> catalog_pictures() {
     for (int i = 1; i <= 20; ++i) out.push_back({"Stickers/" + two_digits(i), 128, 128});
     for (int i = 1; i <= 10; ++i) out.push_back({"Brushes/" + two_digits(i), 64, 64});
     for (int i = 1; i <= 6; ++i) out.push_back({"Patterns/" + two_digits(i), 64, 64});
+    for (const char* name : kIcons) out.push_back({std::string("UI/Icons/") + name, 160, 160});
+    for (const char* colour : {"green", "blue", "orange", "pink", "yellow", "white"})
+        out.push_back({std::string("UI/Plates/round_") + colour, 192, 192});
+    out.push_back({"UI/Plates/card", 256, 256});
+    out.push_back({"UI/Plates/card_selected", 256, 256});
+    out.push_back({"UI/Plates/popup", 512, 384});
+    out.push_back({"UI/Plates/bar", 1024, 128});
+    out.push_back({"UI/Plates/swatch", 96, 96});
+    out.push_back({"UI/Plates/swatch_ring", 128, 128});
+    out.push_back({"UI/Backgrounds/sky", 1280, 800});
+    for (int c = 1; c <= 6; ++c) out.push_back({"UI/Categories/" + two_digits(c), 256, 256});
+    for (int c = 1; c <= 6; ++c)
+        for (int n = 1; n <= 12; ++n)
+            out.push_back({"Thumbnails/" + std::to_string(c) + "/" + std::to_string(n), 145, 195});
     return out;
 }
 
@@ -116,6 +140,26 @@ TEST(BrushShapes, AreWhiteOnTransparentSoThePaletteTintsThem) {
     }
 }
 
+// A stamp replaces the page's alpha with the texel's: anything between clear and opaque would
+// leave the page see-through there.
+TEST(StampFiles, AreHardEdged) {
+    SKIP_UNLESS_ASSET_TREE_BUILT();
+    for (const char* folder : {"Brushes", "Patterns"}) {
+        int files = 0;
+        for (const auto& e : std::filesystem::directory_iterator(asset_root() / folder)) {
+            if (e.path().extension() != ".png") continue;
+            ++files;
+            const std::string path = std::string(folder) + "/" + e.path().stem().string();
+            const engine::Image im = load(path);
+            ASSERT_TRUE(im.valid()) << path;
+            long partial = 0;
+            for (std::size_t p = 3; p < im.rgba.size(); p += 4) partial += im.rgba[p] != 0 && im.rgba[p] != 255;
+            EXPECT_EQ(partial, 0) << path << " has texels neither clear nor opaque";
+        }
+        EXPECT_GT(files, 0) << folder;
+    }
+}
+
 // Mean absolute difference between two columns (or rows) of a tile.
 double column_step(const engine::Image& im, int a, int b) {
     double sum = 0;
@@ -180,6 +224,80 @@ TEST(PaperTextures, ShowSomethingYetLetThePictureThrough) {
     }
 }
 
+TEST(Icons, AreDrawnOnAClearSquareWithRoomAtTheEdges) {
+    SKIP_UNLESS_ASSET_TREE_BUILT();
+    for (const char* name : kIcons) {
+        const std::string path = std::string("UI/Icons/") + name;
+        const engine::Image im = load(path);
+        ASSERT_TRUE(im.valid()) << path;
+        int drawn = 0, edge = 0;
+        for (int y = 0; y < im.height; ++y)
+            for (int x = 0; x < im.width; ++x) {
+                const bool on = im.pixel(x, y)[3] > 0;
+                drawn += on;
+                edge += on && (x < 2 || y < 2 || x >= im.width - 2 || y >= im.height - 2);
+            }
+        EXPECT_GT(drawn, im.width * im.height / 8) << path << " is too small or faint to read";
+        EXPECT_EQ(edge, 0) << path << " runs into its edge";
+    }
+}
+
+// The app tints the swatch by multiplying: its inside must be opaque white to give the colour
+// itself, and its edge dark so a pale colour still shows its rim.
+TEST(Swatch, IsWhiteInsideWithADarkEdgeAndItsRingLeavesTheMiddleClear) {
+    SKIP_UNLESS_ASSET_TREE_BUILT();
+    const engine::Image swatch = load("UI/Plates/swatch");
+    ASSERT_TRUE(swatch.valid());
+    const std::uint8_t* centre = swatch.pixel(swatch.width / 2, swatch.height / 2);
+    EXPECT_EQ(centre[0] + centre[1] + centre[2] + centre[3], 4 * 255);
+    int darkest = 255;
+    for (int x = swatch.width / 2; x < swatch.width; ++x) {
+        const std::uint8_t* p = swatch.pixel(x, swatch.height / 2);
+        if (p[3] == 255) darkest = std::min<int>(darkest, p[0]);
+    }
+    EXPECT_LT(darkest, 80);
+    const engine::Image ring = load("UI/Plates/swatch_ring");
+    ASSERT_TRUE(ring.valid());
+    EXPECT_GT(ring.width, swatch.width);
+    // A swatch centred in the ring shows whole.
+    for (int x = ring.width / 2; x < ring.width / 2 + swatch.width / 2; ++x)
+        ASSERT_EQ(ring.pixel(x, ring.height / 2)[3], 0) << "the ring covers the swatch at " << x;
+}
+
+TEST(Sky, IsOpaqueAndSmall) {
+    SKIP_UNLESS_ASSET_TREE_BUILT();
+    const engine::Image sky = load("UI/Backgrounds/sky");
+    ASSERT_TRUE(sky.valid());
+    for (std::size_t p = 3; p < sky.rgba.size(); p += 4) ASSERT_EQ(sky.rgba[p], 255);
+    EXPECT_LT(std::filesystem::file_size(asset_root() / "UI/Backgrounds/sky.png"), 200u * 1024);
+}
+
+// A thumbnail is its outline as it stands, not an older one: the same lines at a quarter size
+// on opaque white.
+TEST(Thumbnails, ShowTheirOutlineOnWhite) {
+    SKIP_UNLESS_ASSET_TREE_BUILT();
+    for (int c = 1; c <= 6; ++c)
+        for (int n = 1; n <= 12; ++n) {
+            const std::string name = std::to_string(c) + "/" + std::to_string(n);
+            const engine::Image thumb = load("Thumbnails/" + name);
+            const engine::Image outline = load("Drawings/" + name);
+            ASSERT_TRUE(thumb.valid() && outline.valid()) << name;
+            const engine::Image want = chromble::content::scale_image(outline, thumb.width, thumb.height);
+            double off = 0;
+            int dark = 0;
+            for (int y = 0; y < thumb.height; ++y)
+                for (int x = 0; x < thumb.width; ++x) {
+                    const std::uint8_t* p = thumb.pixel(x, y);
+                    ASSERT_EQ(p[3], 255) << name << " is not opaque";
+                    // Over white, a black line of coverage a leaves 255 * (1 - a).
+                    off += std::abs(p[0] - (255 - want.pixel(x, y)[3]));
+                    dark += p[0] < 96;
+                }
+            EXPECT_LT(off / (thumb.width * thumb.height), 2.0) << name << " does not match its outline";
+            EXPECT_GT(dark, thumb.width * thumb.height / 100) << name << " shows almost no lines";
+        }
+}
+
 // ---- sounds ----
 
 struct Wav {
@@ -209,13 +327,13 @@ Wav read_wav(const std::filesystem::path& path) {
     return w;
 }
 
-TEST(Sounds, ClickAndPlayAreShortPcmWaves) {
+TEST(Sounds, ClickPlayAndShutterAreShortPcmWaves) {
     SKIP_UNLESS_ASSET_TREE_BUILT();
     struct Case {
         const char* path;
         double min_seconds, max_seconds;
     };
-    for (const Case& c : {Case{"Sounds/click", 0.02, 0.2}, Case{"Sounds/play", 0.3, 2.0}}) {
+    for (const Case& c : {Case{"Sounds/click", 0.02, 0.2}, Case{"Sounds/play", 0.3, 2.0}, Case{"Sounds/shutter", 0.05, 0.4}}) {
         const Wav w = read_wav(asset_root() / (std::string(c.path) + ".wav"));
         EXPECT_EQ(w.channels, 1) << c.path;
         EXPECT_EQ(w.rate, 44100) << c.path;
@@ -263,6 +381,63 @@ TEST(Sounds, MusicIsAnOggVorbisLoopOfModestSize) {
     const double seconds = static_cast<double>(last_granule) / rate;
     EXPECT_GT(seconds, 10.0);
     EXPECT_LT(seconds, 40.0);
+}
+
+// The loop as the player hears it: decoded, per channel.
+std::vector<std::vector<float>> decode_music() {
+    OggVorbis_File vf;
+    const auto path = (asset_root() / "Sounds/music.ogg").string();
+    if (ov_fopen(path.c_str(), &vf) != 0) return {};
+    const int channels = ov_info(&vf, -1)->channels;
+    std::vector<std::vector<float>> out(static_cast<std::size_t>(channels));
+    for (;;) {
+        float** pcm = nullptr;
+        int section = 0;
+        const long n = ov_read_float(&vf, &pcm, 4096, &section);
+        if (n <= 0) break;
+        for (int c = 0; c < channels; ++c) out[c].insert(out[c].end(), pcm[c], pcm[c] + n);
+    }
+    ov_clear(&vf);
+    return out;
+}
+
+double rms(const std::vector<float>& s, std::size_t from, std::size_t count) {
+    double sum = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const double v = s[(from + i) % s.size()];
+        sum += v * v;
+    }
+    return std::sqrt(sum / static_cast<double>(count));
+}
+
+// Played on repeat, the wrap from the last sample to the first must sound like any other
+// moment of the tune: no step in the wave, no sudden change of level, and no DC offset (which
+// also makes a click when the music starts and stops).
+TEST(Sounds, MusicLoopsWithoutASeamOrDcOffset) {
+    SKIP_UNLESS_ASSET_TREE_BUILT();
+    const auto channels = decode_music();
+    ASSERT_FALSE(channels.empty()) << "Sounds/music.ogg does not decode";
+    const std::size_t rate = 44100, window = rate / 20;  // 50 ms
+    for (std::size_t c = 0; c < channels.size(); ++c) {
+        const std::vector<float>& s = channels[c];
+        ASSERT_GT(s.size(), 10 * rate);
+        double mean = 0;
+        for (float v : s) mean += v;
+        mean /= static_cast<double>(s.size());
+        EXPECT_LT(std::abs(mean), 0.002) << "channel " << c << " carries a DC offset";
+
+        std::vector<float> steps;
+        for (std::size_t i = 1; i < s.size(); ++i) steps.push_back(std::abs(s[i] - s[i - 1]));
+        std::nth_element(steps.begin(), steps.begin() + steps.size() * 999 / 1000, steps.end());
+        const float rough = steps[steps.size() * 999 / 1000];
+        EXPECT_LE(std::abs(s.front() - s.back()), rough) << "channel " << c << " steps at the seam";
+
+        // 50 ms on either side of the wrap: a seam after the tune's quietest moment and before
+        // its loudest attack would jump by several dB.
+        const double before = rms(s, s.size() - window, window), after = rms(s, 0, window);
+        EXPECT_LE(std::abs(20 * std::log10((after + 1e-6) / (before + 1e-6))), 2.0)
+            << "channel " << c << " jumps in level at the seam";
+    }
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #pragma once
 // The SDL backend's audio device: voices are SDL2_mixer channels, clips are decoded into mixer
-// chunks the first time they play and freed once the clip is gone and nothing plays them.
+// chunks when prepared or the first time they play, and freed once the clip is gone and nothing
+// plays them.
 // SDL headers stay in the .cpp.
 
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -15,14 +17,16 @@ namespace engine {
 
 class MixerAudioDevice : public AudioDevice {
 public:
-    // Opens the sound device. Returns null, with a warning naming SDL's reason, when there is
-    // no usable device.
-    static std::unique_ptr<MixerAudioDevice> open();
+    // Opens the sound device. Returns null when there is no usable device, with SDL's reason in
+    // `why` when given; the caller says that sound is off. The sound library's own complaints
+    // while it searches are kept off the console.
+    static std::unique_ptr<MixerAudioDevice> open(std::string* why = nullptr);
     ~MixerAudioDevice() override;
     MixerAudioDevice(const MixerAudioDevice&) = delete;
     MixerAudioDevice& operator=(const MixerAudioDevice&) = delete;
 
     Voice play(const AssetPtr<AudioClip>& clip, bool loop, float gain) override;
+    void prepare(const AssetPtr<AudioClip>& clip) override;
     void stop(Voice voice) override;
     void set_gain(Voice voice, float gain) override;
     bool is_playing(Voice voice) const override;

@@ -171,5 +171,78 @@ TEST(Input, ReleaseAllLiftsButtonAndCancelsTouches) {
     EXPECT_EQ(phases(in), (Phases{{1, P::Cancelled}}));
 }
 
+// A pointer the UI took stays taken for the rest of its press, through its release frame, and
+// is free again for the next press, even one in the same poll; other pointers are not affected.
+TEST(Input, ConsumedPointerStaysTakenUntilItsPressIsOver) {
+    using P = TouchPhase;
+    const int mouse = Input::mouse_pointer;
+    Input in;
+    in.queue(D);
+    in.queue(InputEvent::touch(4, P::Began, {1, 1}));
+    in.start_frame();
+    in.consume_pointer(mouse);
+    in.consume_pointer(4);
+    EXPECT_FALSE(in.pointer_consumed(0));
+    in.start_frame();  // held
+    EXPECT_TRUE(in.pointer_consumed(mouse));
+    EXPECT_TRUE(in.pointer_consumed(4));
+
+    in.queue(U);
+    in.queue(D);
+    in.start_frame();  // the release
+    EXPECT_TRUE(in.mouse_button_up(0));
+    EXPECT_TRUE(in.pointer_consumed(mouse));
+    in.start_frame();  // the next press
+    EXPECT_TRUE(in.mouse_button_down(0));
+    EXPECT_FALSE(in.pointer_consumed(mouse));
+    EXPECT_TRUE(in.pointer_consumed(4)) << "the finger is still down";
+
+    in.queue(InputEvent::touch(4, P::Ended, {1, 1}));
+    in.queue(InputEvent::touch(4, P::Began, {2, 2}));
+    in.start_frame();
+    EXPECT_EQ(phases(in), (Phases{{4, P::Ended}}));
+    EXPECT_TRUE(in.pointer_consumed(4));
+    in.start_frame();
+    EXPECT_EQ(phases(in), (Phases{{4, P::Began}}));
+    EXPECT_FALSE(in.pointer_consumed(4));
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// A press the UI marks stays consumed until it is over, for the mouse and for each finger.
+TEST(Input, AConsumedPressStaysConsumedUntilItEnds) {
+    Input in;
+    in.consume_pointer(Input::mouse_pointer);  // not pressed: no mark
+    EXPECT_FALSE(in.pointer_consumed(Input::mouse_pointer));
+
+    in.queue(InputEvent::mouse_down({1, 1}));
+    in.queue(InputEvent::touch(0, TouchPhase::Began, {2, 2}));
+    in.queue(InputEvent::touch(1, TouchPhase::Began, {3, 3}));
+    in.start_frame();
+    in.consume_pointer(Input::mouse_pointer);
+    in.consume_pointer(1);
+    in.consume_pointer(7);  // no such finger
+    EXPECT_TRUE(in.pointer_consumed(Input::mouse_pointer));
+    EXPECT_FALSE(in.pointer_consumed(0));
+    EXPECT_TRUE(in.pointer_consumed(1));
+    EXPECT_FALSE(in.pointer_consumed(7));
+
+    in.queue(InputEvent::mouse_up({1, 1}));
+    in.queue(InputEvent::touch(1, TouchPhase::Ended, {3, 3}));
+    in.start_frame();  // the release frame still reads as consumed
+    EXPECT_TRUE(in.pointer_consumed(Input::mouse_pointer));
+    EXPECT_TRUE(in.pointer_consumed(1));
+
+    in.queue(InputEvent::mouse_down({1, 1}));
+    in.queue(InputEvent::touch(1, TouchPhase::Began, {3, 3}));
+    in.start_frame();  // new presses start unmarked
+    EXPECT_FALSE(in.pointer_consumed(Input::mouse_pointer));
+    EXPECT_FALSE(in.pointer_consumed(1));
+}
+
 }  // namespace
 }  // namespace engine
