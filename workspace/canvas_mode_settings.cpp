@@ -1,0 +1,25 @@
+#include "workspace/canvas_mode_settings.h"
+
+#include "app/game_manager.h"
+
+namespace chromble {
+
+void CanvasModeSettings::describe(engine::ClassBuilder<CanvasModeSettings>& c) {
+    c.field("canvas", &CanvasModeSettings::canvas)
+        .field("colorModeUseLockArea", &CanvasModeSettings::colorModeUseLockArea)
+        .field("colorModeUseMaskLayerOnly", &CanvasModeSettings::colorModeUseMaskLayerOnly)
+        .field("drawModeUseLockArea", &CanvasModeSettings::drawModeUseLockArea)
+        .field("drawModeUseMaskLayerOnly", &CanvasModeSettings::drawModeUseMaskLayerOnly)
+        .method("Apply", &CanvasModeSettings::Apply);
+}
+
+void CanvasModeSettings::Apply() {
+    Pigmora* target = canvas.get();
+    GameManager* app = GameManager::Instance();
+    if (!target || !app) return;
+    const bool draw = app->initialMode == GameMode::drawMode;
+    target->useLockArea = draw ? drawModeUseLockArea : colorModeUseLockArea;
+    target->useMaskLayerOnly = draw ? drawModeUseMaskLayerOnly : colorModeUseMaskLayerOnly;
+}
+
+}  // namespace chromble
