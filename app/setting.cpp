@@ -1,7 +1,7 @@
 #include "app/setting.h"
 
 #include "app/game_navigation_controller.h"
-#include "audio/sound_manager.h"
+#include "app/service_calls.h"
 #include "engine/audio/audio.h"
 #include "engine/core/world.h"
 #include "engine/render/box_collider.h"
@@ -13,9 +13,7 @@ namespace chromble {
 
 namespace {
 
-void PlayClick() {
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlayButtonClickSound();
-}
+void PlayClick(engine::World& world) { CallSoundManager(world, "PlayButtonClickSound"); }
 
 ui::TextureWidget* WidgetOf(const engine::Ref<engine::Object>& object) {
     return object ? object->get_component<ui::TextureWidget>() : nullptr;
@@ -55,16 +53,16 @@ void Setting::OnClick() {
         if (auto* collider = button->get_component<engine::BoxCollider>()) collider->set_enabled(!foldIn);
         flag = !foldIn;
     }
-    PlayClick();
+    PlayClick(world());
 }
 
 void Setting::HomeBtnCallBack() {
-    PlayClick();
+    PlayClick(world());
     if (auto* nav = GameNavigationController::Instance()) nav->PopMenuToState(GameState::MainMenu);
 }
 
 void Setting::RedoBtnCallBack() {
-    PlayClick();
+    PlayClick(world());
     if (auto* nav = GameNavigationController::Instance()) nav->PopMenuToState(nav->NavigationStackPeek());
 }
 

@@ -1,9 +1,9 @@
 #include "workspace/canvas_controls.h"
 
 #include "app/game_manager.h"
-#include "audio/sound_manager.h"
+#include "app/service_calls.h"
+#include "catalog/decoration_list.h"
 #include "engine/core/world.h"
-#include "workspace/item_number.h"
 
 namespace chromble {
 
@@ -11,9 +11,7 @@ namespace {
 
 constexpr std::int32_t kEraserColorIndex = 30;  // colour number 31
 
-void PlayClick() {
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlayButtonClickSound();
-}
+void PlayClick(engine::World& world) { CallSoundManager(world, "PlayButtonClickSound"); }
 
 }  // namespace
 
@@ -37,12 +35,13 @@ void CanvasControls::FillClicked() { ChooseTool(&Pigmora::SetDrawModeFill); }
 void CanvasControls::RoundBrushClicked() { ChooseTool(&Pigmora::SetDrawModeBrush); }
 
 void CanvasControls::PatternClicked(engine::Object* item) {
-    PlayClick();
-    auto number = item ? ItemNumber(item->name()) : std::nullopt;
+    PlayClick(world());
+    std::int32_t number = 0;
     Pigmora* target = canvas.get();
-    if (!number || !target || *number < 1 || static_cast<std::size_t>(*number) > target->customPatterns.size())
+    if (!item || !target || !parse_item_number(item->name(), number) || number < 1 ||
+        static_cast<std::size_t>(number) > target->customPatterns.size())
         return;
-    target->selectedPattern = *number - 1;
+    target->selectedPattern = number - 1;
     target->ReadCurrentCustomPattern();
     target->SetDrawModePattern();
     if (panel) panel->CrossBtnClicked();
@@ -50,16 +49,16 @@ void CanvasControls::PatternClicked(engine::Object* item) {
 }
 
 void CanvasControls::UndoClicked() {
-    PlayClick();
+    PlayClick(world());
     if (canvas) canvas->DoUndo();
 }
 
 void CanvasControls::RedoClicked() {
-    PlayClick();
+    PlayClick(world());
 }
 
 void CanvasControls::ClearConfirmed() {
-    PlayClick();
+    PlayClick(world());
     if (canvas) canvas->ClearImage();
     if (panel) panel->CrossBtnClicked();
 }
@@ -91,7 +90,7 @@ void CanvasControls::ShowMarks() {
 }
 
 void CanvasControls::ChooseTool(void (Pigmora::*setMode)()) {
-    PlayClick();
+    PlayClick(world());
     if (Pigmora* target = canvas.get()) (target->*setMode)();
     if (panel) panel->CrossBtnClicked();
     ShowMarks();

@@ -4,7 +4,7 @@
 
 #include "app/game_manager.h"
 #include "app/game_navigation_controller.h"
-#include "audio/sound_manager.h"
+#include "app/service_calls.h"
 #include "canvas/pigmora.h"
 #include "engine/core/world.h"
 #include "engine/core/asset_resolver.h"
@@ -12,11 +12,10 @@
 #include "engine/render/camera.h"
 #include "engine/render/mesh_collider.h"
 #include "engine/render/texture2d.h"
-#include "host/ad_manager.h"
 #include "ui/position_tween.h"
 #include "ui/scroll_list.h"
 #include "ui/texture_widget.h"
-#include "workspace/item_number.h"
+#include "catalog/decoration_list.h"
 
 namespace chromble {
 
@@ -110,6 +109,12 @@ void Coloring::describe(engine::ClassBuilder<Coloring>& c) {
 void Coloring::on_create() {
     SetCameraSize(world(), "ImageCamera");
     SetCameraSize(world(), "PopUpCamera");
+    GameManager* app = GameManager::Instance();
+    if (!app) return;
+    applyGameStateOnDecorationList(backgrounds, app->backgroundsData);
+    applyGameStateOnDecorationList(papers, app->papersData);
+    applyGameStateOnDecorationList(stickers, app->stickersData);
+    applyGameStateOnDecorationList(colors, app->colorsData);
 }
 
 // ---- Tools --------------------------------------------------------------------------------
@@ -143,25 +148,25 @@ void Coloring::CrossBtnClicked() {
 
 void Coloring::ColorClicked(Object* item) {
     PlayClick();
-    auto number = item ? ItemNumber(item->name()) : std::nullopt;
-    if (!number) return;
-    if (GameManager* app = GameManager::Instance()) app->SetBrushColor(*number);
+    std::int32_t number = 0;
+    if (!item || !parse_item_number(item->name(), number)) return;
+    if (GameManager* app = GameManager::Instance()) app->SetBrushColor(number);
     CrossBtnClicked();
 }
 
 void Coloring::BrushClicked(Object* item) {
     PlayClick();
-    auto number = item ? ItemNumber(item->name()) : std::nullopt;
-    if (!number) return;
-    if (GameManager* app = GameManager::Instance()) app->ChangeDrawMode(*number);
+    std::int32_t number = 0;
+    if (!item || !parse_item_number(item->name(), number)) return;
+    if (GameManager* app = GameManager::Instance()) app->ChangeDrawMode(number);
     CrossBtnClicked();
 }
 
 void Coloring::BrushSizeClicked(Object* brush) {
     PlayClick();
-    auto size = brush ? ItemNumber(brush->name()) : std::nullopt;
-    if (!size) return;
-    if (auto* canvas = pigmora ? pigmora->get_component<Pigmora>() : nullptr) canvas->brushSize = *size;
+    std::int32_t size = 0;
+    if (!brush || !parse_item_number(brush->name(), size)) return;
+    if (auto* canvas = pigmora ? pigmora->get_component<Pigmora>() : nullptr) canvas->brushSize = size;
     for (const Ref<Object>& button : brushSizes) {
         if (!button) continue;
         if (Object* marker = button->child(0)) marker->set_active(button->name() == brush->name());
@@ -209,7 +214,7 @@ void Coloring::StickersClicked(Object* item) {
 // ---- Finishing and leaving ----------------------------------------------------------------
 
 void Coloring::NextBtnClicked() {
-    if (ADManager* host = ADManager::Instance()) host->ShowDie();
+    CallADManager(world(), "ShowDie");
     invoke("ShowChartboostAd", kAdDelaySeconds);
     PlayClick();
     if (GameManager* app = GameManager::Instance()) app->isFinalScreen = true;
@@ -265,8 +270,6 @@ void Coloring::EnableCanvas(bool enabled) {
         collider->set_enabled(enabled);
 }
 
-void Coloring::PlayClick() {
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlayButtonClickSound();
-}
+void Coloring::PlayClick() { CallSoundManager(world(), "PlayButtonClickSound"); }
 
 }  // namespace chromble

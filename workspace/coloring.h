@@ -87,7 +87,7 @@ protected:
 
 private:
     void EnableCanvas(bool enabled);
-    static void PlayClick();
+    void PlayClick();
 };
 
 }  // namespace chromble

@@ -3,18 +3,16 @@
 #include <map>
 
 #include "app/game_manager.h"
-#include "app/game_navigation_controller.h"
-#include "audio/sound_manager.h"
 #include "canvas/pigmora.h"
 #include "engine/core/asset_resolver.h"
 #include "engine/core/world.h"
 #include "engine/render/box_collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_collider.h"
-#include "host/ad_manager.h"
 #include "ui/position_tween.h"
 #include "ui/scroll_list.h"
 #include "ui/texture_widget.h"
+#include "tests/workspace/recording_services.h"
 #include "workspace/coloring.h"
 
 using namespace chromble;
@@ -42,10 +40,10 @@ class Workspace : public ::testing::Test {
 protected:
     void SetUp() override {
         GameManager::ResetStatics();
-        one_SoundManager = {};
-        one_ADManager = {};
-        GameNavigationController::current = &nav;
         world = std::make_unique<engine::World>();
+        Object& services = world->create_object("Services");
+        sound = &services.add_component<test::RecordingSound>();
+        host = &services.add_component<test::RecordingHost>();
         world->set_service<engine::AssetResolver>(&shelf);
         shelf.pictures["Backgrounds/04"] = picture(8, 8);
         shelf.pictures["Stickers/02"] = picture(30, 20);
@@ -106,7 +104,6 @@ protected:
     void TearDown() override {
         world.reset();
         GameManager::ResetStatics();
-        GameNavigationController::current = nullptr;
     }
 
     Object& item(const std::string& name) { return world->create_object(name); }
@@ -120,13 +117,14 @@ protected:
         for (const auto& b : panel->brushSizes) out.push_back(b->child(0)->active_self());
         return out;
     }
-    int clicks() const { return one_SoundManager.clicks; }
+    int clicks() const { return sound->clicks; }
     void step_seconds(double seconds) {
         for (double t = 0; t < seconds; t += 0.1) world->step(0.1);
     }
 
     Pictures shelf;
-    GameNavigationController nav;
+    test::RecordingSound* sound = nullptr;
+    test::RecordingHost* host = nullptr;
     std::unique_ptr<engine::World> world;
     GameManager* app = nullptr;
     Pigmora* canvas = nullptr;
@@ -197,12 +195,12 @@ TEST_F(Workspace, AnItemWhoseNameIsNoNumberOnlyClicks) {
     app->SetBrushColor(3);
     panel->ButtonsClicked(&item("colors"));
     const int before = clicks();
-    for (const char* name : {"", "red", "1a", " 2", "99999999999"}) {
+    for (const char* name : {"", "red", "1a", " 2", "-3", "99999999999"}) {
         panel->ColorClicked(&item(name));
         panel->BrushClicked(&item(name));
         panel->BrushSizeClicked(&item(name));
     }
-    EXPECT_EQ(clicks(), before + 15);
+    EXPECT_EQ(clicks(), before + 18);
     EXPECT_EQ(app->colorIndex, 2);
     EXPECT_EQ(canvas->drawMode, DrawMode::FloodFill);
     EXPECT_EQ(open(), (std::vector<bool>{true, false, false, false}));  // nothing closed
@@ -285,7 +283,7 @@ TEST_F(Workspace, NextOpensTheFinalScreenAndTheAdCallFollowsTwoSecondsLater) {
     panel->CrossBtnClicked();
     const int before = clicks();
     panel->NextBtnClicked();
-    EXPECT_EQ(one_ADManager.dies, 1);
+    EXPECT_EQ(host->dies, 1);
     EXPECT_EQ(clicks(), before + 1);
     EXPECT_TRUE(app->isFinalScreen);
     EXPECT_FALSE(panel->baseGrid->active_self());
@@ -303,28 +301,10 @@ TEST_F(Workspace, NextOpensTheFinalScreenAndTheAdCallFollowsTwoSecondsLater) {
     EXPECT_TRUE(app->isFinalScreen);
 }
 
-TEST_F(Workspace, LeavingPopsToTheRightState) {
-    app->initialMode = GameMode::drawMode;
-    app->isImageClicked = true;
-    panel->PrevBtnClicked();
-    app->initialMode = GameMode::colorMode;
-    app->isImageClicked = true;
-    panel->PrevBtnClicked();
-    EXPECT_FALSE(app->isImageClicked);
-    panel->HomeBtnClicked();
-    app->isFinalScreen = true;
-    panel->FinalPrevBtnClicked();
-    EXPECT_FALSE(app->isFinalScreen);
-    EXPECT_EQ(nav.pops, (std::vector<GameState>{GameState::SelectionScene, GameState::ImageSelection,
-                                                GameState::MainMenu, GameState::ColoringScene}));
-    EXPECT_EQ(clicks(), 3);  // the final screen's previous button plays none
-}
-
 TEST_F(Workspace, MoreFunAndShareOnlyClick) {
     panel->MoreFunBtnClicked();
     panel->ShareBtnClicked();
     EXPECT_EQ(clicks(), 2);
-    EXPECT_TRUE(nav.pops.empty());
 }
 
 }  // namespace

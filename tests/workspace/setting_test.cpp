@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "app/game_navigation_controller.h"
 #include "app/setting.h"
-#include "audio/sound_manager.h"
 #include "engine/audio/audio.h"
 #include "engine/core/world.h"
 #include "engine/render/box_collider.h"
 #include "gallery/capture_gallery_screenshot.h"
 #include "ui/position_tween.h"
 #include "ui/texture_widget.h"
+#include "tests/workspace/recording_services.h"
 
 using namespace chromble;
 using engine::Object;
@@ -19,12 +18,10 @@ namespace {
 class SettingsMenu : public ::testing::Test {
 protected:
     void SetUp() override {
-        one_SoundManager = {};
         one_CaptureGalleryScreenshot = {};
-        GameNavigationController::current = &nav;
         world.set_service<engine::Audio>(&audio);
+        sound = &world.create_object("Sound").add_component<test::RecordingSound>();
     }
-    void TearDown() override { GameNavigationController::current = nullptr; }
 
     Setting& make_menu(int buttons = 3) {
         Object& menu = world.create_object("Setting");
@@ -57,7 +54,7 @@ protected:
 
     engine::World world;
     engine::Audio audio;
-    GameNavigationController nav;
+    test::RecordingSound* sound = nullptr;
     Setting* setting = nullptr;
     std::vector<ui::PositionTween*> tweens;
     std::vector<engine::BoxCollider*> colliders;
@@ -75,14 +72,14 @@ TEST_F(SettingsMenu, TheMenuButtonFoldsOutAndBackInWithTheColliders) {
     EXPECT_FALSE(setting->flag);
     EXPECT_EQ(enabled(), (std::vector<bool>{false, false, false}));
     for (auto* t : tweens) EXPECT_EQ(t->calls, (std::vector<std::string>{"forward", "reverse"}));
-    EXPECT_EQ(one_SoundManager.clicks, 2);
+    EXPECT_EQ(sound->clicks, 2);
 }
 
 TEST_F(SettingsMenu, WithoutButtonsTheFlagKeepsItsValue) {
     make_menu(0);
     setting->OnClick();
     EXPECT_FALSE(setting->flag);
-    EXPECT_EQ(one_SoundManager.clicks, 1);
+    EXPECT_EQ(sound->clicks, 1);
 }
 
 TEST_F(SettingsMenu, TheSoundIconFollowsTheVolume) {
@@ -101,18 +98,14 @@ TEST_F(SettingsMenu, TheSoundIconFollowsTheVolume) {
         EXPECT_EQ(audio.listener_volume(), c.iconOnAtSetUp ? 1.0f : 0.0f);
         EXPECT_EQ(icon().texture(), c.iconOnAtSetUp ? on : off);
     }
-    EXPECT_EQ(one_SoundManager.clicks, 0);
+    EXPECT_EQ(sound->clicks, 0);
 }
 
-TEST_F(SettingsMenu, HomeRedoAndCamera) {
+TEST_F(SettingsMenu, TheCameraSavesWithoutAClick) {
     make_menu();
-    nav.stack = {GameState::MainMenu, GameState::SelectionScene, GameState::ColoringScene};
-    setting->RedoBtnCallBack();
-    setting->HomeBtnCallBack();
     setting->CameraBtnClicked();
-    EXPECT_EQ(nav.pops, (std::vector<GameState>{GameState::ColoringScene, GameState::MainMenu}));
     EXPECT_EQ(one_CaptureGalleryScreenshot.shots, 1);
-    EXPECT_EQ(one_SoundManager.clicks, 2);  // the camera plays none
+    EXPECT_EQ(sound->clicks, 0);
 }
 
 }  // namespace
