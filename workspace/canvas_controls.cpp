@@ -55,6 +55,7 @@ void CanvasControls::UndoClicked() {
 
 void CanvasControls::RedoClicked() {
     PlayClick(world());
+    if (canvas) canvas->DoRedo();
 }
 
 void CanvasControls::ClearConfirmed() {

@@ -8,8 +8,10 @@ void CanvasModeSettings::describe(engine::ClassBuilder<CanvasModeSettings>& c) {
     c.field("canvas", &CanvasModeSettings::canvas)
         .field("colorModeUseLockArea", &CanvasModeSettings::colorModeUseLockArea)
         .field("colorModeUseMaskLayerOnly", &CanvasModeSettings::colorModeUseMaskLayerOnly)
+        .field("colorModeUseMaskLayerAndPixels", &CanvasModeSettings::colorModeUseMaskLayerAndPixels)
         .field("drawModeUseLockArea", &CanvasModeSettings::drawModeUseLockArea)
         .field("drawModeUseMaskLayerOnly", &CanvasModeSettings::drawModeUseMaskLayerOnly)
+        .field("drawModeUseMaskLayerAndPixels", &CanvasModeSettings::drawModeUseMaskLayerAndPixels)
         .method("Apply", &CanvasModeSettings::Apply);
 }
 
@@ -20,6 +22,7 @@ void CanvasModeSettings::Apply() {
     const bool draw = app->initialMode == GameMode::drawMode;
     target->useLockArea = draw ? drawModeUseLockArea : colorModeUseLockArea;
     target->useMaskLayerOnly = draw ? drawModeUseMaskLayerOnly : colorModeUseMaskLayerOnly;
+    target->useMaskLayerAndPixels = draw ? drawModeUseMaskLayerAndPixels : colorModeUseMaskLayerAndPixels;
 }
 
 }  // namespace chromble

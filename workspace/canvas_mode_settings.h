@@ -9,7 +9,7 @@
 // must not stop a fill or a stroke, so fills search the painted pixels and strokes run free.
 //
 // Scene fields: canvas (the Pigmora), then per mode: colorMode... / drawMode... for
-// useLockArea and useMaskLayerOnly.
+// useLockArea, useMaskLayerOnly and useMaskLayerAndPixels.
 
 #include "canvas/pigmora.h"
 #include "engine/core/class_info.h"
@@ -25,8 +25,10 @@ public:
     engine::Ref<Pigmora> canvas;
     bool colorModeUseLockArea = true;
     bool colorModeUseMaskLayerOnly = true;
+    bool colorModeUseMaskLayerAndPixels = true;
     bool drawModeUseLockArea = false;
     bool drawModeUseMaskLayerOnly = false;
+    bool drawModeUseMaskLayerAndPixels = false;
 
     // Writes the current mode's set into the canvas; nothing without a canvas or app state.
     void Apply();
