@@ -8,13 +8,11 @@
 #include "app/privacy_policy_panel.h"
 #include "app/selection_scene.h"
 #include "app/ser_prol.h"
-#include "catalog/catalog_item.h"
 
 namespace chromble {
 
 void register_app_components(engine::ComponentRegistry& registry) {
     registry.add<BasePanel>();
-    registry.add<CatalogItem>();
     registry.add<GameManager>();
     registry.add<GameNavigationController>();
     registry.add<LoadSceneOnStart>();

@@ -8,12 +8,11 @@
 #include <chrono>
 #include <filesystem>
 
-#include "app/app_components.h"
+#include "app/all_components.h"
 #include "bench/bench_names.h"
 #include "bench/bench_pictures.h"
 #include "bench/child_run.h"
 #include "canvas/pigmora.h"
-#include "canvas/pigmora_components.h"
 #include "engine/core/log.h"
 #include "engine/runner.h"
 
@@ -52,8 +51,7 @@ void open_canvas_app(CanvasApp& a) {
         a.why = "cannot make a temporary data folder";
         return;
     }
-    chromble::register_app_components(engine::component_registry());
-    chromble::register_canvas_components(engine::component_registry());
+    chromble::register_all_components(engine::component_registry());
     engine::RunOptions options;
     options.headless = true;
     options.first_scene = 2;

@@ -44,6 +44,10 @@ void World::step(double unscaled_dt) {
         return;
     }
     stepping_ = true;
+    struct EndOfStep {
+        bool& stepping;
+        ~EndOfStep() { stepping = false; }  // also when a hook throws: later frames still run
+    } end_of_step{stepping_};
 
     // ---- Clocks and input ---------------------------------------------------------------
     clock_.begin_frame(unscaled_dt);
@@ -74,8 +78,6 @@ void World::step(double unscaled_dt) {
     for (FrameHooks* h : hooks_now_) h->render(*this);
     hooks_now_ = hooks_;
     for (FrameHooks* h : hooks_now_) h->end_frame(*this);
-
-    stepping_ = false;
 }
 
 }  // namespace engine

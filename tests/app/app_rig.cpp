@@ -1,10 +1,8 @@
 #include "tests/app/app_rig.h"
 
-#include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "app/app_components.h"
-#include "canvas/pigmora_components.h"
+#include "app/all_components.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 
@@ -13,8 +11,7 @@ namespace chromble::test {
 namespace fs = std::filesystem;
 
 AppRig::AppRig(int first_scene, engine::FrameSize size) {
-    register_app_components(engine::component_registry());
-    register_canvas_components(engine::component_registry());
+    register_all_components(engine::component_registry());
     GameManager::ResetStatics();
 
     static int n = 0;

@@ -7,9 +7,8 @@
 
 #include <unistd.h>
 
-#include "app/app_components.h"
+#include "app/all_components.h"
 #include "app/game_manager.h"
-#include "canvas/pigmora_components.h"
 #include "engine/backend/headless/headless_backend.h"
 #include "engine/core/component_registry.h"
 #include "engine/input/script.h"
@@ -31,8 +30,7 @@ struct TempFolder {
 class PigmoraScene : public testing::Test {
 protected:
     void SetUp() override {
-        register_app_components(engine::component_registry());
-        register_canvas_components(engine::component_registry());
+        register_all_components(engine::component_registry());
         GameManager::ResetStatics();
     }
     void TearDown() override {
