@@ -7,11 +7,13 @@
 #include "catalog/catalog_components.h"
 #include "gallery/gallery_components.h"
 #include "host/host_components.h"
+#include "ui/ui_components.h"
 
 namespace chromble {
 
 // One call per library that has component classes.
 void register_all_components(engine::ComponentRegistry& registry) {
+    ui::register_ui_components(registry);   // chromble_ui
     register_app_components(registry);      // chromble_app
     register_canvas_components(registry);   // chromble_pigmora
     register_catalog_components(registry);  // chromble_selection
