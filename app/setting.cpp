@@ -6,7 +6,7 @@
 #include "engine/core/world.h"
 #include "engine/render/box_collider.h"
 #include "gallery/capture_gallery_screenshot.h"
-#include "ui/position_tween.h"
+#include "ui/tween.h"
 #include "ui/texture_widget.h"
 
 namespace chromble {
@@ -81,7 +81,7 @@ void Setting::CameraBtnClicked() {
 void Setting::ShowSoundIcon(bool on) {
     ui::TextureWidget* shown = WidgetOf(musicOn);
     ui::TextureWidget* source = WidgetOf(on ? volumeOn : musicOff);
-    if (shown && source) shown->set_texture(source->texture());
+    if (shown && source) shown->set_texture(source->get_texture());
 }
 
 }  // namespace chromble

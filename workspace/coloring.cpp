@@ -12,9 +12,12 @@
 #include "engine/render/camera.h"
 #include "engine/render/mesh_collider.h"
 #include "engine/render/texture2d.h"
-#include "ui/position_tween.h"
+#include "ui/add_child.h"
+#include "ui/centre_on_nearest.h"
 #include "ui/scroll_list.h"
 #include "ui/texture_widget.h"
+#include "ui/tween.h"
+#include "ui/wrap_around_content.h"
 #include "catalog/decoration_list.h"
 
 namespace chromble {
@@ -47,16 +50,22 @@ void ShowTexture(Object* widget_object, engine::AssetPtr<engine::Texture2D> text
         widget->set_texture(std::move(texture));
 }
 
-// A copy of the sticker template beside it, at the layer's origin, unscaled, on the layer's
-// render layer.
+// A copy of the sticker template beside it, on its parent's layer, at the parent's origin,
+// unscaled.
 Object* AddStickerCopy(Object& original) {
     Object* parent = original.parent();
-    Object* copy = original.world().instantiate(original, parent);
+    Object* copy = parent ? ui::add_child(*parent, original) : nullptr;
     if (!copy) return nullptr;
     copy->set_local_position({0.0f, 0.0f, 0.0f});
     copy->set_local_scale({1.0f, 1.0f, 1.0f});
-    if (parent) copy->set_layer(parent->layer());
     return copy;
+}
+
+template <typename T> void SwitchOn(Object& object) {
+    if (T* behaviour = object.get_component<T>())
+        behaviour->set_enabled(true);
+    else
+        object.add_component<T>();
 }
 
 void SwitchBoxColliders(Object& root, bool enabled) {
@@ -202,7 +211,7 @@ void Coloring::StickersClicked(Object* item) {
             sticker = copy;
             if (auto* widget = copy->get_component<ui::TextureWidget>()) {
                 widget->set_texture(Decoration(world(), "Stickers/", item->name()));
-                widget->MakePixelPerfect();
+                widget->make_pixel_perfect();
             }
             copy->set_active(true);
         }
@@ -257,10 +266,11 @@ void Coloring::MoreFunBtnClicked() {
 void Coloring::ShareBtnClicked() { PlayClick(); }
 
 void Coloring::EnableGridWrapeMode(Object* grid) {
-    if (auto* list = grid ? grid->get_component<ui::ScrollList>() : nullptr) {
-        list->wrap = true;
-        list->centre = true;
-    }
+    auto* list = grid ? grid->get_component<ui::ScrollList>() : nullptr;
+    Object* content = list ? list->content_object() : nullptr;
+    if (!content) return;
+    SwitchOn<ui::WrapAroundContent>(*content);
+    SwitchOn<ui::CentreOnNearest>(*content);
 }
 
 // ---- Helpers ------------------------------------------------------------------------------

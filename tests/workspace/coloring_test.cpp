@@ -9,8 +9,10 @@
 #include "engine/render/box_collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_collider.h"
-#include "ui/position_tween.h"
 #include "ui/scroll_list.h"
+#include "ui/tween.h"
+#include "ui/centre_on_nearest.h"
+#include "ui/wrap_around_content.h"
 #include "ui/texture_widget.h"
 #include "tests/workspace/recording_services.h"
 #include "workspace/coloring.h"
@@ -160,11 +162,21 @@ TEST_F(Workspace, AToolButtonOpensOnlyItsPopUpAndDisablesTheCanvas) {
 }
 
 TEST_F(Workspace, ThePaletteTweenReplaysFromItsBeginningEachTime) {
-    panel->ButtonsClicked(&item("colors"));
-    panel->CrossBtnClicked();
-    panel->ButtonsClicked(&item("colors"));
-    panel->ButtonsClicked(&item("brush"));
-    EXPECT_EQ(tween->calls, (std::vector<std::string>{"reset", "forward", "reset", "forward"}));
+    tween->from = {0, -300, 0};
+    tween->to = {0, 0, 0};
+    for (int round = 0; round < 2; ++round) {
+        panel->ButtonsClicked(&item("colors"));
+        EXPECT_TRUE(tween->playing()) << round;
+        EXPECT_TRUE(tween->forward()) << round;
+        EXPECT_EQ(tween->factor(), 0.0f) << round;
+        EXPECT_EQ(panel->colorsGrid->local_position(), (engine::Vec3{0, -300, 0})) << round;
+        step_seconds(1.0);
+        EXPECT_FALSE(tween->playing()) << round;
+        EXPECT_EQ(panel->colorsGrid->local_position(), (engine::Vec3{0, 0, 0})) << round;
+        panel->CrossBtnClicked();
+    }
+    panel->ButtonsClicked(&item("brush"));  // another pop-up leaves the tween alone
+    EXPECT_FALSE(tween->playing());
 }
 
 TEST_F(Workspace, CrossClosesEveryPopUpAndEnablesTheCanvasWithoutAClick) {
@@ -253,11 +265,11 @@ TEST_F(Workspace, ASizeShowsOnlyItsMarkerAndLeavesThePopUpOpen) {
 TEST_F(Workspace, ABackgroundShowsItsPictureAndAMissingOneShowsNothing) {
     panel->ButtonsClicked(&item("backgrounds"));
     panel->BackgroundsClicked(&item("04"));
-    EXPECT_EQ(bgWidget->texture(), shelf.pictures["Backgrounds/04"]);
+    EXPECT_EQ(bgWidget->get_texture(), shelf.pictures["Backgrounds/04"]);
     EXPECT_EQ(open(), (std::vector<bool>{false, false, false, false}));
     EXPECT_TRUE(canvasCollider->enabled());
     panel->BackgroundsClicked(&item("11"));
-    EXPECT_EQ(bgWidget->texture(), nullptr);
+    EXPECT_EQ(bgWidget->get_texture(), nullptr);
 }
 
 TEST_F(Workspace, EachStickerTapAddsACopyAtTheLayersOriginAtItsPixelSize) {
@@ -271,6 +283,7 @@ TEST_F(Workspace, EachStickerTapAddsACopyAtTheLayersOriginAtItsPixelSize) {
         EXPECT_EQ(copy->local_scale(), (engine::Vec3{1, 1, 1}));
         EXPECT_EQ(copy->layer(), 5);
     }
+    EXPECT_EQ(layer->child(1)->get_component<ui::TextureWidget>()->get_texture(), shelf.pictures["Stickers/02"]);
     EXPECT_EQ(layer->child(2)->get_component<ui::TextureWidget>()->size, (engine::Vec2{12, 40}));
     EXPECT_EQ(panel->sticker.get(), layer->child(3));
     EXPECT_FALSE(panel->stickerTxt->active_self());
@@ -299,6 +312,17 @@ TEST_F(Workspace, NextOpensTheFinalScreenAndTheAdCallFollowsTwoSecondsLater) {
     step_seconds(0.3);
     EXPECT_FALSE(panel->is_invoking("ShowChartboostAd"));
     EXPECT_TRUE(app->isFinalScreen);
+}
+
+TEST_F(Workspace, WrapModeSwitchesOnWrappingAndCentringOfTheListsContent) {
+    Object& list = world->create_object("List");
+    Object& content = world->create_object("Content", &list);
+    content.add_component<ui::WrapAroundContent>().set_enabled(false);
+    list.add_component<ui::ScrollList>();
+    panel->EnableGridWrapeMode(&list);
+    ASSERT_NE(content.get_component<ui::CentreOnNearest>(), nullptr);
+    EXPECT_TRUE(content.get_component<ui::WrapAroundContent>()->enabled());
+    panel->EnableGridWrapeMode(nullptr);
 }
 
 TEST_F(Workspace, MoreFunAndShareOnlyClick) {

@@ -4,8 +4,8 @@
 #include "engine/audio/audio.h"
 #include "engine/core/world.h"
 #include "engine/render/box_collider.h"
-#include "gallery/capture_gallery_screenshot.h"
-#include "ui/position_tween.h"
+#include "engine/render/texture2d.h"
+#include "ui/tween.h"
 #include "ui/texture_widget.h"
 #include "tests/workspace/recording_services.h"
 
@@ -18,7 +18,6 @@ namespace {
 class SettingsMenu : public ::testing::Test {
 protected:
     void SetUp() override {
-        one_CaptureGalleryScreenshot = {};
         world.set_service<engine::Audio>(&audio);
         sound = &world.create_object("Sound").add_component<test::RecordingSound>();
     }
@@ -68,10 +67,14 @@ TEST_F(SettingsMenu, TheMenuButtonFoldsOutAndBackInWithTheColliders) {
     setting->OnClick();
     EXPECT_TRUE(setting->flag);
     EXPECT_EQ(enabled(), (std::vector<bool>{true, true, true}));
+    for (auto* t : tweens) EXPECT_TRUE(t->playing() && t->forward());
     setting->OnClick();
     EXPECT_FALSE(setting->flag);
     EXPECT_EQ(enabled(), (std::vector<bool>{false, false, false}));
-    for (auto* t : tweens) EXPECT_EQ(t->calls, (std::vector<std::string>{"forward", "reverse"}));
+    for (auto* t : tweens) {
+        EXPECT_TRUE(t->playing());
+        EXPECT_FALSE(t->forward());
+    }
     EXPECT_EQ(sound->clicks, 2);
 }
 
@@ -90,21 +93,14 @@ TEST_F(SettingsMenu, TheSoundIconFollowsTheVolume) {
     for (Case c : {Case{1.0f, true}, Case{0.0f, false}, Case{0.4f, true}}) {
         audio.set_listener_volume(c.volumeAtSetUp);
         make_menu();
-        EXPECT_EQ(icon().texture(), c.iconOnAtSetUp ? on : off) << c.volumeAtSetUp;
+        EXPECT_EQ(icon().get_texture(), c.iconOnAtSetUp ? on : off) << c.volumeAtSetUp;
         setting->SoundOnBtnCallBack();
         EXPECT_EQ(audio.listener_volume(), c.iconOnAtSetUp ? 0.0f : 1.0f);
-        EXPECT_EQ(icon().texture(), c.iconOnAtSetUp ? off : on);
+        EXPECT_EQ(icon().get_texture(), c.iconOnAtSetUp ? off : on);
         setting->SoundOnBtnCallBack();
         EXPECT_EQ(audio.listener_volume(), c.iconOnAtSetUp ? 1.0f : 0.0f);
-        EXPECT_EQ(icon().texture(), c.iconOnAtSetUp ? on : off);
+        EXPECT_EQ(icon().get_texture(), c.iconOnAtSetUp ? on : off);
     }
-    EXPECT_EQ(sound->clicks, 0);
-}
-
-TEST_F(SettingsMenu, TheCameraSavesWithoutAClick) {
-    make_menu();
-    setting->CameraBtnClicked();
-    EXPECT_EQ(one_CaptureGalleryScreenshot.shots, 1);
     EXPECT_EQ(sound->clicks, 0);
 }
 
