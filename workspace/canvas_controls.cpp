@@ -19,7 +19,6 @@ void CanvasControls::describe(engine::ClassBuilder<CanvasControls>& c) {
     c.field("canvas", &CanvasControls::canvas)
         .field("panel", &CanvasControls::panel)
         .field("toolMarks", &CanvasControls::toolMarks)
-        .field("colorRing", &CanvasControls::colorRing)
         .field("eraserMark", &CanvasControls::eraserMark)
         .method("FillClicked", &CanvasControls::FillClicked)
         .method("RoundBrushClicked", &CanvasControls::RoundBrushClicked)
@@ -74,20 +73,10 @@ void CanvasControls::ShowMarks() {
     GameManager* app = GameManager::Instance();
     const std::int32_t index = app ? app->colorIndex : -1;
     if (eraserMark) eraserMark->set_active(index == kEraserColorIndex);
-    if (!colorRing) return;
-    engine::Object* swatch = nullptr;
-    if (panel && index >= 0 && static_cast<std::size_t>(index) < panel->colors.size())
-        swatch = panel->colors[static_cast<std::size_t>(index)].get();
-    colorRing->set_active(swatch != nullptr);
-    if (!swatch) return;
-    // Over the swatch, keeping the ring's own depth.
-    if (swatch->parent() == colorRing->parent()) {
-        const engine::Vec3 p = swatch->local_position();
-        colorRing->set_local_position({p.x, p.y, colorRing->local_position().z});
-    } else {
-        const engine::Vec3 p = swatch->position();
-        colorRing->set_position({p.x, p.y, colorRing->position().z});
-    }
+    if (!panel) return;
+    for (std::size_t i = 0; i < panel->colors.size(); ++i)
+        if (engine::Object* item = panel->colors[i].get())
+            if (engine::Object* ring = item->child(0)) ring->set_active(static_cast<std::int32_t>(i) == index);
 }
 
 void CanvasControls::ChooseTool(void (Pigmora::*setMode)()) {

@@ -9,10 +9,11 @@
 //
 // Marks are updated when a control or a palette/brush/eraser button is used (bind ShowMarks
 // after the panel's handler), never per frame: toolMarks[i] is shown while the canvas's
-// drawMode is i (Default, CustomBrush, FloodFill, Pattern); colorRing sits on the palette item
-// of the current colour and eraserMark shows while the eraser colour is in use.
+// drawMode is i (Default, CustomBrush, FloodFill, Pattern); the palette item of the current
+// colour shows its first child (its ring) and the others hide theirs; eraserMark shows while
+// the eraser colour is in use.
 //
-// Scene fields: canvas, panel, toolMarks, colorRing, eraserMark.
+// Scene fields: canvas, panel, toolMarks, eraserMark.
 
 #include <vector>
 
@@ -31,7 +32,6 @@ public:
     engine::Ref<Pigmora> canvas;
     engine::Ref<Coloring> panel;
     std::vector<engine::Ref<engine::Object>> toolMarks;  // by DrawMode value
-    engine::Ref<engine::Object> colorRing;
     engine::Ref<engine::Object> eraserMark;
 
     void FillClicked();
