@@ -1,7 +1,7 @@
 #include "app/setting.h"
 
 #include "app/game_navigation_controller.h"
-#include "app/service_calls.h"
+#include "audio/sound_manager.h"
 #include "engine/audio/audio.h"
 #include "engine/core/world.h"
 #include "engine/render/box_collider.h"
@@ -13,7 +13,9 @@ namespace chromble {
 
 namespace {
 
-void PlayClick(engine::World& world) { CallSoundManager(world, "PlayButtonClickSound"); }
+void PlayClick() {
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlayButtonClickSound();
+}
 
 ui::TextureWidget* WidgetOf(const engine::Ref<engine::Object>& object) {
     return object ? object->get_component<ui::TextureWidget>() : nullptr;
@@ -53,16 +55,16 @@ void Setting::OnClick() {
         if (auto* collider = button->get_component<engine::BoxCollider>()) collider->set_enabled(!foldIn);
         flag = !foldIn;
     }
-    PlayClick(world());
+    PlayClick();
 }
 
 void Setting::HomeBtnCallBack() {
-    PlayClick(world());
+    PlayClick();
     if (auto* nav = GameNavigationController::Instance()) nav->PopMenuToState(GameState::MainMenu);
 }
 
 void Setting::RedoBtnCallBack() {
-    PlayClick(world());
+    PlayClick();
     if (auto* nav = GameNavigationController::Instance()) nav->PopMenuToState(nav->NavigationStackPeek());
 }
 

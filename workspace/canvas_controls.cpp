@@ -1,7 +1,7 @@
 #include "workspace/canvas_controls.h"
 
 #include "app/game_manager.h"
-#include "app/service_calls.h"
+#include "audio/sound_manager.h"
 #include "catalog/decoration_list.h"
 #include "engine/core/world.h"
 
@@ -11,7 +11,9 @@ namespace {
 
 constexpr std::int32_t kEraserColorIndex = 30;  // colour number 31
 
-void PlayClick(engine::World& world) { CallSoundManager(world, "PlayButtonClickSound"); }
+void PlayClick() {
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlayButtonClickSound();
+}
 
 }  // namespace
 
@@ -34,7 +36,7 @@ void CanvasControls::FillClicked() { ChooseTool(&Pigmora::SetDrawModeFill); }
 void CanvasControls::RoundBrushClicked() { ChooseTool(&Pigmora::SetDrawModeBrush); }
 
 void CanvasControls::PatternClicked(engine::Object* item) {
-    PlayClick(world());
+    PlayClick();
     std::int32_t number = 0;
     Pigmora* target = canvas.get();
     if (!item || !target || !parse_item_number(item->name(), number) || number < 1 ||
@@ -48,17 +50,17 @@ void CanvasControls::PatternClicked(engine::Object* item) {
 }
 
 void CanvasControls::UndoClicked() {
-    PlayClick(world());
+    PlayClick();
     if (canvas) canvas->DoUndo();
 }
 
 void CanvasControls::RedoClicked() {
-    PlayClick(world());
+    PlayClick();
     if (canvas) canvas->DoRedo();
 }
 
 void CanvasControls::ClearConfirmed() {
-    PlayClick(world());
+    PlayClick();
     if (canvas) canvas->ClearImage();
     if (panel) panel->CrossBtnClicked();
 }
@@ -80,7 +82,7 @@ void CanvasControls::ShowMarks() {
 }
 
 void CanvasControls::ChooseTool(void (Pigmora::*setMode)()) {
-    PlayClick(world());
+    PlayClick();
     if (Pigmora* target = canvas.get()) (target->*setMode)();
     if (panel) panel->CrossBtnClicked();
     ShowMarks();

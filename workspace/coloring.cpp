@@ -4,21 +4,22 @@
 
 #include "app/game_manager.h"
 #include "app/game_navigation_controller.h"
-#include "app/service_calls.h"
+#include "audio/sound_manager.h"
 #include "canvas/pigmora.h"
-#include "engine/core/world.h"
+#include "catalog/decoration_list.h"
 #include "engine/core/asset_resolver.h"
+#include "engine/core/world.h"
 #include "engine/render/box_collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_collider.h"
 #include "engine/render/texture2d.h"
+#include "host/ad_manager.h"
 #include "ui/add_child.h"
 #include "ui/centre_on_nearest.h"
 #include "ui/scroll_list.h"
 #include "ui/texture_widget.h"
 #include "ui/tween.h"
 #include "ui/wrap_around_content.h"
-#include "catalog/decoration_list.h"
 
 namespace chromble {
 
@@ -223,7 +224,7 @@ void Coloring::StickersClicked(Object* item) {
 // ---- Finishing and leaving ----------------------------------------------------------------
 
 void Coloring::NextBtnClicked() {
-    CallADManager(world(), "ShowDie");
+    if (ADManager* host = ADManager::Instance()) host->ShowDie();
     invoke("ShowChartboostAd", kAdDelaySeconds);
     PlayClick();
     if (GameManager* app = GameManager::Instance()) app->isFinalScreen = true;
@@ -280,6 +281,8 @@ void Coloring::EnableCanvas(bool enabled) {
         collider->set_enabled(enabled);
 }
 
-void Coloring::PlayClick() { CallSoundManager(world(), "PlayButtonClickSound"); }
+void Coloring::PlayClick() {
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlayButtonClickSound();
+}
 
 }  // namespace chromble

@@ -87,7 +87,7 @@ protected:
 
 private:
     void EnableCanvas(bool enabled);
-    void PlayClick();
+    static void PlayClick();
 };
 
 }  // namespace chromble

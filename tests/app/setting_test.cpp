@@ -7,7 +7,7 @@
 #include "engine/render/texture2d.h"
 #include "ui/tween.h"
 #include "ui/texture_widget.h"
-#include "tests/workspace/recording_services.h"
+#include "tests/workspace/click_counter.h"
 
 using namespace chromble;
 using engine::Object;
@@ -18,8 +18,7 @@ namespace {
 class SettingsMenu : public ::testing::Test {
 protected:
     void SetUp() override {
-        world.set_service<engine::Audio>(&audio);
-        sound = &world.create_object("Sound").add_component<test::RecordingSound>();
+
     }
 
     Setting& make_menu(int buttons = 3) {
@@ -52,8 +51,8 @@ protected:
     }
 
     engine::World world;
-    engine::Audio audio;
-    test::RecordingSound* sound = nullptr;
+    test::ClickCounter sound{world};
+    engine::Audio& audio = sound.audio();
     Setting* setting = nullptr;
     std::vector<ui::PositionTween*> tweens;
     std::vector<engine::BoxCollider*> colliders;
@@ -75,14 +74,14 @@ TEST_F(SettingsMenu, TheMenuButtonFoldsOutAndBackInWithTheColliders) {
         EXPECT_TRUE(t->playing());
         EXPECT_FALSE(t->forward());
     }
-    EXPECT_EQ(sound->clicks, 2);
+    EXPECT_EQ(sound.clicks(), 2);
 }
 
 TEST_F(SettingsMenu, WithoutButtonsTheFlagKeepsItsValue) {
     make_menu(0);
     setting->OnClick();
     EXPECT_FALSE(setting->flag);
-    EXPECT_EQ(sound->clicks, 1);
+    EXPECT_EQ(sound.clicks(), 1);
 }
 
 TEST_F(SettingsMenu, TheSoundIconFollowsTheVolume) {
@@ -101,7 +100,7 @@ TEST_F(SettingsMenu, TheSoundIconFollowsTheVolume) {
         EXPECT_EQ(audio.listener_volume(), c.iconOnAtSetUp ? 1.0f : 0.0f);
         EXPECT_EQ(icon().get_texture(), c.iconOnAtSetUp ? on : off);
     }
-    EXPECT_EQ(sound->clicks, 0);
+    EXPECT_EQ(sound.clicks(), 0);
 }
 
 }  // namespace

@@ -14,7 +14,9 @@
 #include "ui/centre_on_nearest.h"
 #include "ui/wrap_around_content.h"
 #include "ui/texture_widget.h"
-#include "tests/workspace/recording_services.h"
+#include "engine/core/log.h"
+#include "host/ad_manager.h"
+#include "tests/workspace/click_counter.h"
 #include "workspace/coloring.h"
 
 using namespace chromble;
@@ -42,10 +44,9 @@ class Workspace : public ::testing::Test {
 protected:
     void SetUp() override {
         GameManager::ResetStatics();
+        ADManager::instance = nullptr;
         world = std::make_unique<engine::World>();
-        Object& services = world->create_object("Services");
-        sound = &services.add_component<test::RecordingSound>();
-        host = &services.add_component<test::RecordingHost>();
+        sound = std::make_unique<test::ClickCounter>(*world);
         world->set_service<engine::AssetResolver>(&shelf);
         shelf.pictures["Backgrounds/04"] = picture(8, 8);
         shelf.pictures["Stickers/02"] = picture(30, 20);
@@ -105,7 +106,9 @@ protected:
     }
     void TearDown() override {
         world.reset();
+        sound.reset();
         GameManager::ResetStatics();
+        ADManager::instance = nullptr;
     }
 
     Object& item(const std::string& name) { return world->create_object(name); }
@@ -119,14 +122,13 @@ protected:
         for (const auto& b : panel->brushSizes) out.push_back(b->child(0)->active_self());
         return out;
     }
-    int clicks() const { return sound->clicks; }
+    int clicks() const { return sound->clicks(); }
     void step_seconds(double seconds) {
         for (double t = 0; t < seconds; t += 0.1) world->step(0.1);
     }
 
     Pictures shelf;
-    test::RecordingSound* sound = nullptr;
-    test::RecordingHost* host = nullptr;
+    std::unique_ptr<test::ClickCounter> sound;
     std::unique_ptr<engine::World> world;
     GameManager* app = nullptr;
     Pigmora* canvas = nullptr;
@@ -295,8 +297,10 @@ TEST_F(Workspace, NextOpensTheFinalScreenAndTheAdCallFollowsTwoSecondsLater) {
     panel->StickersClicked(&item("02"));
     panel->CrossBtnClicked();
     const int before = clicks();
+    engine::log::Capture log;
     panel->NextBtnClicked();
-    EXPECT_EQ(host->dies, 1);
+    const std::vector<std::string> said = log.messages(engine::log::Level::Info);
+    EXPECT_EQ(std::count(said.begin(), said.end(), "ShowDie调用成功"), 1);
     EXPECT_EQ(clicks(), before + 1);
     EXPECT_TRUE(app->isFinalScreen);
     EXPECT_FALSE(panel->baseGrid->active_self());
