@@ -31,6 +31,11 @@ void CanvasControls::describe(engine::ClassBuilder<CanvasControls>& c) {
         .method("ShowMarks", &CanvasControls::ShowMarks);
 }
 
+void CanvasControls::on_first_frame() {
+    if (GameManager* app = GameManager::Instance()) app->SetBrushColor(app->colorIndex + 1);
+    ShowMarks();
+}
+
 void CanvasControls::FillClicked() { ChooseTool(&Pigmora::SetDrawModeFill); }
 
 void CanvasControls::RoundBrushClicked() { ChooseTool(&Pigmora::SetDrawModeBrush); }

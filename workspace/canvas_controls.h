@@ -46,7 +46,10 @@ public:
     void ShowMarks();
 
 protected:
-    void on_first_frame() override { ShowMarks(); }
+    // A fresh canvas starts with its authored colour, while the app state remembers the
+    // colour chosen last (until the main menu resets it): the canvas takes that one, so the
+    // marked swatch is the colour that paints.
+    void on_first_frame() override;
 
 private:
     void ChooseTool(void (Pigmora::*setMode)());
