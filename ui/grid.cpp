@@ -18,8 +18,9 @@ void Grid::describe(engine::ClassBuilder<Grid>& c) {
 void Grid::on_enable() { Reposition(); }
 
 void Grid::mark_dirty() {
+    if (dirty_) return;
     dirty_ = true;
-    UiInput::of(world());  // its layout pass repositions dirty grids
+    if (UiInput* input = UiInput::of(world())) input->queue_grid(*this);
 }
 
 void Grid::Reposition() {

@@ -50,10 +50,13 @@ void Tween::on_enable() {
 
 void Tween::on_frame() {
     if (!playing_) return;
-    const float dt = static_cast<float>(world().time().unscaled_delta_time());
+    float dt = static_cast<float>(world().time().unscaled_delta_time());
     if (wait_ > 0.0f) {
+        // The part of the frame after the delay ran out already moves.
         wait_ -= dt;
-        if (wait_ > 0.0f) return;
+        if (wait_ > 1e-6f) return;
+        dt = -wait_;
+        wait_ = 0.0f;
     }
     const float step = duration > 0.0f ? dt / duration : 1.0f;
     factor_ = std::clamp(factor_ + (forward_ ? step : -step), 0.0f, 1.0f);

@@ -51,11 +51,7 @@ bool inside_clip(const engine::Object& o, engine::Vec3 p) {
 
 }  // namespace
 
-UiInput* UiInput::find(const engine::World& world) {
-    if (engine::Object* o = world.find_object(object_name))
-        if (UiInput* u = o->get_component<UiInput>()) return u;
-    return nullptr;
-}
+UiInput* UiInput::find(const engine::World& world) { return world.service<UiInput>(); }
 
 UiInput* UiInput::of(engine::World& world) {
     if (world.is_storage()) return nullptr;
@@ -66,12 +62,19 @@ UiInput* UiInput::of(engine::World& world) {
 }
 
 void UiInput::on_create() {
+    if (UiInput* other = find(world()); other && other != this) {
+        engine::log::warning("UiInput: a world has one; the second one does nothing");
+        return;
+    }
+    world().set_service<UiInput>(this);
     layout_pass_.owner = this;
     world().add_frame_hooks(this);                 // after the runner's: input is polled by then
     world().add_frame_hooks(&layout_pass_, true);  // before the runner's render
 }
 
 void UiInput::on_destroy() {
+    if (find(world()) != this) return;
+    world().set_service<UiInput>(nullptr);
     world().remove_frame_hooks(this);
     world().remove_frame_hooks(&layout_pass_);
 }
@@ -98,10 +101,15 @@ void UiInput::flush_layout() {
         }
         flushing_.clear();
     }
-    world().for_each<Grid>([](Grid& g) {
-        if (g.dirty()) g.Reposition();
-    });
+    // Grids last: their children have their sizes by now.
+    grids_now_.swap(dirty_grids_);
+    dirty_grids_.clear();
+    for (const engine::Ref<Grid>& r : grids_now_)
+        if (Grid* g = r.get(); g && g->dirty()) g->Reposition();
+    grids_now_.clear();
 }
+
+void UiInput::queue_grid(Grid& g) { dirty_grids_.emplace_back(&g); }
 
 void UiInput::add_root(UiRoot& root) {
     if (std::find(roots_.begin(), roots_.end(), &root) == roots_.end()) roots_.emplace_back(&root);

@@ -35,6 +35,7 @@ class World;
 
 namespace ui {
 
+class Grid;
 class UiRoot;
 class Widget;
 
@@ -73,7 +74,8 @@ public:
     static constexpr const char* class_name = "UiInput";
     static void describe(engine::ClassBuilder<UiInput>&) {}
 
-    // The world's UiInput, made when there is none yet (null for a storage world).
+    // The world's UiInput, made when there is none yet (null for a storage world). It is
+    // also the world's service of this class.
     static UiInput* of(engine::World& world);
     // The world's UiInput when it exists.
     static UiInput* find(const engine::World& world);
@@ -87,6 +89,7 @@ public:
 
     // Layout.
     void queue_layout(Widget& w);
+    void queue_grid(Grid& g);
     void flush_layout();
     void add_root(UiRoot& root);
     void remove_root(UiRoot& root);
@@ -125,6 +128,8 @@ private:
     LayoutPass layout_pass_;
     std::vector<engine::Ref<Widget>> dirty_;
     std::vector<engine::Ref<Widget>> flushing_;
+    std::vector<engine::Ref<Grid>> dirty_grids_;
+    std::vector<engine::Ref<Grid>> grids_now_;
     std::vector<engine::Ref<UiRoot>> roots_;
     std::vector<Press> presses_;
     mutable std::vector<engine::Camera*> cameras_;  // scratch of one hit test

@@ -1,5 +1,8 @@
 #include "ui/widget.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "ui/ui_input.h"
@@ -32,6 +35,7 @@ AxisRule rule_of(Anchor a) {
         case Anchor::StretchBottom: return {2, -1};
         case Anchor::StretchLeft: return {-1, 2};
         case Anchor::StretchRight: return {1, 2};
+        case Anchor::Cover: return {0, 0};
     }
     return {3, 3};
 }
@@ -117,6 +121,11 @@ void Widget::apply_layout() {
     engine::Object& o = object();
     const engine::Vec3 ws = o.world_scale();
     engine::Vec2 extent = world_size();
+    if (anchor == Anchor::Cover && extent.x > 0.0f && extent.y > 0.0f) {
+        const float f = std::max(vis.width / extent.x, vis.height / extent.y);
+        size = size * f;
+        extent = extent * f;
+    }
     engine::Vec3 p = o.position();
     if (rule.x != 3) p.x = place_axis(rule.x, vis.x, vis.xMax(), anchor_offset.x * unit, pivot.x, extent.x);
     if (rule.y != 3) p.y = place_axis(rule.y, vis.y, vis.yMax(), anchor_offset.y * unit, pivot.y, extent.y);

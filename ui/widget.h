@@ -5,13 +5,16 @@
 //
 // Scene fields: size ([w, h] UI units), pivot ([x, y]), anchor (none, centre, left, right,
 // top, bottom, topLeft, topRight, bottomLeft, bottomRight, stretch, stretchTop,
-// stretchBottom, stretchLeft, stretchRight), anchorOffset ([x, y] UI units of the root), depth.
+// stretchBottom, stretchLeft, stretchRight, cover), anchorOffset ([x, y] UI units of the
+// root), depth.
 //
 // Anchors are worked out in world space from the visible edges of the root's camera, so they
 // hold under any parent scale (a panel squashed to 0.7 in x still touches the edge). Edge
 // anchors put the widget's matching edge `anchorOffset` inside the visible edge (x for left
 // and right, y for top and bottom); centre axes add the offset to the visible centre; the
-// stretch anchors fill the visible width and/or height less the offset on both sides. An axis
+// stretch anchors fill the visible width and/or height less the offset on both sides; cover
+// grows or shrinks the widget evenly until it covers all that shows, centred (a background
+// picture keeps its shape, the overflow is cut by the screen's edge). An axis
 // a one-edge anchor does not name is centred ("left" is the middle of the left edge).
 // Layout runs when something changes (the widget is enabled, resized, re-anchored, or the
 // window changes size), before the frame is drawn; never per frame.
@@ -27,7 +30,7 @@ class UiRoot;
 
 enum class Anchor {
     None, Centre, Left, Right, Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight,
-    Stretch, StretchTop, StretchBottom, StretchLeft, StretchRight
+    Stretch, StretchTop, StretchBottom, StretchLeft, StretchRight, Cover
 };
 
 class Widget : public engine::Component {
@@ -42,7 +45,7 @@ public:
                     {"bottomLeft", Anchor::BottomLeft}, {"bottomRight", Anchor::BottomRight},
                     {"stretch", Anchor::Stretch}, {"stretchTop", Anchor::StretchTop},
                     {"stretchBottom", Anchor::StretchBottom}, {"stretchLeft", Anchor::StretchLeft},
-                    {"stretchRight", Anchor::StretchRight}})
+                    {"stretchRight", Anchor::StretchRight}, {"cover", Anchor::Cover}})
             .field("anchorOffset", &Widget::anchor_offset)
             .field("depth", &Widget::depth);
     }

@@ -75,7 +75,6 @@ public:
     // the frame of its release included, and clears by itself when the press is over; a
     // pointer that is not pressed cannot be marked.
     static constexpr int mouse_pointer = -1;
-    static constexpr int kMousePointer = mouse_pointer;  // the canvas's name for it
     void consume_pointer(int pointer);
     bool pointer_consumed(int pointer) const;
 
