@@ -21,6 +21,7 @@
 #include "bench/bench_pictures.h"
 #include "bench/child_run.h"
 #include "bench/results_table.h"
+#include "bench/undo_bench.h"
 
 namespace chromble::bench {
 
@@ -146,6 +147,7 @@ int main(int argc, char** argv) {
     for (const FillScene& s : pictures.scenes) {
         facts.picture_note += s.name + " (" + std::to_string(s.seed.x) + "," + std::to_string(s.seed.y) + ") ";
     }
+    facts.undo_bytes = static_cast<long>(thirty_undo_steps_bytes());
     if (memory) measure_memory(facts);
 #ifndef CHROMBLE_BENCH_HAVE_PIGMORA
     facts.canvas_setup_note = "not measured: this tree has no canvas component yet";

@@ -27,6 +27,10 @@ inline constexpr const char* kLaunchName = "setup/app_first_frame";
 inline constexpr const char* kCanvasSetupName = "setup/canvas_first_frame";
 inline constexpr const char* kSteadyFrameName = "setup/canvas_steady_frame";
 
+inline constexpr const char* kUndoNewestName = "undo/canvas_undo/newest";
+inline constexpr const char* kUndoLargestName = "undo/canvas_undo/largest";
+inline constexpr const char* kUndoRecordName = "undo/record_stroke";
+
 inline constexpr int kCircleRadii[] = {8, 32, 64};
 
 }  // namespace chromble::bench

@@ -134,6 +134,11 @@ std::vector<Row> rows() {
                    500000.0, "≤ 0.5 ms"});
     out.push_back({"    the upload alone (load_raw_texture_data + apply)", kUploadName, {{kMemsetName, "memset"}}, 0,
                    ""});
+    out.push_back({"undo on the canvas: the newest step (a fill), with copy and upload", kUndoNewestName,
+                   {{kMemcpyName, "memcpy"}}, 5e6, "≤ 5 ms"});
+    out.push_back({"undo on the canvas: the step that changed the most", kUndoLargestName, {{kMemcpyName, "memcpy"}},
+                   5e6, "≤ 5 ms"});
+    out.push_back({"    recording a stroke's step (r=12, 700 px)", kUndoRecordName, {{kMemcpyName, "memcpy"}}, 0, ""});
     out.push_back({"canvas set-up: scene 1 (canvas over the outline) loaded + first frame", kCanvasSetupName, {}, 0,
                    ""});
     out.push_back({"    a steady frame of that scene, no input", kSteadyFrameName, {}, 0, ""});
@@ -192,6 +197,16 @@ void print_table(const std::map<std::string, Sample>& samples, const RunFacts& f
         else if (unknown) verdict = "n/a";
         else if (has_target) verdict = "yes";
         table.push_back({row.label, duration(m), ratios, row.target_text, verdict});
+    }
+    if (facts.undo_bytes >= 0) {
+        constexpr double kMiB = 1024.0 * 1024.0;
+        const double with_copy = static_cast<double>(facts.undo_bytes) + static_cast<double>(kCanvasBytes);
+        char mb[64];
+        std::snprintf(mb, sizeof mb, "%.2f MiB", static_cast<double>(facts.undo_bytes) / kMiB);
+        char total[64];
+        std::snprintf(total, sizeof total, "%.2f MiB with the undo copy", with_copy / kMiB);
+        table.push_back({"memory: 30 undo steps, strokes and fills on the outline", mb, total, "≤ 8 MB with the copy",
+                         with_copy <= 8e6 ? "yes" : "NO"});
     }
     if (facts.memory_kb >= 0) {
         char mb[32];

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/math/color.h"
+#include "engine/math/rect.h"
 #include "engine/render/camera_view.h"
 #include "engine/render/frame_buffer.h"
 #include "engine/render/span_shading.h"
@@ -43,6 +44,9 @@ struct DrawItem {
     Vec3 scale{1.0f, 1.0f, 1.0f};
     int layer = 0;                       // 0..31, tested against the culling mask
     int sorting_order = 0;
+    // When set, only the part inside clip (world x/y; a scroll list's window) is drawn.
+    bool clipped = false;
+    Rect clip;
 };
 
 struct CameraPass {

@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include "app/all_components.h"
+#include "audio/sound_manager.h"
+#include "host/ad_manager.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 
@@ -10,9 +12,18 @@ namespace chromble::test {
 
 namespace fs = std::filesystem;
 
+namespace {
+// Singletons keep their instance and quitting flag in statics; each rig is a fresh app.
+void reset_statics() {
+    GameManager::ResetStatics();
+    SoundManager::ResetStatics();
+    ADManager::instance = nullptr;
+}
+}  // namespace
+
 AppRig::AppRig(int first_scene, engine::FrameSize size) {
     register_all_components(engine::component_registry());
-    GameManager::ResetStatics();
+    reset_statics();
 
     static int n = 0;
     data_ = fs::temp_directory_path() / ("chromble_app_" + std::to_string(::getpid()) + "_" + std::to_string(n++));
@@ -27,13 +38,20 @@ AppRig::AppRig(int first_scene, engine::FrameSize size) {
     backend_ = backend.get();
     runner_ = std::make_unique<engine::Runner>(o, std::move(backend), std::nullopt);
     runner_->application().set_url_opener(std::make_unique<RecordingUrlOpener>(opened_urls));
+    engine::HostBridge& host = runner_->host_bridge();
+    for (const char* m : {"ShowYS", "ShowStartGame", "ShowDie", "ShowCtrl", "ShowPause", "Exit", "CleanPackageData"})
+        host.add_method("AppRigHost", m, [this, m](const engine::HostArgs&) {
+            host_calls.push_back({m, sounds().size()});
+            return engine::HostValue{};
+        });
+    host.set_activity_class("AppRigHost");
     // The scene is read at the end of the first frame; the controller sets up on the next.
     step(2);
 }
 
 AppRig::~AppRig() {
     runner_.reset();
-    GameManager::ResetStatics();
+    reset_statics();
     std::error_code ignored;
     fs::remove_all(data_, ignored);
 }
@@ -66,6 +84,12 @@ GameManager& AppRig::gm() {
     GameManager* gm = GameManager::Instance();
     if (!gm) throw std::runtime_error("no app state in the running scene");
     return *gm;
+}
+
+std::vector<std::string> AppRig::sounds() const {
+    std::vector<std::string> out;
+    for (const auto& e : backend_->recorder().plays()) out.push_back(e.clip);
+    return out;
 }
 
 std::vector<GameState> AppRig::visible() {

@@ -29,6 +29,13 @@ private:
     std::vector<std::string>& opened_;
 };
 
+// A call the app made to the publisher's host, and how many sounds had started before it.
+struct HostCallSeen {
+    std::string method;
+    std::size_t sounds_before = 0;
+    bool operator==(const HostCallSeen&) const = default;
+};
+
 class AppRig {
 public:
     // Opens scene `first_scene` and runs frames until it is up.
@@ -53,6 +60,10 @@ public:
     // The live panel of a state, or null.
     template <typename P = BasePanel> P* panel(GameState s) { return dynamic_cast<P*>(nav().VisiblePanel(s)); }
 
+    // The clips started so far ("Sounds/click", ...), music included, in order.
+    std::vector<std::string> sounds() const;
+    // Host calls so far; the rig plays the host activity and answers every known method.
+    std::vector<HostCallSeen> host_calls;
     std::vector<std::string> opened_urls;
 
 private:

@@ -18,7 +18,7 @@ TEST(SoundScene, TheAppSceneStartsTheMusicDecodedBeforeItsFirstFrameAndClicksPla
     engine::RunOptions options;
     options.headless = true;
     options.data_dir = data.path;
-    options.first_scene = 1;  // past the agreement gate, which waits for its button
+    options.first_scene = 1;  // past the agreement gate
     auto backend = std::make_unique<engine::HeadlessBackend>(engine::FrameSize{320, 200});
     engine::RecordingAudioDevice& device = backend->recorder();
     {

@@ -31,6 +31,8 @@ TEST(CommandLine, ReadsEveryOptionInEitherForm) {
     EXPECT_EQ(cl.options.data_dir, "/tmp/d");
     EXPECT_TRUE(parse({"--help"}).help);
     EXPECT_TRUE(parse({"-h"}).help);
+    EXPECT_EQ(parse({"--scene", "ui-gallery"}).options.first_scene_name, "ui-gallery");
+    EXPECT_EQ(parse({"--scene=1"}).options.first_scene_name, "1");
 }
 
 struct Bad {
@@ -58,6 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
         Bad{{"demo.txt"}, "unexpected argument 'demo.txt'"},
         Bad{{"--headless", "--headless"}, "option --headless given twice"},
         Bad{{"--help", "-h"}, "option --help given twice"},
+        Bad{{"--scene", "../secret"}, "bad scene name '../secret' for --scene: expected the name of a file of "
+                                     "assets/scenes/ without .json, e.g. ui-gallery"},
         Bad{{"--headless=yes"}, "option --headless takes no value"},
         Bad{{"--script"}, "option --script needs a value"},
         Bad{{"--data-dir="}, "option --data-dir needs a value"},

@@ -1,0 +1,31 @@
+#pragma once
+// Live heap bytes over a run, sampled now and then, and the growth between the first and the
+// last tenth of the samples (a leak shows as a steady climb; caches filling early do not).
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace soak {
+
+// Bytes the program holds on the heap now: the sanitizer allocator's own count in a
+// sanitizer build, malloc's otherwise.
+std::size_t heap_bytes();
+
+class HeapWatch {
+public:
+    explicit HeapWatch(std::size_t expected_samples) { samples_.reserve(expected_samples + 16); }
+    void sample() {
+        if (samples_.size() < samples_.capacity()) samples_.push_back(heap_bytes());
+    }
+    std::size_t samples() const { return samples_.size(); }
+    // Mean of the first and of the last tenth (at least one sample each).
+    double first_tenth() const;
+    double last_tenth() const;
+    std::size_t peak() const;
+
+private:
+    std::vector<std::size_t> samples_;
+};
+
+}  // namespace soak
