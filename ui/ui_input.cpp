@@ -200,6 +200,15 @@ void UiInput::pointer_down(int pointer, engine::Vec2 p) {
     press.camera = hit->camera;
     press.object = &hit->collider->object();
     const PointerEvent e = event_for(press, pointer, p);
+    // A moving list above the hit stops under the finger and keeps the press.
+    for (engine::Object* o = &hit->collider->object(); o; o = o->parent())
+        for (const auto& c : o->components())
+            if (auto* t = dynamic_cast<PointerTarget*>(c.get());
+                t && c->active_and_enabled() && t->takes_presses_now() && t->on_pointer_down(e)) {
+                press.target = c.get();
+                presses_.push_back(press);
+                return;
+            }
     // The first target on the way up that accepts the press gets it.
     for (engine::Object* o = &hit->collider->object(); o;) {
         engine::Component* c = target_from(o, false);

@@ -63,6 +63,9 @@ public:
     virtual void on_pointer_cancel(const PointerEvent&) {}
     // Takes over presses that turn into drags on targets below it.
     virtual bool takes_drags() const { return false; }
+    // Takes a press on a target below it before that target does (a moving list that a finger
+    // stops: the item under the finger is not tapped).
+    virtual bool takes_presses_now() const { return false; }
 };
 
 struct UiHit {

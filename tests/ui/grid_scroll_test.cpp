@@ -258,3 +258,40 @@ TEST(ScrollList, VerticalListsRestAtTheTopAndSpringBackThere) {
 
 }  // namespace
 }  // namespace ui::test
+
+namespace ui::test {
+namespace {
+
+TEST(ScrollList, ATapOnAMovingListStopsItWithoutTappingTheItem) {
+    List l(10);
+    CallProbe& probe = l.rig.object("Probe", nullptr).add_component<CallProbe>();
+    for (auto* item : l.items) item->get_component<Button>()->on_click.push_back({&probe, "Hit", nullptr});
+    l.drag(100, -150, 3);  // a flick
+    l.rig.step(3);
+    ASSERT_TRUE(l.list->moving());
+    l.rig.tap(l.rig.screen_of(*l.items[5]));
+    EXPECT_FALSE(l.list->moving());
+    EXPECT_TRUE(probe.calls.empty());
+    const float stopped = l.list->offset();
+    l.rig.seconds(0.5);
+    EXPECT_EQ(l.list->offset(), stopped);
+    l.rig.tap(l.rig.screen_of(*l.items[5]));  // at rest, a tap is a tap again
+    EXPECT_EQ(probe.calls.size(), 1u);
+}
+
+TEST(CentreOnNearest, AFlickCentresWhereItsMomentumWouldHaveGone) {
+    List slow(9, false, true), quick(9, false, true);
+    slow.drag(0, -100, 10, 10);  // let go still: Item5 is nearest (Item4 sits at the middle at rest)
+    quick.drag(0, -100, 2);      // the same distance, flicked
+    slow.rig.seconds(2);
+    quick.rig.seconds(2);
+    auto index = [](List& l) {
+        auto* c = l.content->get_component<CentreOnNearest>()->centred();
+        return c ? std::stoi(c->name().substr(4)) : -1;
+    };
+    EXPECT_EQ(index(slow), 5);
+    EXPECT_GT(index(quick), 5);
+}
+
+}  // namespace
+}  // namespace ui::test
