@@ -94,7 +94,9 @@ TEST(ChildFlow, DrawModeOpensPaperAndItsBackButtonReturnsToTheChoice) {
     Pigmora* canvas = app.world().find_first<Pigmora>();
     ASSERT_NE(canvas, nullptr);
     EXPECT_EQ(canvas->maskTex, app.runner().assets().load<engine::Texture2D>("Papers/paper"));
-    ASSERT_TRUE(app.tap_on(*on_screen(app, S::ColoringScene, "Back")));
+    engine::Object* previous = on_screen(app, S::ColoringScene, "Buttons/previous");
+    ASSERT_NE(previous, nullptr);
+    ASSERT_TRUE(app.tap_on(*previous));
     app.step();
     EXPECT_EQ(app.visible(), (std::vector<S>{S::SelectionScene}));
 }
