@@ -5,6 +5,9 @@
 #include "app/all_components.h"
 #include "audio/sound_manager.h"
 #include "host/ad_manager.h"
+#include "engine/render/camera.h"
+#include "ui/ui_root.h"
+#include "ui/widget.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 
@@ -67,6 +70,24 @@ void AppRig::tap(float x, float y) {
     step();
     runner_->input().queue(engine::InputEvent::mouse_up(p));
     step();
+}
+
+engine::Vec2 AppRig::screen_point_of(const engine::Object& object) {
+    const ui::Widget* widget = object.get_component<ui::Widget>();
+    const ui::UiRoot* root = widget ? widget->ui_root() : nullptr;
+    const engine::Camera* camera = root ? root->camera() : nullptr;
+    if (!camera) return {-1.0f, -1.0f};
+    const engine::Rect r = widget->world_rect();
+    const engine::Vec3 middle{r.x + r.width / 2, r.y + r.height / 2, object.position().z};
+    const engine::Vec3 s = camera->world_to_screen_point(middle);
+    return {s.x, static_cast<float>(backend_->frame_size().height) - 1.0f - s.y};
+}
+
+bool AppRig::tap_on(const engine::Object& object) {
+    const engine::Vec2 p = screen_point_of(object);
+    if (p.x < 0.0f) return false;
+    tap(p.x, p.y);
+    return true;
 }
 
 void AppRig::back_key() {

@@ -45,6 +45,11 @@ public:
     void step(int frames = 1);
     // A tap at a screen point, origin top left as a screenshot reads (two frames).
     void tap(float x, float y);
+    // A tap on the middle of a widget's object, as the UI camera shows it (two frames). False,
+    // tapping nothing, when the object has no widget or is not under a UI root's camera.
+    bool tap_on(const engine::Object& object);
+    // Where a tap on the object would land, origin top left; (-1, -1) when it cannot.
+    engine::Vec2 screen_point_of(const engine::Object& object);
     // The back key (Escape, the device's back button): one frame.
     void back_key();
 
