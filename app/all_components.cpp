@@ -9,6 +9,7 @@
 #include "gallery/gallery_components.h"
 #include "host/host_components.h"
 #include "ui/ui_components.h"
+#include "workspace/workspace_components.h"
 
 namespace chromble {
 
@@ -23,6 +24,7 @@ void register_all_components(engine::ComponentRegistry& registry) {
     register_gallery_components(registry);      // chromble_gallery
     register_host_components(registry);         // chromble_host
     register_ads_components(registry);          // chromble_ads
+    register_workspace_components(registry);    // chromble_workspace, chromble_setting
 }
 
 }  // namespace chromble

@@ -26,6 +26,8 @@ inline constexpr const char* kUploadName = "frame/upload";
 inline constexpr const char* kLaunchName = "setup/app_first_frame";
 inline constexpr const char* kCanvasSetupName = "setup/canvas_first_frame";
 inline constexpr const char* kSteadyFrameName = "setup/canvas_steady_frame";
+inline constexpr const char* kGridOpenName = "app/tap_category_to_picture_grid";
+inline constexpr const char* kPanelOpenName = "app/tap_play_to_mode_choice";
 
 inline constexpr const char* kUndoNewestName = "undo/canvas_undo/newest";
 inline constexpr const char* kUndoLargestName = "undo/canvas_undo/largest";

@@ -139,10 +139,15 @@ std::vector<Row> rows() {
     out.push_back({"undo on the canvas: the step that changed the most", kUndoLargestName, {{kMemcpyName, "memcpy"}},
                    5e6, "≤ 5 ms"});
     out.push_back({"    recording a stroke's step (r=12, 700 px)", kUndoRecordName, {{kMemcpyName, "memcpy"}}, 0, ""});
-    out.push_back({"canvas set-up: scene 1 (canvas over the outline) loaded + first frame", kCanvasSetupName, {}, 0,
+    out.push_back({"canvas set-up: scene 2 (canvas over the outline) loaded + first frame", kCanvasSetupName, {}, 0,
                    ""});
     out.push_back({"    a steady frame of that scene, no input", kSteadyFrameName, {}, 0, ""});
     out.push_back({"app: start headless to its first drawn frame", kLaunchName, {}, 0, ""});
+    out.push_back({"ui: a 1280x800 frame of 100 widgets + 3 labels, laid out again and drawn",
+                   "ui/frame/100_widgets_3_labels", {{kMemsetName, "memset"}}, 0, ""});
+    out.push_back({"ui: one label's text changed and set again", "ui/label_change", {}, 0, ""});
+    out.push_back({"tap on a category -> picture grid drawn (one frame)", kGridOpenName, {}, 50e6, "≤ 50 ms"});
+    out.push_back({"    tap on play -> mode choice drawn, a light panel", kPanelOpenName, {}, 0, ""});
     return out;
 }
 

@@ -20,7 +20,9 @@ const fs::path& folder() {
     static const struct Folder {
         fs::path path;
         Folder() {
-            std::string pattern = (fs::temp_directory_path() / "chromble-fuzz-prefs-XXXXXX").string();
+            // In memory where there is room: every save flushes its file.
+            const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+            std::string pattern = (base / "chromble-fuzz-prefs-XXXXXX").string();
             if (!::mkdtemp(pattern.data())) std::abort();
             path = pattern;
         }

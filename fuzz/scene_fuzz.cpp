@@ -7,8 +7,9 @@
 #include <memory>
 #include <string_view>
 
-#include "app/app_components.h"
-#include "canvas/pigmora_components.h"
+#include "app/all_components.h"
+#include "app/game_manager.h"
+#include "audio/sound_manager.h"
 #include "engine/backend/headless/headless_backend.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"
@@ -16,6 +17,8 @@
 #include "engine/core/scene_file.h"
 #include "engine/core/template.h"
 #include "engine/runner.h"
+#include "gallery/capture_gallery_screenshot.h"
+#include "host/desktop_host.h"
 
 namespace {
 
@@ -26,7 +29,9 @@ const fs::path& scratch() {
     static const struct Folder {
         fs::path path;
         Folder() {
-            std::string pattern = (fs::temp_directory_path() / "chromble-fuzz-scene-XXXXXX").string();
+            // In memory where there is room: every save flushes its file.
+            const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+            std::string pattern = (base / "chromble-fuzz-scene-XXXXXX").string();
             if (!::mkdtemp(pattern.data())) std::abort();
             path = pattern;
         }
@@ -43,15 +48,28 @@ public:
     bool open(std::string_view) override { return false; }
 };
 
+// The app's singletons take a destroyed instance for the end of the process; a new run in the
+// same process starts them afresh, as a new process would.
+void reset_singletons() {
+    chromble::GameManager::ResetStatics();
+    chromble::SoundManager::ResetStatics();
+    chromble::CaptureGalleryScreenshot::ResetStatics();
+}
+
 std::unique_ptr<engine::Runner> make_runner() {
     engine::RunOptions options;
     options.headless = true;
     options.size = {160, 100};
     options.data_dir = scratch() / "data";
+    const fs::path scratch_pictures = scratch() / "pictures";
     auto runner = std::make_unique<engine::Runner>(options, std::make_unique<engine::HeadlessBackend>(options.size),
                                                    std::nullopt);
     runner->application().set_url_opener(std::make_unique<NoUrls>());
-    runner->screen_capture().writer().set_folder(scratch() / "pictures");
+    runner->application().set_pictures_folder(scratch_pictures);
+    // The desktop's stand-in for the host activity, as the app installs it.
+    chromble::DesktopHost::Install(runner->host_bridge(), &runner->application(),
+                                   chromble::ReadDesktopHostConfig(runner->application().data_folder()));
+    runner->screen_capture().writer().set_folder(scratch_pictures);
     for (int frame = 0; frame < 3; ++frame) runner->step();  // the first scenes are in
     return runner;
 }
@@ -65,8 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const bool echo = std::getenv("CHROMBLE_FUZZ_LOG") != nullptr;
     engine::log::Capture quiet(echo);
     if (!runner) {
-        chromble::register_app_components(engine::component_registry());
-        chromble::register_canvas_components(engine::component_registry());
+        chromble::register_all_components(engine::component_registry());
         runner = make_runner();
         scene = runner->world().scene();
     }
@@ -80,9 +97,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& c : copies)
         if (c) c->destroy();
     if (running) running = runner->step();
+    // A destroyed copy of a singleton left its class refusing new instances.
+    reset_singletons();
     // A copied component may end the run (quit) or load another scene; start over then.
     if (!running || runner->world().scene() != scene) {
         runner.reset();
+        reset_singletons();
         runner = make_runner();
     }
     return 0;

@@ -46,6 +46,17 @@ double HeapWatch::last_tenth() const {
     return mean(samples_.end() - static_cast<std::ptrdiff_t>(std::min(tenth(samples_.size()), samples_.size())), samples_.end());
 }
 
+std::size_t HeapWatch::first_half_peak() const {
+    if (samples_.empty()) return 0;
+    return *std::max_element(samples_.begin(), samples_.begin() + static_cast<std::ptrdiff_t>((samples_.size() + 1) / 2));
+}
+
+std::size_t HeapWatch::last_tenth_peak() const {
+    if (samples_.empty()) return 0;
+    return *std::max_element(samples_.end() - static_cast<std::ptrdiff_t>(std::min(tenth(samples_.size()), samples_.size())),
+                             samples_.end());
+}
+
 std::size_t HeapWatch::peak() const { return samples_.empty() ? 0 : *std::max_element(samples_.begin(), samples_.end()); }
 
 }  // namespace soak

@@ -1,6 +1,8 @@
 #pragma once
-// Live heap bytes over a run, sampled now and then, and the growth between the first and the
-// last tenth of the samples (a leak shows as a steady climb; caches filling early do not).
+// Live heap bytes over a run, sampled now and then. The means of the first and the last tenth
+// show how the run moved; a leak shows best in the high-water marks: the last tenth's peak over
+// the first half's, which a run that keeps visiting the same screens does not exceed (the
+// heaviest screen has been open by then), while a leak keeps raising it.
 
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +24,9 @@ public:
     // Mean of the first and of the last tenth (at least one sample each).
     double first_tenth() const;
     double last_tenth() const;
+    // Highest sample of the first half and of the last tenth.
+    std::size_t first_half_peak() const;
+    std::size_t last_tenth_peak() const;
     std::size_t peak() const;
 
 private:

@@ -143,7 +143,7 @@ async function stageOutlines(args) {
 }
 
 // Our own colour drawings among OpenMoji's get its black outline, so they look one set.
-const OWN_STICKER_CSS = 'path,rect,circle,ellipse{stroke:#000 !important;stroke-width:7px !important;stroke-linejoin:round !important}\n';
+const OWN_STICKER_CSS = 'path,rect,circle,ellipse{stroke:#000 !important;stroke-width:2.4% !important;stroke-linejoin:round !important}\n';
 
 // Colour art, each fitted by its drawn box into a square: Stickers/01.. and the like. A code is
 // an OpenMoji code point or one of our drawings in tools/art ('art/...').

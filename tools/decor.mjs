@@ -258,8 +258,8 @@ export function brushSvgs() {
   const shapes = [
     // circle
     `<circle cx="${c}" cy="${c}" r="28" fill="#fff"/>`,
-    // spray: a splash of dots, each hard-edged (a soft edge would let the page show through)
-    `<g fill="#fff">${scatter(202, 34, (r) => { const a = r() * Math.PI * 2, d = Math.sqrt(r()) * 24; return `<circle cx="${n(c + Math.cos(a) * d)}" cy="${n(c + Math.sin(a) * d)}" r="${n(2.5 + r() * 3)}"/>`; })}<circle cx="${c}" cy="${c}" r="9"/></g>`,
+    // spray: rings of separate dots, each hard-edged (a soft edge would let the page show through)
+    `<g fill="#fff"><circle cx="${c}" cy="${c}" r="8"/>${[[6, 16, 5], [10, 26, 4]].map(([count, d, r], ring) => Array.from({ length: count }, (_, k) => { const a = ((k + ring * 0.5) / count) * Math.PI * 2; return `<circle cx="${n(c + Math.cos(a) * d)}" cy="${n(c + Math.sin(a) * d)}" r="${r}"/>`; }).join('')).join('')}</g>`,
     // star
     `<path d="${starPath(c, c + 2, 30, 13)}" fill="#fff" stroke="#fff" stroke-width="2" stroke-linejoin="round"/>`,
     // heart

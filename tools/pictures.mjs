@@ -18,12 +18,14 @@ const parts = { detail: 1500 };
 export const categories = [
   // animals
   [
-    emoji('1F418'), own('animals/giraffe'), emoji('1F981'), emoji('1F431', parts), emoji('1F436'),
-    emoji('1F430', parts), emoji('1F437'), own('animals/frog'), emoji('1F989'), emoji('1F98B'), emoji('1F433'),
+    emoji('1F418'), own('animals/giraffe'), emoji('1F981', parts), emoji('1F431', parts), emoji('1F436'),
+    emoji('1F430', parts), emoji('1F437', parts), own('animals/frog'), emoji('1F989'), emoji('1F98B'), emoji('1F433'),
     emoji('1F43B', parts),
   ],
-  // cars, each on a road, so the long low subject does not leave the page mostly empty
-  ['1F697', '1F6F5', '1F693', '1F691', '1F692', '1F68C', '1F69A', '1F69C', '1F3CE', '1F6FB', '1F699', '1F3CD'].map((h) => emoji(h, { road: true })),
+  // cars, each on a road, so the long low subject does not leave the page mostly empty; their
+  // windows closed by the colour art (not the pickup's: its wheels would run into one)
+  ['1F697', '1F6F5', '1F693', '1F691', '1F692', '1F68C', '1F69A', '1F69C', '1F3CE', '1F6FB', '1F699', '1F3CD']
+    .map((h) => emoji(h, { road: true, ...(h === '1F6FB' ? {} : parts) })),
   // dinosaurs and other prehistoric creatures
   [
     own('dinosaurs/t-rex'),
@@ -57,5 +59,6 @@ export const stickers = [
   '1F98B', '1F41E', '1F431', '1F436', '1F984', '1F43C', '1F438', '1F420', 'art/flowers/tulip', '1F36D',
 ];
 
-// The category grid's pictures: OpenMoji colour art of one subject of each set, in category order.
-export const categoryPictures = ['1F981', '1F697', '1F996', '2708', '1F33B', '1F34E'];
+// The category grid's pictures: colour art of one subject of each set, in category order (our
+// own T-Rex: OpenMoji's has loose squiggles for limbs).
+export const categoryPictures = ['1F981', '1F697', 'art/dinosaurs/t-rex', '2708', '1F33B', '1F34E'];

@@ -50,12 +50,18 @@ public:
     // Font `index` of the chain at `px` pixels; null when it cannot be opened.
     TTF_Font* get(std::size_t index, bool bold, int px) {
         if (!init()) return nullptr;
-        TTF_Font*& f = fonts_[bold ? 1 : 0][index];
-        if (!f && !tried_[bold ? 1 : 0][index]) {
-            tried_[bold ? 1 : 0][index] = true;
+        const int b = bold ? 1 : 0;
+        TTF_Font*& f = fonts_[b][index];
+        if (!f && !tried_[b][index]) {
+            tried_[b][index] = true;
             f = open(chain[index], bold, px);
+            size_[b][index] = px;
         }
-        if (f && TTF_SetFontSize(f, px) != 0) return nullptr;
+        // A new size empties the font's glyph cache: only when it really changes.
+        if (f && size_[b][index] != px) {
+            if (TTF_SetFontSize(f, px) != 0) return nullptr;
+            size_[b][index] = px;
+        }
         return f;
     }
 
@@ -99,6 +105,7 @@ private:
     bool ready_ = false, failed_ = false;
     TTF_Font* fonts_[2][chain.size()] = {};
     bool tried_[2][chain.size()] = {};
+    int size_[2][chain.size()] = {};
 };
 
 Fonts& fonts() {

@@ -134,19 +134,16 @@ void UiInput::follow_screen() {
 
 // ---- Hit testing ------------------------------------------------------------------------
 
-bool UiInput::is_ui_camera(const engine::Camera& camera) const {
-    for (const engine::Ref<UiRoot>& r : roots_) {
-        const UiRoot* root = r.get();
-        if (root && root->active_and_enabled() && camera.object().is_descendant_of(root->object())) return true;
-        if (root && root->camera_ref.get() == &camera) return true;
-    }
-    return false;
+bool UiInput::is_ui_collider(const engine::Collider& collider) {
+    const engine::Object& o = collider.object();
+    if (o.get_component<Widget>()) return true;
+    return target_from(const_cast<engine::Object*>(&o), false) != nullptr;
 }
 
 std::optional<UiHit> UiInput::hit_test(engine::Vec2 screen) const {
     cameras_.clear();
     world().for_each<engine::Camera>([&](engine::Camera& c) {
-        if (c.active_and_enabled() && is_ui_camera(c) && c.pixel_rect().contains(screen)) cameras_.push_back(&c);
+        if (c.active_and_enabled() && c.pixel_rect().contains(screen)) cameras_.push_back(&c);
     });
     // Drawn last is on top: highest depth first; of equal depths the later one.
     std::stable_sort(cameras_.begin(), cameras_.end(),
@@ -168,7 +165,7 @@ std::optional<UiHit> UiInput::hit_test(engine::Vec2 screen) const {
         world().for_each<engine::Collider>([&](engine::Collider& col) {
             if (!col.active_and_enabled()) return;
             const int layer = col.object().layer();
-            if (layer < 0 || layer > 31 || !(mask & (1u << layer))) return;
+            if (layer < 0 || layer > 31 || !(mask & (1u << layer)) || !is_ui_collider(col)) return;
             std::optional<engine::ShapeHit> hit = col.intersect(ray, far);
             if (!hit || !inside_clip(col.object(), hit->point)) return;
             const int order = sorting_order_of(col.object());
@@ -210,6 +207,15 @@ void UiInput::pointer_down(int pointer, engine::Vec2 p) {
     press.camera = hit->camera;
     press.object = &hit->collider->object();
     const PointerEvent e = event_for(press, pointer, p);
+    // A moving list above the hit stops under the finger and keeps the press.
+    for (engine::Object* o = &hit->collider->object(); o; o = o->parent())
+        for (const auto& c : o->components())
+            if (auto* t = dynamic_cast<PointerTarget*>(c.get());
+                t && c->active_and_enabled() && t->takes_presses_now() && t->on_pointer_down(e)) {
+                press.target = c.get();
+                presses_.push_back(press);
+                return;
+            }
     // The first target on the way up that accepts the press gets it.
     for (engine::Object* o = &hit->collider->object(); o;) {
         engine::Component* c = target_from(o, false);

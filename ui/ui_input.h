@@ -4,10 +4,12 @@
 //
 // Pointer path: backend -> engine::Input -> here -> the widget's PointerTarget. At the start
 // of every frame, before any component's per-frame call, each press that began this frame
-// (the mouse button or a touch) is hit-tested through the UI cameras (the cameras below a
-// UiRoot): the camera drawn last (highest depth; then the later one) is asked first, and
-// within a camera the topmost collider wins (highest sorting order of its renderer, then
-// nearest, then created later). A press that hits any collider there is the UI's: it is
+// (the mouse button or a touch) is hit-tested against the UI's colliders (those on an object
+// with a widget, or under a PointerTarget) through every camera that shows the point: the
+// camera drawn last (highest depth; then the later one) is asked first, and within a camera
+// the topmost collider wins (highest sorting order of its renderer, then nearest, then
+// created later). Other colliders (the canvas's) neither count nor block. A press that hits
+// a UI collider is the UI's: it is
 // marked consumed in Input (Input::pointer_consumed), so the canvas does not paint with it.
 // The press then belongs to the first PointerTarget on the hit object or above it; moves and
 // the release go to that target alone. When a pressed pointer moves farther than the drag
@@ -62,6 +64,9 @@ public:
     virtual void on_pointer_cancel(const PointerEvent&) {}
     // Takes over presses that turn into drags on targets below it.
     virtual bool takes_drags() const { return false; }
+    // Takes a press on a target below it before that target does (a moving list that a finger
+    // stops: the item under the finger is not tapped).
+    virtual bool takes_presses_now() const { return false; }
 };
 
 struct UiHit {
@@ -127,7 +132,8 @@ private:
     void pointer_move(int pointer, engine::Vec2 p);
     void pointer_up(int pointer, engine::Vec2 p, bool cancelled);
     PointerEvent event_for(const Press& press, int pointer, engine::Vec2 p) const;
-    bool is_ui_camera(const engine::Camera& camera) const;
+    // A widget's collider, or one under a PointerTarget; a canvas's mesh collider is not.
+    static bool is_ui_collider(const engine::Collider& collider);
 
     LayoutPass layout_pass_;
     std::vector<engine::Ref<Widget>> dirty_;

@@ -5,6 +5,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/world.h"
+#include "ui/button.h"
 #include "ui/ui_input.h"
 #include "ui/ui_root.h"
 
@@ -95,7 +96,11 @@ void Widget::mark_dirty() {
     if (UiInput* input = UiInput::of(world())) input->queue_layout(*this);
 }
 
-void Widget::layout_now() { apply_layout(); }
+void Widget::layout_now() {
+    apply_layout();
+    // A button's collider follows its widget's size and pivot.
+    if (Button* b = object().get_component<Button>()) b->fit_collider();
+}
 
 UiRoot* Widget::ui_root() const {
     for (const engine::Object* o = &object(); o; o = o->parent())

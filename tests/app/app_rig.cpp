@@ -5,6 +5,9 @@
 #include "app/all_components.h"
 #include "audio/sound_manager.h"
 #include "host/ad_manager.h"
+#include "engine/render/camera.h"
+#include "ui/ui_root.h"
+#include "ui/widget.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 
@@ -21,7 +24,7 @@ void reset_statics() {
 }
 }  // namespace
 
-AppRig::AppRig(int first_scene, engine::FrameSize size) {
+AppRig::AppRig(int first_scene, engine::FrameSize size, std::optional<engine::Script> script) {
     register_all_components(engine::component_registry());
     reset_statics();
 
@@ -36,7 +39,8 @@ AppRig::AppRig(int first_scene, engine::FrameSize size) {
     o.first_scene = first_scene;
     auto backend = std::make_unique<engine::HeadlessBackend>(size);
     backend_ = backend.get();
-    runner_ = std::make_unique<engine::Runner>(o, std::move(backend), std::nullopt);
+    const bool scripted = script.has_value();
+    runner_ = std::make_unique<engine::Runner>(o, std::move(backend), std::move(script));
     runner_->application().set_url_opener(std::make_unique<RecordingUrlOpener>(opened_urls));
     engine::HostBridge& host = runner_->host_bridge();
     for (const char* m : {"ShowYS", "ShowStartGame", "ShowDie", "ShowCtrl", "ShowPause", "Exit", "CleanPackageData"})
@@ -46,7 +50,7 @@ AppRig::AppRig(int first_scene, engine::FrameSize size) {
         });
     host.set_activity_class("AppRigHost");
     // The scene is read at the end of the first frame; the controller sets up on the next.
-    step(2);
+    if (!scripted) step(2);
 }
 
 AppRig::~AppRig() {
@@ -60,6 +64,8 @@ void AppRig::step(int frames) {
     for (int i = 0; i < frames; ++i) runner_->step();
 }
 
+int AppRig::run() { return runner_->run(); }
+
 void AppRig::tap(float x, float y) {
     const engine::Vec2 p{x, static_cast<float>(backend_->frame_size().height) - 1.0f - y};
     runner_->input().queue(engine::InputEvent::mouse_move(p));
@@ -67,6 +73,24 @@ void AppRig::tap(float x, float y) {
     step();
     runner_->input().queue(engine::InputEvent::mouse_up(p));
     step();
+}
+
+engine::Vec2 AppRig::screen_point_of(const engine::Object& object) {
+    const ui::Widget* widget = object.get_component<ui::Widget>();
+    const ui::UiRoot* root = widget ? widget->ui_root() : nullptr;
+    const engine::Camera* camera = root ? root->camera() : nullptr;
+    if (!camera) return {-1.0f, -1.0f};
+    const engine::Rect r = widget->world_rect();
+    const engine::Vec3 middle{r.x + r.width / 2, r.y + r.height / 2, object.position().z};
+    const engine::Vec3 s = camera->world_to_screen_point(middle);
+    return {s.x, static_cast<float>(backend_->frame_size().height) - 1.0f - s.y};
+}
+
+bool AppRig::tap_on(const engine::Object& object) {
+    const engine::Vec2 p = screen_point_of(object);
+    if (p.x < 0.0f) return false;
+    tap(p.x, p.y);
+    return true;
 }
 
 void AppRig::back_key() {

@@ -38,13 +38,22 @@ struct HostCallSeen {
 
 class AppRig {
 public:
-    // Opens scene `first_scene` and runs frames until it is up.
-    explicit AppRig(int first_scene = 1, engine::FrameSize size = {1280, 800});
+    // Opens scene `first_scene` and runs frames until it is up. A script, when given, plays
+    // from the first frame (run() plays it to its end).
+    explicit AppRig(int first_scene = 1, engine::FrameSize size = {1280, 800},
+                    std::optional<engine::Script> script = std::nullopt);
     ~AppRig();
 
     void step(int frames = 1);
+    // Runs frames until the run is over (the script ended or quit); returns the exit code.
+    int run();
     // A tap at a screen point, origin top left as a screenshot reads (two frames).
     void tap(float x, float y);
+    // A tap on the middle of a widget's object, as the UI camera shows it (two frames). False,
+    // tapping nothing, when the object has no widget or is not under a UI root's camera.
+    bool tap_on(const engine::Object& object);
+    // Where a tap on the object would land, origin top left; (-1, -1) when it cannot.
+    engine::Vec2 screen_point_of(const engine::Object& object);
     // The back key (Escape, the device's back button): one frame.
     void back_key();
 

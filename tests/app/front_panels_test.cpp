@@ -35,6 +35,13 @@ TEST(Gate, AcceptStoresTheFlagAndOpensTheAppScene) {
     EXPECT_NE(app.panel(S::MainMenu), nullptr);
 }
 
+TEST(Gate, TheBackKeyQuitsWithoutAccepting) {
+    AppRig app(0);
+    app.back_key();
+    EXPECT_TRUE(app.runner().application().quit_requested());
+    EXPECT_FALSE(app.runner().preferences().has_key("Prol"));
+}
+
 TEST(MainMenu, ItsSetUpResetsTheChoicesButKeepsTheMode) {
     AppRig app;
     app.world().find_with_tag("Camera")->get_component<engine::Camera>()->orthographic_size = 5.0f;

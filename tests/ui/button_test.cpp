@@ -165,3 +165,23 @@ TEST(Button, BindingsAuthoredInAFileCallTheirTargets) {
 
 }  // namespace
 }  // namespace ui::test
+
+namespace ui::test {
+namespace {
+
+TEST(Button, ItsColliderFollowsTheWidgetsSizeAndPivot) {
+    OneButton f;
+    f.button->object().get_component<TextureWidget>()->set_size({300, 100});
+    f.rig.step();
+    f.rig.tap(f.right_of(*f.button, 140));  // inside the wider art
+    EXPECT_EQ(f.probe->calls.size(), 1u);
+    f.button->object().get_component<TextureWidget>()->set_pivot({0, 0.5f});  // art now right of the object
+    f.rig.step();
+    f.rig.tap(f.right_of(*f.button, 280));
+    EXPECT_EQ(f.probe->calls.size(), 2u);
+    f.rig.tap(f.right_of(*f.button, -60));
+    EXPECT_EQ(f.probe->calls.size(), 2u);
+}
+
+}  // namespace
+}  // namespace ui::test

@@ -119,3 +119,43 @@ TEST(HitTest, AFingerOnTheUiIsConsumedAndAnotherOneIsNot) {
 
 }  // namespace
 }  // namespace ui::test
+
+namespace ui::test {
+namespace {
+
+// The canvas's collider under a button is not the UI's: a press beside the button reaches the
+// canvas unconsumed, one on the button is consumed; a button seen through a camera outside
+// any UiRoot (the workspace's pop-up camera) is hit too.
+TEST(HitTest, OnlyTheUisCollidersCountOnAnyCamera) {
+    Pair p;
+    engine::Object& page = p.rig.world().create_object("Page");
+    page.set_layer(ui_layer);
+    page.set_position({0, 0, 5});
+    page.add_component<engine::BoxCollider>().size = {100, 100, 0};  // covers the whole screen
+    p.rig.step();
+    EXPECT_FALSE(UiInput::find(p.rig.world())->hit_test({5.0f, 5.0f}));
+    p.rig.tap(p.overlap());
+    EXPECT_EQ(p.probe->calls, std::vector<std::string>{"HitWith:B"});
+
+    engine::Object& cam = p.rig.world().create_object("PopUpCamera");
+    cam.set_position({50, 0, -10});
+    auto& c = cam.add_component<engine::Camera>();
+    c.orthographic_size = 1.0f;
+    c.culling_mask = 1 << 11;
+    c.depth = 20;
+    c.clear_flags = engine::ClearFlags::Nothing;
+    engine::Object& cross = p.rig.world().create_object("Cross", &cam);
+    cross.set_layer(11);
+    cross.set_local_position({0, 0, 10});
+    cross.add_component<TextureWidget>().set_size({0.2f, 0.2f});  // world units: no UiRoot here
+    auto& close = cross.add_component<Button>();
+    close.hit_padding = 0;
+    close.fit_collider();
+    close.on_click.push_back({p.probe, "HitWith", &cross});
+    p.rig.step();
+    p.rig.tap({640.0f, 400.0f});
+    EXPECT_EQ(p.probe->calls.back(), "HitWith:Cross");
+}
+
+}  // namespace
+}  // namespace ui::test
