@@ -11,6 +11,7 @@
 #
 # flow.txt, one action a line (points from the top left of the window):
 #   tap X Y | drag X0 Y0 X1 Y1 S | key escape | wait S | shot NAME.png
+#   expect NNN.png  wait until the window shows frames/NNN.png (the settled screen before a tap)
 #   resize W H     the window to W x H
 #   blur           focus goes to another window (the next tap must still count)
 # At each shot the window must come to show the headless picture of that step (a few stray
@@ -66,9 +67,10 @@ win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Chromble$' 2>/dev/
 [[ -n $win ]] || fail "no Chromble window appeared"
 echo "window flow: display $DISPLAY, window $win"
 
-# Waits until the window shows the headless picture `name` (at most a few stray pixels).
-expect_shot() {
-  local name=$1 expected=$e2e/shots/$1 got=$out/$1 diff allowed
+# Waits until the window shows the headless picture `name` of `folder` (shots or frames; at
+# most a few stray pixels).
+expect_picture() {
+  local folder=$1 name=$2 expected=$e2e/$1/$2 got=$out/$2 diff allowed
   [[ -f $expected ]] || fail "no headless picture $expected"
   local w h
   read -r w h < <(identify -format '%w %h\n' "$expected")
@@ -77,7 +79,11 @@ expect_shot() {
   while :; do
     if import -window "$win" "png:$got" 2>/dev/null; then
       diff=$(compare -metric AE -fuzz 1% "$got" "$expected" null: 2>&1 | sed 's/ .*//')
-      [[ $diff =~ ^[0-9]+$ ]] && ((diff <= allowed)) && { echo "  $name: matches ($diff pixels differ)"; return 0; }
+      if [[ $diff =~ ^[0-9]+$ ]] && ((diff <= allowed)); then
+        [[ $folder == shots ]] && echo "  $name: matches ($diff pixels differ)"
+        [[ $folder == frames ]] && rm -f "$got"
+        return 0
+      fi
     fi
     ((SECONDS >= deadline)) && break
     sleep 0.2
@@ -106,9 +112,11 @@ while read -r verb a b c d e <&4; do
       # Keys go to the focused window, as a person's would.
       xdotool windowfocus --sync "$win" key "$([[ $a == escape ]] && echo Escape || echo "$a")" ;;
     wait)
-      sleep "$a" ;;
+      ;;  # the pictures pace the run: a settled screen is awaited before every tap
     shot)
-      expect_shot "$a" ;;
+      expect_picture shots "$a" ;;
+    expect)
+      expect_picture frames "$a" ;;
     resize)
       xdotool windowsize --sync "$win" "$a" "$b" ;;
     blur)
