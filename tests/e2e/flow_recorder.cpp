@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -165,6 +166,8 @@ void FlowRecorder::finish() {
 
 engine::Image make_flow_sheet(const std::vector<engine::Image>& shots, int columns, int shrink) {
     constexpr int gap = 12;
+    // Slots fit the first shot scaled down; a shot of another size (a resized window) is
+    // scaled down by a whole factor until it fits its slot, and centred in it.
     const int tw = shots.front().width / shrink, th = shots.front().height / shrink;
     const int rows = static_cast<int>((shots.size() + columns - 1) / columns);
     const int cols = std::min<int>(columns, static_cast<int>(shots.size()));
@@ -174,20 +177,22 @@ engine::Image make_flow_sheet(const std::vector<engine::Image>& shots, int colum
     sheet.rgba.assign(sheet.byte_size(), 225);
     for (std::size_t i = 0; i < shots.size(); ++i) {
         const engine::Image& shot = shots[i];
+        const int f = std::max({1, (shot.width + tw - 1) / tw, (shot.height + th - 1) / th});
+        const int w = shot.width / f, h = shot.height / f;
         const int col = static_cast<int>(i) % columns, row = static_cast<int>(i) / columns;
-        const int x0 = gap + col * (tw + gap);
-        const int y0 = sheet.height - (gap + (row + 1) * (th + gap)) + gap;  // row 0 of an image is its bottom
-        for (int y = 0; y < th; ++y)
-            for (int x = 0; x < tw; ++x) {
-                // The mean of the shrink x shrink block: small text and thin lines stay readable.
-                unsigned sum[4] = {0, 0, 0, 0};
-                for (int dy = 0; dy < shrink; ++dy)
-                    for (int dx = 0; dx < shrink; ++dx) {
-                        const std::uint8_t* p = shot.pixel(x * shrink + dx, y * shrink + dy);
-                        for (int c = 0; c < 4; ++c) sum[c] += p[c];
+        const int x0 = gap + col * (tw + gap) + (tw - w) / 2;
+        const int y0 = sheet.height - (row + 1) * (th + gap) + (th - h) / 2;  // row 0 of an image is its bottom
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                // The mean of the f x f block: small text and thin lines stay readable.
+                unsigned sum[3] = {0, 0, 0};
+                for (int dy = 0; dy < f; ++dy)
+                    for (int dx = 0; dx < f; ++dx) {
+                        const std::uint8_t* p = shot.pixel(x * f + dx, y * f + dy);
+                        for (int c = 0; c < 3; ++c) sum[c] += p[c];
                     }
                 std::uint8_t* q = sheet.pixel(x0 + x, y0 + y);
-                for (int c = 0; c < 3; ++c) q[c] = static_cast<std::uint8_t>(sum[c] / (shrink * shrink));
+                for (int c = 0; c < 3; ++c) q[c] = static_cast<std::uint8_t>(sum[c] / static_cast<unsigned>(f * f));
                 q[3] = 255;
             }
     }

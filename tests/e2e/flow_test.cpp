@@ -267,8 +267,11 @@ TEST(Flow, FromLaunchToQuitLikeAChild) {
     ASSERT_TRUE(flow.press("SelectionScene/Content/Draw"));
     EXPECT_EQ(app.gm().initialMode, GameMode::drawMode);
     EXPECT_EQ(app.stack(), (Stack{S::MainMenu, S::SelectionScene, S::ColoringScene}));
+    ASSERT_TRUE(flow.press("Tools/round"));
     choose_colour(flow, 26);
+    const std::vector<std::uint8_t> paper = canvas(app).pixels();
     flow.drag(over_canvas(app, 100, 200), over_canvas(app, 400, 500), 0.6);
+    EXPECT_NE(canvas(app).pixels(), paper) << "the brush painted nothing on the paper";
     flow.shot("drawing");
 
     // The back key out of every screen that is left, and out of the app.

@@ -15,7 +15,8 @@
 #   resize W H     the window to W x H
 #   blur           focus goes to another window (the next tap must still count)
 # At each shot the window must come to show the headless picture of that step (a few stray
-# pixels allowed for strokes, whose points depend on frame timing), within a time limit.
+# pixels allowed for strokes and dragged stickers, whose points depend on frame timing),
+# within a time limit.
 #
 # Exit: 0 passed, 77 skipped (no Xvfb or xdotool here), 1 failed.
 set -uo pipefail
@@ -74,7 +75,7 @@ expect_picture() {
   [[ -f $expected ]] || fail "no headless picture $expected"
   local w h
   read -r w h < <(identify -format '%w %h\n' "$expected")
-  allowed=$((w * h / 200))  # 0.5 %: stroke ends that frame timing moves
+  allowed=$((w * h / 100))  # 1 %: stroke ends and dragged stickers that frame timing moves a little
   local deadline=$((SECONDS + settle_limit))
   while :; do
     if import -window "$win" "png:$got" 2>/dev/null; then
@@ -100,12 +101,13 @@ while read -r verb a b c d e <&4; do
     tap)
       xdotool mousemove --window "$win" "$a" "$b" mousedown 1 sleep 0.05 mouseup 1 ;;
     drag)
-      steps=$(awk -v s="$e" 'BEGIN { n = int(s * 30); print (n < 1 ? 1 : n) }')
+      # One move a frame, as the headless flow moves.
+      steps=$(awk -v s="$e" 'BEGIN { n = int(s * 60 + 0.999); print (n < 1 ? 1 : n) }')
       xdotool mousemove --window "$win" "$a" "$b" mousedown 1
       for i in $(seq "$steps"); do
         read -r x y < <(awk -v i="$i" -v n="$steps" -v x0="$a" -v y0="$b" -v x1="$c" -v y1="$d" \
           'BEGIN { printf "%d %d\n", x0 + (x1 - x0) * i / n, y0 + (y1 - y0) * i / n }')
-        xdotool mousemove --window "$win" "$x" "$y" sleep 0.033
+        xdotool mousemove --window "$win" "$x" "$y" sleep 0.016
       done
       xdotool mouseup 1 ;;
     key)
