@@ -67,6 +67,7 @@ void UiInput::on_create() {
         return;
     }
     world().set_service<UiInput>(this);
+    world().set_service<engine::ScreenHitTest>(this);
     layout_pass_.owner = this;
     world().add_frame_hooks(this);                 // after the runner's: input is polled by then
     world().add_frame_hooks(&layout_pass_, true);  // before the runner's render
@@ -75,6 +76,7 @@ void UiInput::on_create() {
 void UiInput::on_destroy() {
     if (find(world()) != this) return;
     world().set_service<UiInput>(nullptr);
+    if (world().service<engine::ScreenHitTest>() == this) world().set_service<engine::ScreenHitTest>(nullptr);
     world().remove_frame_hooks(this);
     world().remove_frame_hooks(&layout_pass_);
 }
@@ -176,6 +178,11 @@ std::optional<UiHit> UiInput::hit_test(engine::Vec2 screen) const {
         if (best) return best;
     }
     return std::nullopt;
+}
+
+const engine::Collider* UiInput::collider_at(engine::Vec2 screen) const {
+    if (std::optional<UiHit> hit = hit_test(screen)) return hit->collider;
+    return engine::topmost_collider_at(world(), screen);
 }
 
 // ---- Pointers ---------------------------------------------------------------------------

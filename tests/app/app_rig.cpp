@@ -24,7 +24,7 @@ void reset_statics() {
 }
 }  // namespace
 
-AppRig::AppRig(int first_scene, engine::FrameSize size) {
+AppRig::AppRig(int first_scene, engine::FrameSize size, std::optional<engine::Script> script) {
     register_all_components(engine::component_registry());
     reset_statics();
 
@@ -39,7 +39,8 @@ AppRig::AppRig(int first_scene, engine::FrameSize size) {
     o.first_scene = first_scene;
     auto backend = std::make_unique<engine::HeadlessBackend>(size);
     backend_ = backend.get();
-    runner_ = std::make_unique<engine::Runner>(o, std::move(backend), std::nullopt);
+    const bool scripted = script.has_value();
+    runner_ = std::make_unique<engine::Runner>(o, std::move(backend), std::move(script));
     runner_->application().set_url_opener(std::make_unique<RecordingUrlOpener>(opened_urls));
     engine::HostBridge& host = runner_->host_bridge();
     for (const char* m : {"ShowYS", "ShowStartGame", "ShowDie", "ShowCtrl", "ShowPause", "Exit", "CleanPackageData"})
@@ -49,7 +50,7 @@ AppRig::AppRig(int first_scene, engine::FrameSize size) {
         });
     host.set_activity_class("AppRigHost");
     // The scene is read at the end of the first frame; the controller sets up on the next.
-    step(2);
+    if (!scripted) step(2);
 }
 
 AppRig::~AppRig() {
@@ -62,6 +63,8 @@ AppRig::~AppRig() {
 void AppRig::step(int frames) {
     for (int i = 0; i < frames; ++i) runner_->step();
 }
+
+int AppRig::run() { return runner_->run(); }
 
 void AppRig::tap(float x, float y) {
     const engine::Vec2 p{x, static_cast<float>(backend_->frame_size().height) - 1.0f - y};

@@ -38,11 +38,15 @@ struct HostCallSeen {
 
 class AppRig {
 public:
-    // Opens scene `first_scene` and runs frames until it is up.
-    explicit AppRig(int first_scene = 1, engine::FrameSize size = {1280, 800});
+    // Opens scene `first_scene` and runs frames until it is up. A script, when given, plays
+    // from the first frame (run() plays it to its end).
+    explicit AppRig(int first_scene = 1, engine::FrameSize size = {1280, 800},
+                    std::optional<engine::Script> script = std::nullopt);
     ~AppRig();
 
     void step(int frames = 1);
+    // Runs frames until the run is over (the script ended or quit); returns the exit code.
+    int run();
     // A tap at a screen point, origin top left as a screenshot reads (two frames).
     void tap(float x, float y);
     // A tap on the middle of a widget's object, as the UI camera shows it (two frames). False,

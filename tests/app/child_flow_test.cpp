@@ -21,6 +21,12 @@ engine::Object* on_screen(AppRig& app, S state, const char* path) {
     return panel ? panel->object().find_child(std::string("Content/") + path) : nullptr;
 }
 
+// Taps the object at `path` on the state's panel; false when it is not there.
+bool tap(AppRig& app, S state, const char* path) {
+    engine::Object* o = on_screen(app, state, path);
+    return o && app.tap_on(*o);
+}
+
 TEST(ChildFlow, FromTheGateThroughPrivacyAndTheGridsToAPictureOnTheCanvas) {
     AppRig app(0);
     engine::Object* accept = app.world().find_object("UI/Gate/Accept");
@@ -31,22 +37,22 @@ TEST(ChildFlow, FromTheGateThroughPrivacyAndTheGridsToAPictureOnTheCanvas) {
     EXPECT_EQ(app.runner().preferences().get_int("Prol", 0), 1);
     EXPECT_EQ(app.visible(), (std::vector<S>{S::MainMenu}));
 
-    ASSERT_TRUE(app.tap_on(*on_screen(app, S::MainMenu, "Privacy")));
+    ASSERT_TRUE(tap(app, S::MainMenu, "Privacy"));
     EXPECT_EQ(app.stack(), (std::vector<S>{S::MainMenu, S::PrivacyPolicy}));
     // The shade over the menu takes a tap meant for the play button below it.
-    ASSERT_TRUE(app.tap_on(*on_screen(app, S::MainMenu, "Play")));
+    ASSERT_TRUE(tap(app, S::MainMenu, "Play"));
     EXPECT_EQ(app.stack(), (std::vector<S>{S::MainMenu, S::PrivacyPolicy}));
     app.back_key();
     app.step();
     EXPECT_EQ(app.visible(), (std::vector<S>{S::MainMenu}));
 
-    ASSERT_TRUE(app.tap_on(*on_screen(app, S::MainMenu, "Play")));
+    ASSERT_TRUE(tap(app, S::MainMenu, "Play"));
     app.step();
     EXPECT_EQ(app.visible(), (std::vector<S>{S::SelectionScene}));
-    ASSERT_TRUE(app.tap_on(*on_screen(app, S::SelectionScene, "Coloring")));
+    ASSERT_TRUE(tap(app, S::SelectionScene, "Coloring"));
     app.step();
     EXPECT_EQ(app.visible(), (std::vector<S>{S::CategoryScene}));
-    ASSERT_TRUE(app.tap_on(*on_screen(app, S::CategoryScene, "Items/03")));
+    ASSERT_TRUE(tap(app, S::CategoryScene, "Items/03"));
     app.step();
     EXPECT_EQ(app.gm().categoryIndex, 3);
     auto* pictures = app.panel<ImageSelection>(S::ImageSelection);
@@ -68,27 +74,30 @@ TEST(ChildFlow, FromTheGateThroughPrivacyAndTheGridsToAPictureOnTheCanvas) {
     app.step();
     EXPECT_EQ(app.visible(), (std::vector<S>{S::ImageSelection}));
     EXPECT_TRUE(app.panel<ImageSelection>(S::ImageSelection)->categories[2]->active_self());
-    ASSERT_TRUE(app.tap_on(*on_screen(app, S::ImageSelection, "Back")));
+    engine::Object* back = on_screen(app, S::ImageSelection, "Back");
+    ASSERT_NE(back, nullptr);
+    ASSERT_TRUE(app.tap_on(*back));
     app.step();
     EXPECT_EQ(app.visible(), (std::vector<S>{S::CategoryScene}));
 }
 
 TEST(ChildFlow, TheSoundButtonsSwapUnderTheFinger) {
     AppRig app;
-    ASSERT_TRUE(app.tap_on(*on_screen(app, S::MainMenu, "SoundOn")));
+    ASSERT_TRUE(tap(app, S::MainMenu, "SoundOn"));
     EXPECT_EQ(app.runner().audio().listener_volume(), 0.0f);
     engine::Object* off = on_screen(app, S::MainMenu, "SoundOff");
+    ASSERT_NE(off, nullptr);
     ASSERT_TRUE(off->active_self());
     ASSERT_TRUE(app.tap_on(*off));
     EXPECT_EQ(app.runner().audio().listener_volume(), 1.0f);
     EXPECT_TRUE(on_screen(app, S::MainMenu, "SoundOn")->active_self());
 }
 
-TEST(ChildFlow, DrawModeOpensPaperAndItsBackButtonReturnsToTheChoice) {
+TEST(ChildFlow, DrawModeOpensPaperAndThePreviousButtonReturnsToTheChoice) {
     AppRig app;
-    ASSERT_TRUE(app.tap_on(*on_screen(app, S::MainMenu, "Play")));
+    ASSERT_TRUE(tap(app, S::MainMenu, "Play"));
     app.step();
-    ASSERT_TRUE(app.tap_on(*on_screen(app, S::SelectionScene, "Draw")));
+    ASSERT_TRUE(tap(app, S::SelectionScene, "Draw"));
     app.step(2);
     EXPECT_EQ(app.stack(), (std::vector<S>{S::MainMenu, S::SelectionScene, S::ColoringScene}));
     Pigmora* canvas = app.world().find_first<Pigmora>();

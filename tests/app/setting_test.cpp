@@ -17,9 +17,7 @@ namespace {
 // A settings menu with three fold-out buttons and its three icon holders.
 class SettingsMenu : public ::testing::Test {
 protected:
-    void SetUp() override {
-
-    }
+    void SetUp() override { sound.attach(world); }
 
     Setting& make_menu(int buttons = 3) {
         Object& menu = world.create_object("Setting");
@@ -50,8 +48,8 @@ protected:
         return out;
     }
 
+    test::ClickCounter sound;  // outlives the world
     engine::World world;
-    test::ClickCounter sound{world};
     engine::Audio& audio = sound.audio();
     Setting* setting = nullptr;
     std::vector<ui::PositionTween*> tweens;
