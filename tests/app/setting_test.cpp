@@ -17,9 +17,8 @@ namespace {
 // A settings menu with three fold-out buttons and its three icon holders.
 class SettingsMenu : public ::testing::Test {
 protected:
-    void SetUp() override {
-
-    }
+    // The sound manager's device goes before the world, whose sources still stop on it.
+    void TearDown() override { world_.reset(); }
 
     Setting& make_menu(int buttons = 3) {
         Object& menu = world.create_object("Setting");
@@ -50,7 +49,8 @@ protected:
         return out;
     }
 
-    engine::World world;
+    std::unique_ptr<engine::World> world_ = std::make_unique<engine::World>();
+    engine::World& world = *world_;
     test::ClickCounter sound{world};
     engine::Audio& audio = sound.audio();
     Setting* setting = nullptr;
