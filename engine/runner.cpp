@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_file.h"
 #include "engine/render/render_registration.h"
+#include "engine/render/screen_target.h"
 #include "engine/render/texture_loader.h"
 
 namespace engine {
@@ -29,6 +30,7 @@ const char* stop_name(Runner::Stop stop) {
         case Runner::Stop::WindowClosed: return "the window was closed";
         case Runner::Stop::QuitRequested: return "the app asked to quit";
         case Runner::Stop::ScriptEnded: return "the script ended";
+        case Runner::Stop::ScriptFailed: return "a script command failed";
         case Runner::Stop::FrameLimit: return "the frame limit was reached";
     }
     return "?";
@@ -106,6 +108,12 @@ Runner::Runner(const RunOptions& options, std::unique_ptr<Backend> backend, std:
     w.set_service<SceneRenderer>(&scene_renderer_);
     w.set_service<Physics>(physics_.get());
     w.add_frame_hooks(this);
+    if (script_)
+        script_->set_press_locator([this](std::string_view path) {
+            ScreenTargetResult r = locate_on_screen(*world_, path);
+            if (!r) return PressPoint{std::nullopt, r.message};
+            return PressPoint{r.target->point, {}};
+        });
 
     log::info("Runner: ", backend_->name(), " ", backend_->frame_size().width, "x",
               backend_->frame_size().height, ", scene ",
@@ -130,6 +138,7 @@ bool Runner::step() {
 
     if (backend_->close_requested()) stop_ = Stop::WindowClosed;
     else if (application_.quit_requested()) stop_ = Stop::QuitRequested;
+    else if (script_failed_) stop_ = Stop::ScriptFailed;
     else if (script_ && (script_quit_ || script_->finished())) stop_ = Stop::ScriptEnded;
     else if (options_.frames && frames_run_ >= *options_.frames) stop_ = Stop::FrameLimit;
     if (stop_ != Stop::Running) log::info("Runner: stopped after ", frames_run_, " frames: ", stop_name(stop_));
@@ -139,7 +148,7 @@ bool Runner::step() {
 int Runner::run() {
     while (step()) {
     }
-    return failed_shots_ > 0 ? 1 : 0;
+    return failed_shots_ > 0 || script_failed_ ? 1 : 0;
 }
 
 void Runner::begin_frame(World& world) {
@@ -153,6 +162,10 @@ void Runner::begin_frame(World& world) {
         ScriptPlayer::Frame commands = script_->advance(input_, frame_dt_, backend_->frame_size().height);
         shots_this_frame_ = std::move(commands.shots);
         script_quit_ = script_quit_ || commands.quit;
+        if (!commands.error.empty()) {
+            log::error(commands.error);
+            script_failed_ = true;
+        }
     }
     input_.start_frame();
     for (HostMessage& m : host_.take_messages()) world.send_message(m.object_name, m.method, m.value);

@@ -10,7 +10,8 @@
 //   capture  pending screen captures and the script's shots are written from the drawn frame
 //   present  the backend shows the frame; the audio device's clock moves on
 // The run ends after the frame in which the window was closed, the app asked to quit, the
-// script ended or quit, or --frames frames have run.
+// script ended, quit or failed (a press that found no object to tap), or --frames frames
+// have run.
 //
 // Services on the World: Input, AssetResolver and AssetLoader, Preferences, Application,
 // ScreenCapture, HostBridge, Audio, SceneRenderer, Physics. The engine's own component
@@ -47,7 +48,7 @@ namespace engine {
 
 class Runner final : public FrameHooks {
 public:
-    enum class Stop { Running, WindowClosed, QuitRequested, ScriptEnded, FrameLimit };
+    enum class Stop { Running, WindowClosed, QuitRequested, ScriptEnded, ScriptFailed, FrameLimit };
 
     struct Created {
         std::unique_ptr<Runner> runner;  // null when the run cannot start
@@ -69,7 +70,7 @@ public:
     // Runs one frame. Returns false once the run is over (that frame still ran in full).
     bool step();
     // Runs frames until the run is over. Returns the exit code: 0, or 1 when a script shot
-    // could not be written.
+    // could not be written or a script command failed.
     int run();
 
     Stop stop_reason() const { return stop_; }
@@ -122,6 +123,7 @@ private:
     std::optional<ScriptPlayer> script_;
     std::vector<std::string> shots_this_frame_;
     bool script_quit_ = false;
+    bool script_failed_ = false;
     double frame_dt_ = 0.0;
     std::int64_t frames_run_ = 0;
     int failed_shots_ = 0;

@@ -3,7 +3,9 @@
 // first and the last tenth of the run (heap_watch.h: what fails it). Crashes and sanitizer reports end the process itself
 // (scripts/soak runs it under the sanitizer build and reads its output).
 //
-// Usage: chromble-soak [EVENTS] [--seed N] [--size WxH]
+// Usage: chromble-soak [EVENTS] [--seed N] [--size WxH] [--shots DIR]
+// --shots writes the frame at every tenth of the run to DIR/soak-<n>.png, to see where the
+// monkey was.
 #include <unistd.h>
 
 #include <chrono>
@@ -22,6 +24,7 @@
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 #include "engine/input/script_player.h"
+#include "engine/io/png.h"
 #include "engine/runner.h"
 #include "gallery/capture_gallery_screenshot.h"
 #include "host/desktop_host.h"
@@ -36,6 +39,7 @@ struct Options {
     long events = 100000;
     std::uint64_t seed = 1;
     engine::FrameSize size{480, 300};
+    fs::path shots;
 };
 
 bool parse(int argc, char** argv, Options& o) {
@@ -48,6 +52,8 @@ bool parse(int argc, char** argv, Options& o) {
             if (std::sscanf(argv[++i], "%dx%d", &o.size.width, &o.size.height) != 2 || o.size.width < 16 ||
                 o.size.height < 16)
                 return false;
+        } else if (a == "--shots" && i + 1 < argc) {
+            o.shots = argv[++i];
         } else if (!a.empty() && a[0] != '-') {
             o.events = std::strtol(argv[i], &end, 10);
             if (!end || *end || o.events < 1) return false;
@@ -110,7 +116,7 @@ double mib(double bytes) { return bytes / (1024.0 * 1024.0); }
 int main(int argc, char** argv) {
     Options o;
     if (!parse(argc, argv, o)) {
-        std::fprintf(stderr, "usage: chromble-soak [EVENTS] [--seed N] [--size WxH]\n");
+        std::fprintf(stderr, "usage: chromble-soak [EVENTS] [--seed N] [--size WxH] [--shots DIR]\n");
         return 2;
     }
     chromble::register_all_components(engine::component_registry());
@@ -121,6 +127,7 @@ int main(int argc, char** argv) {
     soak::Monkey monkey(o.seed, o.size.width, o.size.height);
     soak::HeapWatch heap(static_cast<std::size_t>(o.events / batch_events + 2));
     std::map<std::string, int> stops;
+    std::map<int, long> scene_frames;  // frames spent in each scene
     std::map<std::string, long> errors, warnings;  // distinct lines, the first few kinds only
     long error_lines = 0, warning_lines = 0, frames = 0, done = 0;
     int runs = 1;
@@ -149,7 +156,9 @@ int main(int argc, char** argv) {
         while (!player.finished()) {
             player.advance(app->input(), engine::HeadlessBackend::default_frame_time, o.size.height);
             ++frames;
-            if (!app->step()) {
+            const bool running = app->step();
+            ++scene_frames[app->world().scene()];
+            if (!running) {
                 // The app ended its run (quit from the menu): a child opens it again.
                 ++stops[std::string(app->stop_reason() == engine::Runner::Stop::QuitRequested ? "quit" : "other")];
                 app.reset();
@@ -161,6 +170,13 @@ int main(int argc, char** argv) {
         count_log();
         heap.sample();
         if (done * 10 >= o.events * next_progress) {
+            if (!o.shots.empty()) {
+                const engine::FrameBuffer& f = app->frame();
+                std::error_code ec;
+                fs::create_directories(o.shots, ec);
+                engine::write_png(o.shots / ("soak-" + std::to_string(next_progress) + ".png"),
+                                  {f.data(), f.byte_size()}, f.width(), f.height());
+            }
             std::fprintf(stderr, "soak: %ld/%ld events, %ld frames, heap %.1f MiB\n", done, o.events, frames,
                          mib(static_cast<double>(soak::heap_bytes())));
             ++next_progress;
@@ -177,6 +193,8 @@ int main(int argc, char** argv) {
     std::printf("soak: %ld events in %ld frames, %.1f s, %d run%s of the app", done, frames, seconds, runs,
                 runs == 1 ? "" : "s");
     for (const auto& [why, n] : stops) std::printf(", %d ended by %s", n, why.c_str());
+    std::printf("\nsoak: frames per scene:");
+    for (const auto& [scene, n] : scene_frames) std::printf(" %d: %ld", scene, n);
     std::printf("\nsoak: log: %ld error lines, %ld warning lines\n", error_lines, warning_lines);
     for (const auto& [line, n] : errors) std::printf("soak:   %6ld x [error] %s\n", n, line.c_str());
     for (const auto& [line, n] : warnings) std::printf("soak:   %6ld x [warning] %s\n", n, line.c_str());

@@ -24,11 +24,11 @@ ScrollList* CentreOnNearest::list() const {
 
 namespace {
 
-// Where an item sits along the list's axis, in the list's units, and where the middle is.
-float item_at(const ScrollList& list, const engine::Object& content, const engine::Object& item) {
+// Where an item sits along the list's axis, in the list's units, with the list at `offset`.
+float item_at(const ScrollList& list, const engine::Object& content, const engine::Object& item, float offset) {
     const bool h = list.direction == ScrollDirection::Horizontal;
     const float scale = h ? content.local_scale().x : content.local_scale().y;
-    return list.offset() + (h ? item.local_position().x : item.local_position().y) * scale;
+    return offset + (h ? item.local_position().x : item.local_position().y) * scale;
 }
 
 float middle_of(const ScrollList& list) {
@@ -40,13 +40,18 @@ float middle_of(const ScrollList& list) {
 
 engine::Object* CentreOnNearest::nearest() const {
     const ScrollList* l = list();
+    return l ? nearest_at(l->resting_offset()) : nullptr;
+}
+
+engine::Object* CentreOnNearest::nearest_at(float offset) const {
+    const ScrollList* l = list();
     if (!l) return nullptr;
     const float middle = middle_of(*l);
     engine::Object* best = nullptr;
     float best_d = std::numeric_limits<float>::infinity();
     for (engine::Object* item : object().children()) {
         if (!item->active_in_hierarchy() || item->pending_destroy()) continue;
-        const float d = std::abs(item_at(*l, object(), *item) - middle);
+        const float d = std::abs(item_at(*l, object(), *item, offset) - middle);
         if (d < best_d) {
             best_d = d;
             best = item;
@@ -73,7 +78,7 @@ engine::Object* CentreOnNearest::Recentre() {
     }
     // The hooks may have moved or removed items: find the item's place now.
     if (!item->active_in_hierarchy()) return item;
-    const float target_offset = l->offset() + (middle_of(*l) - item_at(*l, object(), *item));
+    const float target_offset = l->offset() + (middle_of(*l) - item_at(*l, object(), *item, l->offset()));
     l->spring_to(target_offset, spring_strength);
     return item;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // When a drag of the scroll list ends, springs the list so that the active item nearest to
-// the middle of its window sits in the middle. Put it on the list's content (the object whose
+// the middle of its window sits in the middle; a flick counts where its momentum would have
+// carried the list, so a quick swipe moves on by several items. Put it on the list's content (the object whose
 // children are the items).
 //
 // Hooks, in this order each time the list re-centres:
@@ -44,8 +45,10 @@ public:
     void RecentreNow() { Recentre(); }
     // The item centred last.
     engine::Object* centred() const { return centred_.get(); }
-    // The nearest active item to the window's middle now, without hooks or motion.
+    // The active item nearest to the window's middle with the list at `offset` (default: where
+    // the list would come to rest), without hooks or motion.
     engine::Object* nearest() const;
+    engine::Object* nearest_at(float offset) const;
     ScrollList* list() const;
 
 private:

@@ -73,6 +73,13 @@ void ScrollList::stop() {
     velocity_ = 0.0f;
 }
 
+float ScrollList::resting_offset() const {
+    // Speed decays as deceleration^t: the distance still to go is v / -ln(deceleration).
+    const float d = std::clamp(deceleration, 1e-4f, 0.9999f);
+    if (!momentum || velocity_ == 0.0f) return offset();
+    return offset() + velocity_ / -std::log(d);
+}
+
 void ScrollList::on_create() {
     engine::BoxCollider* box = object().get_component<engine::BoxCollider>();
     if (!box) box = &object().add_component<engine::BoxCollider>();

@@ -64,6 +64,10 @@ public:
     void on_pointer_up(const PointerEvent& e, bool over) override;
     void on_pointer_cancel(const PointerEvent& e) override;
     bool takes_drags() const override { return true; }
+    bool takes_presses_now() const override { return moving_ && !springing_; }
+
+    // Where momentum would bring the offset to rest from here (the offset when still).
+    float resting_offset() const;
 
 protected:
     void on_create() override;

@@ -24,6 +24,7 @@ void TextureWidget::describe(engine::ClassBuilder<TextureWidget>& c) {
     c.field("texture", &TextureWidget::texture)
         .field("tint", &TextureWidget::tint)
         .field("pixelPerfect", &TextureWidget::pixel_perfect)
+        .field("border", &TextureWidget::border)
         .method("SetTexture", &TextureWidget::SetTexture);
 }
 
@@ -76,6 +77,7 @@ void TextureWidget::sync_renderer() {
     s->texture = texture;
     s->size = size;
     s->pivot = pivot;
+    s->border = border;
     s->sorting_order = depth;
     s->set_enabled(texture != nullptr);
     apply_look();

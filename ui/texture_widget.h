@@ -5,7 +5,8 @@
 //
 // Scene fields: the Widget fields, texture (asset path, e.g. "UI/Icons/star"; a path that does
 // not load draws nothing, logged), tint (colour), pixelPerfect (size = the texture's size in
-// texels, one UI unit each).
+// texels, one UI unit each), border ([left, bottom, right, top] texels: drawn in nine slices,
+// so a plate or frame stretches to any size with its rounded corners intact).
 // Described method: SetTexture (an asset path).
 //
 // One widget per object: a TextureWidget and a Label on the same object would share its
@@ -32,6 +33,7 @@ public:
     engine::AssetPtr<engine::Texture2D> texture;
     engine::Color tint{1.0f, 1.0f, 1.0f, 1.0f};
     bool pixel_perfect = false;
+    engine::Vec4 border;
 
     // Run-time changes show in the frame they are made in.
     void set_texture(engine::AssetPtr<engine::Texture2D> t);

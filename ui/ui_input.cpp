@@ -67,6 +67,7 @@ void UiInput::on_create() {
         return;
     }
     world().set_service<UiInput>(this);
+    world().set_service<engine::ScreenHitTest>(this);
     layout_pass_.owner = this;
     world().add_frame_hooks(this);                 // after the runner's: input is polled by then
     world().add_frame_hooks(&layout_pass_, true);  // before the runner's render
@@ -75,6 +76,7 @@ void UiInput::on_create() {
 void UiInput::on_destroy() {
     if (find(world()) != this) return;
     world().set_service<UiInput>(nullptr);
+    if (world().service<engine::ScreenHitTest>() == this) world().set_service<engine::ScreenHitTest>(nullptr);
     world().remove_frame_hooks(this);
     world().remove_frame_hooks(&layout_pass_);
 }
@@ -178,6 +180,11 @@ std::optional<UiHit> UiInput::hit_test(engine::Vec2 screen) const {
     return std::nullopt;
 }
 
+const engine::Collider* UiInput::collider_at(engine::Vec2 screen) const {
+    if (std::optional<UiHit> hit = hit_test(screen)) return hit->collider;
+    return engine::topmost_collider_at(world(), screen);
+}
+
 // ---- Pointers ---------------------------------------------------------------------------
 
 PointerEvent UiInput::event_for(const Press& press, int pointer, engine::Vec2 p) const {
@@ -200,6 +207,15 @@ void UiInput::pointer_down(int pointer, engine::Vec2 p) {
     press.camera = hit->camera;
     press.object = &hit->collider->object();
     const PointerEvent e = event_for(press, pointer, p);
+    // A moving list above the hit stops under the finger and keeps the press.
+    for (engine::Object* o = &hit->collider->object(); o; o = o->parent())
+        for (const auto& c : o->components())
+            if (auto* t = dynamic_cast<PointerTarget*>(c.get());
+                t && c->active_and_enabled() && t->takes_presses_now() && t->on_pointer_down(e)) {
+                press.target = c.get();
+                presses_.push_back(press);
+                return;
+            }
     // The first target on the way up that accepts the press gets it.
     for (engine::Object* o = &hit->collider->object(); o;) {
         engine::Component* c = target_from(o, false);

@@ -28,6 +28,7 @@
 #include "engine/core/frame_hooks.h"
 #include "engine/core/ref.h"
 #include "engine/math/vector.h"
+#include "engine/render/screen_target.h"
 
 namespace engine {
 class Camera;
@@ -63,6 +64,9 @@ public:
     virtual void on_pointer_cancel(const PointerEvent&) {}
     // Takes over presses that turn into drags on targets below it.
     virtual bool takes_drags() const { return false; }
+    // Takes a press on a target below it before that target does (a moving list that a finger
+    // stops: the item under the finger is not tapped).
+    virtual bool takes_presses_now() const { return false; }
 };
 
 struct UiHit {
@@ -71,7 +75,7 @@ struct UiHit {
     engine::Vec3 point;
 };
 
-class UiInput : public engine::Component, public engine::FrameHooks {
+class UiInput : public engine::Component, public engine::FrameHooks, public engine::ScreenHitTest {
 public:
     static constexpr const char* class_name = "UiInput";
     static void describe(engine::ClassBuilder<UiInput>&) {}
@@ -88,6 +92,9 @@ public:
 
     // The topmost UI collider at a screen point; nullopt when the UI is not there.
     std::optional<UiHit> hit_test(engine::Vec2 screen) const;
+    // The world's ScreenHitTest while this UiInput is the world's: scripted presses by object
+    // path see what a tap would. Off the UI it answers with the engine's rule.
+    const engine::Collider* collider_at(engine::Vec2 screen) const override;
 
     // Layout.
     void queue_layout(Widget& w);

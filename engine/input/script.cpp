@@ -85,6 +85,7 @@ constexpr Syntax syntaxes[] = {
     {"drag", ScriptCommand::Kind::Drag, "X0 Y0 X1 Y1 S"},
     {"touch", ScriptCommand::Kind::Touch, "ID PHASE X Y"},
     {"key", ScriptCommand::Kind::Key, "NAME"},
+    {"press", ScriptCommand::Kind::Press, "PATH"},
     {"shot", ScriptCommand::Kind::Shot, "FILE"},
     {"quit", ScriptCommand::Kind::Quit, ""},
 };
@@ -102,6 +103,12 @@ std::string parse_line(std::string_view text, ScriptCommand& cmd) {
         std::string_view rest = trim(trim(text).substr(words[0].size()));
         if (rest.empty()) return "'shot' needs a file name (shot FILE)";
         cmd.file = std::string(rest);
+        return {};
+    }
+    if (cmd.kind == ScriptCommand::Kind::Press) {
+        std::string_view rest = trim(trim(text).substr(words[0].size()));
+        if (rest.empty()) return "'press' needs an object path (press PATH)";
+        cmd.path = std::string(rest);
         return {};
     }
 

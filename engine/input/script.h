@@ -8,6 +8,10 @@
 //   drag X0 Y0 X1 Y1 S       press, move in a straight line over S seconds, release
 //   touch ID PHASE X Y       PHASE: began, moved, stationary, ended, cancelled
 //   key NAME                 escape, back, or a letter such as u
+//   press PATH               tap the object at PATH ("MainMenu/Content/Play"; the rest of the
+//                            line) in the middle of its collider as it shows on screen; the run
+//                            fails with the line when the object is missing, inactive, off
+//                            screen or covered (engine/render/screen_target.h)
 //   shot FILE                write the next drawn frame to FILE as PNG (rest of the line)
 //   quit                     end the run
 //
@@ -25,7 +29,7 @@
 namespace engine {
 
 struct ScriptCommand {
-    enum class Kind { Wait, Tap, Down, Move, Up, Drag, Touch, Key, Shot, Quit };
+    enum class Kind { Wait, Tap, Down, Move, Up, Drag, Touch, Key, Press, Shot, Quit };
     Kind kind = Kind::Quit;
     int line = 0;            // 1-based line in the script file
     Vec2 point;              // tap, down, move, up, touch; drag: start (top-left origin)
@@ -35,6 +39,7 @@ struct ScriptCommand {
     TouchPhase phase = TouchPhase::Began;  // touch
     int key = 0;             // key: its code (key_code.h)
     std::string file;        // shot, as written
+    std::string path;        // press: the object path, as written
 
     bool operator==(const ScriptCommand&) const = default;
 };

@@ -78,6 +78,25 @@ ScriptPlayer::Frame ScriptPlayer::advance(Input& input, double dt, int screen_he
                 next_command();
                 frame_used = true;
                 break;
+            case ScriptCommand::Kind::Press:
+                if (step_ == 0) {
+                    PressPoint where = locate_ ? locate_(c.path) : PressPoint{std::nullopt, "nothing can place a press here"};
+                    if (!where.point) {
+                        frame.error = "script " + script_.name + " line " + std::to_string(c.line) + ": press " +
+                                      c.path + ": " + where.error;
+                        index_ = script_.commands.size();
+                        return frame;
+                    }
+                    press_point_ = *where.point;
+                    input.queue(InputEvent::mouse_move(press_point_));
+                    input.queue(InputEvent::mouse_down(press_point_));
+                    step_ = 1;
+                } else {
+                    input.queue(InputEvent::mouse_up(press_point_));
+                    next_command();
+                }
+                frame_used = true;
+                break;
             case ScriptCommand::Kind::Key:
                 input.queue(InputEvent::key_press(c.key));
                 next_command();

@@ -9,14 +9,26 @@
 // pass until S seconds of frame time have elapsed (wait 0 takes none). shot and quit take no
 // frame: they apply to the frame in which they are reached, which is then drawn; a frame with
 // a shot takes no input commands after it, so the shot shows the commands before it only.
+// press takes two frames like tap, at the point the locator gives when the command starts; a
+// press the locator cannot place ends the script with an error naming the line.
 
+#include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/input/input.h"
 #include "engine/input/script.h"
 
 namespace engine {
+
+// Where a press lands: a screen point (engine coordinates, origin bottom left), or why not.
+struct PressPoint {
+    std::optional<Vec2> point;
+    std::string error;  // when there is no point: why, naming the path
+};
+using PressLocator = std::function<PressPoint(std::string_view path)>;
 
 class ScriptPlayer {
 public:
@@ -25,7 +37,12 @@ public:
     struct Frame {
         std::vector<std::string> shots;  // files to write this frame to, as the script gave them
         bool quit = false;               // the script asked to end the run after this frame
+        // A command failed: "script NAME line N: ..."; the script is over.
+        std::string error;
     };
+
+    // Places press commands (the runner looks objects up in its World).
+    void set_press_locator(PressLocator locator) { locate_ = std::move(locator); }
 
     // Runs the commands due this frame and queues their events into input. dt is this frame's
     // length in seconds; screen_height (pixels) turns the script's top-left points into the
@@ -45,6 +62,8 @@ private:
     std::size_t index_ = 0;
     int step_ = 0;            // progress inside a multi-frame command
     double elapsed_ = 0.0;    // seconds spent in the current wait or drag
+    Vec2 press_point_;        // press: where its down went (engine coordinates)
+    PressLocator locate_;
 };
 
 }  // namespace engine

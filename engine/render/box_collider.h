@@ -19,6 +19,7 @@ public:
     Vec3 center;
 
     std::optional<ShapeHit> intersect(const Ray& ray, float max_distance) const override;
+    Vec3 world_centre() const override;
 };
 
 }  // namespace engine

@@ -15,6 +15,9 @@ public:
     // Where ray meets the shape within max_distance, in world space; nullopt on a miss.
     // Ignores the enabled flag (Physics checks it).
     virtual std::optional<ShapeHit> intersect(const Ray& ray, float max_distance) const = 0;
+    // The middle of the shape's bounds in world space (where a scripted tap aims); the object's
+    // position for a shape with nothing in it.
+    virtual Vec3 world_centre() const = 0;
 };
 
 }  // namespace engine

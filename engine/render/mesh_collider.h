@@ -18,6 +18,7 @@ public:
     AssetPtr<Mesh> shared_mesh;
 
     std::optional<ShapeHit> intersect(const Ray& ray, float max_distance) const override;
+    Vec3 world_centre() const override;
 
 protected:
     void on_create() override;

@@ -17,8 +17,7 @@ namespace {
 // A settings menu with three fold-out buttons and its three icon holders.
 class SettingsMenu : public ::testing::Test {
 protected:
-    // The sound manager's device goes before the world, whose sources still stop on it.
-    void TearDown() override { world_.reset(); }
+    void SetUp() override { sound.attach(world); }
 
     Setting& make_menu(int buttons = 3) {
         Object& menu = world.create_object("Setting");
@@ -49,9 +48,8 @@ protected:
         return out;
     }
 
-    std::unique_ptr<engine::World> world_ = std::make_unique<engine::World>();
-    engine::World& world = *world_;
-    test::ClickCounter sound{world};
+    test::ClickCounter sound;  // outlives the world
+    engine::World world;
     engine::Audio& audio = sound.audio();
     Setting* setting = nullptr;
     std::vector<ui::PositionTween*> tweens;

@@ -6,6 +6,7 @@
 #include "ui/label.h"
 #include "ui/scroll_list.h"
 #include "ui/tween.h"
+#include "ui/widget.h"
 #include "ui_rig.h"
 
 namespace ui::test {
@@ -30,6 +31,41 @@ TEST(GalleryScene, LoadsWithEveryWidgetAndNoErrors) {
     EXPECT_GE(w.find_all<Label>().size(), 2u);
     EXPECT_NE(w.find_first<ScrollList>(), nullptr);
     EXPECT_NE(w.find_first<ScaleTween>(), nullptr);
+}
+
+// Settings opens the pop-up next to it; its cross closes it again; a tap on the locked
+// button does nothing.
+TEST(GalleryScene, SettingsOpensThePopUpAndTheCrossClosesIt) {
+    register_ui_components(engine::component_registry());
+    engine::RunOptions o;
+    o.headless = true;
+    o.asset_root = source_dir() / "assets";
+    o.data_dir = std::filesystem::temp_directory_path() / "chromble_ui_tests";
+    o.first_scene_name = "ui-gallery";
+    engine::Runner runner(o, std::make_unique<engine::HeadlessBackend>(engine::FrameSize{1024, 768}), std::nullopt);
+    engine::World& w = runner.world();
+    for (int i = 0; i < 30; ++i) runner.step();
+    engine::Object* popup = w.find_object("UI/UICamera/Gallery/Popup");
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->local_scale().x, 0.0f);
+    const engine::Camera* cam = w.find_first<UiRoot>()->camera();
+    auto tap = [&](const char* path) {
+        engine::Object* b = w.find_object(path);
+        ASSERT_NE(b, nullptr) << path;
+        const engine::Rect r = b->get_component<Widget>()->world_rect();
+        const engine::Vec3 s = cam->world_to_screen_point({r.x + r.width / 2, r.y + r.height / 2, 0});
+        runner.input().queue(engine::InputEvent::mouse_down({s.x, s.y}));
+        runner.step();
+        runner.input().queue(engine::InputEvent::mouse_up({s.x, s.y}));
+        for (int i = 0; i < 40; ++i) runner.step();
+    };
+    tap("UI/UICamera/Gallery/Settings");
+    EXPECT_EQ(popup->local_scale().x, 1.0f);
+    tap("UI/UICamera/Gallery/Popup/No");
+    EXPECT_EQ(popup->local_scale().x, 0.0f);
+    Button* locked = w.find_object("UI/UICamera/Gallery/Locked")->get_component<Button>();
+    tap("UI/UICamera/Gallery/Locked");
+    EXPECT_EQ(locked->click_count(), 0);
 }
 
 }  // namespace

@@ -219,3 +219,79 @@ TEST(CentreOnNearest, PicksTheNearestActiveItemAndCallsTheHooksInOrder) {
 
 }  // namespace
 }  // namespace ui::test
+
+namespace ui::test {
+namespace {
+
+// A vertical list rests with its first item at the top and follows a finger up and down.
+TEST(ScrollList, VerticalListsRestAtTheTopAndSpringBackThere) {
+    UiRig rig{{1280, 800}, {1, 1, 1}};
+    engine::Object& lo = rig.object("List", nullptr);
+    engine::Object& content = rig.object("Content", &lo);
+    for (int i = 0; i < 8; ++i) rig.object("Row" + std::to_string(i), &content).add_component<TextureWidget>().set_size({300, 90});
+    auto& grid = content.add_component<Grid>();
+    grid.cell_size = {300, 100};
+    grid.arrangement = Arrangement::Columns;
+    grid.Reposition();
+    auto& list = lo.add_component<ScrollList>();
+    list.direction = ScrollDirection::Vertical;
+    list.set_size({320, 400});
+    rig.step();
+    list.content_changed();
+    // Rows span -395..395; the window -200..200: at rest the top row touches the top.
+    const engine::Vec2 lim{-195.0f, 195.0f};
+    list.set_offset(lim.x);
+    rig.step();
+    auto at = [&](float y) { return rig.screen_of(engine::Vec3{0, y * rig.ui_root().unit(), 0}); };
+    rig.press(at(0));
+    for (int i = 1; i <= 6; ++i) rig.move(at(25.0f * static_cast<float>(i)));
+    EXPECT_NEAR(list.offset(), lim.x + 150.0f, 0.5f);  // pushed up: later rows come into view
+    rig.step(10);
+    rig.release(at(150));
+    rig.press(at(0));
+    for (int i = 1; i <= 6; ++i) rig.move(at(-50.0f * static_cast<float>(i)));  // pulled down past the top
+    rig.step(10);
+    rig.release(at(-300));
+    rig.seconds(2);
+    EXPECT_NEAR(list.offset(), lim.x, 0.5f);
+}
+
+}  // namespace
+}  // namespace ui::test
+
+namespace ui::test {
+namespace {
+
+TEST(ScrollList, ATapOnAMovingListStopsItWithoutTappingTheItem) {
+    List l(10);
+    CallProbe& probe = l.rig.object("Probe", nullptr).add_component<CallProbe>();
+    for (auto* item : l.items) item->get_component<Button>()->on_click.push_back({&probe, "Hit", nullptr});
+    l.drag(100, -150, 3);  // a flick
+    l.rig.step(3);
+    ASSERT_TRUE(l.list->moving());
+    l.rig.tap(l.rig.screen_of(*l.items[5]));
+    EXPECT_FALSE(l.list->moving());
+    EXPECT_TRUE(probe.calls.empty());
+    const float stopped = l.list->offset();
+    l.rig.seconds(0.5);
+    EXPECT_EQ(l.list->offset(), stopped);
+    l.rig.tap(l.rig.screen_of(*l.items[5]));  // at rest, a tap is a tap again
+    EXPECT_EQ(probe.calls.size(), 1u);
+}
+
+TEST(CentreOnNearest, AFlickCentresWhereItsMomentumWouldHaveGone) {
+    List slow(9, false, true), quick(9, false, true);
+    slow.drag(0, -100, 10, 10);  // let go still: Item5 is nearest (Item4 sits at the middle at rest)
+    quick.drag(0, -100, 2);      // the same distance, flicked
+    slow.rig.seconds(2);
+    quick.rig.seconds(2);
+    auto index = [](List& l) {
+        auto* c = l.content->get_component<CentreOnNearest>()->centred();
+        return c ? std::stoi(c->name().substr(4)) : -1;
+    };
+    EXPECT_EQ(index(slow), 5);
+    EXPECT_GT(index(quick), 5);
+}
+
+}  // namespace
+}  // namespace ui::test

@@ -1,6 +1,7 @@
 #pragma once
 // A sound manager on a hand-built World whose button click is a silent clip, played on a
-// recording audio device, so a test can count the clicks a handler plays.
+// recording audio device, so a test can count the clicks a handler plays. The World's sources
+// reach the device until they are gone: the counter must outlive the World it serves.
 
 #include <algorithm>
 
@@ -15,7 +16,12 @@ namespace chromble::test {
 
 class ClickCounter {
 public:
-    explicit ClickCounter(engine::World& world) : audio_(&device_) {
+    ClickCounter() : audio_(&device_) {}
+    explicit ClickCounter(engine::World& world) : audio_(&device_) { attach(world); }
+    ClickCounter(const ClickCounter&) = delete;
+    ClickCounter& operator=(const ClickCounter&) = delete;
+
+    void attach(engine::World& world) {
         chromble::SoundManager::ResetStatics();
         world.set_service<engine::Audio>(&audio_);
         engine::Object& o = world.create_object("SoundManager");

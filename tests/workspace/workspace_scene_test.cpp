@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "app/all_components.h"
@@ -83,6 +84,32 @@ TEST(WorkspaceScene, BrushStrokesStayInsideTheAreaTheyStartIn) {
     app.drag(app.over_pixel(bodyX, bodyY), app.over_pixel(bodyX, 150));
     EXPECT_NE(app.pixel(bodyX, bodyY), (engine::Color32{255, 255, 255, 255}));
     EXPECT_EQ(app.pixel(bodyX, 170), (engine::Color32{255, 255, 255, 255}));
+}
+
+TEST(WorkspaceScene, AFillInsideALineTheChildDrewFillsOnlyWhatTheLineEncloses) {
+    WorkspaceRig app;
+    app.tap(at::round);
+    // A closed ring of brush strokes inside the body, around (bodyX, bodyY).
+    const float r = 40.0f;
+    engine::Vec2 last = app.over_pixel(bodyX + static_cast<int>(r), bodyY);
+    const float h = static_cast<float>(app.backend().frame_size().height) - 1.0f;
+    app.runner().input().queue(engine::InputEvent::mouse_move({last.x, h - last.y}));
+    app.runner().input().queue(engine::InputEvent::mouse_down({last.x, h - last.y}));
+    app.step();
+    for (int i = 1; i <= 36; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / 36.0f;
+        const engine::Vec2 p = app.over_pixel(bodyX + static_cast<int>(r * std::cos(a)), bodyY + static_cast<int>(r * std::sin(a)));
+        app.runner().input().queue(engine::InputEvent::mouse_move({p.x, h - p.y}));
+        app.step();
+    }
+    app.runner().input().queue(engine::InputEvent::mouse_up({last.x, h - last.y}));
+    app.step();
+    app.tap(at::fill);
+    app.tap(at::colors);
+    app.tap(at::swatch(12));
+    app.tap(app.over_pixel(bodyX, bodyY));
+    EXPECT_EQ(app.pixel(bodyX, bodyY), colour_number(app.gm(), 12));
+    EXPECT_EQ(app.pixel(bodyX + 70, bodyY), (engine::Color32{255, 255, 255, 255}));  // outside the ring
 }
 
 TEST(WorkspaceScene, AShapeStampsInTheColourChosenBeforeIt) {

@@ -58,6 +58,55 @@ TEST(ScriptPlayer, TapIsDownOnOneFrameAndUpOnTheNextWithYFlipped) {
     EXPECT_EQ(f[61].mouse, (Vec2{100, 749}));
 }
 
+// A press asks where its object is when it starts and taps there: down, then up.
+TEST(ScriptPlayer, PressTapsWhereTheLocatorPutsTheObject) {
+    ScriptParseResult parsed = parse_script("key u\npress Panel/Play\nkey u\n", "t");
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    ScriptPlayer player(parsed.script);
+    std::vector<std::string> asked;
+    int frame = 0, asked_on = -1;
+    player.set_press_locator([&](std::string_view path) {
+        asked.emplace_back(path);
+        asked_on = frame;
+        return PressPoint{Vec2{500, 350}, {}};
+    });
+    Input input;
+    std::vector<Seen> f;
+    for (; frame < 10 && !player.finished(); ++frame) {
+        ScriptPlayer::Frame actions = player.advance(input, dt, height);
+        EXPECT_TRUE(actions.error.empty()) << actions.error;
+        input.start_frame();
+        f.push_back({input.mouse_button_down(0), input.mouse_button(0), input.mouse_button_up(0),
+                     input.mouse_position(), {}, false, {}});
+    }
+    ASSERT_EQ(f.size(), 4u);
+    EXPECT_EQ(asked, std::vector<std::string>{"Panel/Play"});
+    EXPECT_EQ(asked_on, 1);
+    EXPECT_TRUE(f[1].down && f[1].held);
+    EXPECT_EQ(f[1].mouse, (Vec2{500, 350}));  // already in engine coordinates: no flip
+    EXPECT_TRUE(f[2].up);
+    EXPECT_EQ(f[2].mouse, (Vec2{500, 350}));
+    EXPECT_FALSE(f[3].held || f[3].up);
+}
+
+TEST(ScriptPlayer, APressThatCannotBePlacedEndsTheScriptNamingTheLine) {
+    ScriptParseResult parsed = parse_script("wait 0\n\npress Panel/Stop\nkey u\n", "flow.txt");
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    for (bool with_locator : {true, false}) {
+        ScriptPlayer player(parsed.script);
+        if (with_locator)
+            player.set_press_locator([](std::string_view) { return PressPoint{std::nullopt, "no object 'Panel/Stop'"}; });
+        Input input;
+        ScriptPlayer::Frame actions = player.advance(input, dt, height);
+        input.start_frame();
+        EXPECT_TRUE(player.finished());
+        EXPECT_FALSE(input.mouse_button_down(0));
+        EXPECT_FALSE(input.key_down('u'));
+        const std::string why = with_locator ? "no object 'Panel/Stop'" : "nothing can place a press here";
+        EXPECT_EQ(actions.error, "script flow.txt line 3: press Panel/Stop: " + why);
+    }
+}
+
 TEST(ScriptPlayer, TopLeftPixelBecomesTopRowAndBottomLeftBecomesRowZero) {
     std::vector<Seen> f = play("down 0 0\nmove 0 799\nup 3 799");
     ASSERT_EQ(f.size(), 3u);

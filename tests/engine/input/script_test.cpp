@@ -59,6 +59,7 @@ ScriptCommand touch(int id, TouchPhase ph, float x, float y) {
 }
 ScriptCommand key(int code) { auto c = command(K::Key, 1); c.key = code; return c; }
 ScriptCommand shot(const char* f, int line = 1) { auto c = command(K::Shot, line); c.file = f; return c; }
+ScriptCommand press(const char* path) { auto c = command(K::Press, 1); c.path = path; return c; }
 
 INSTANTIATE_TEST_SUITE_P(
     Script, ScriptGoodLine,
@@ -82,6 +83,9 @@ INSTANTIATE_TEST_SUITE_P(
         GoodCase{"shot out/final.png", shot("out/final.png")},
         GoodCase{"shot my picture.png  # the whole rest of the line", shot("my picture.png")},
         GoodCase{"shot a#1.png", shot("a#1.png")},
+        GoodCase{"press MainMenu/Content/Play", press("MainMenu/Content/Play")},
+        GoodCase{"press  Items/01   # the first card", press("Items/01")},
+        GoodCase{"press Tool Bar/Fill", press("Tool Bar/Fill")},
         GoodCase{"tap 1 2 # trailing comment", at(K::Tap, 1, 2)},
         GoodCase{"tap 1 2\r", at(K::Tap, 1, 2)},
         GoodCase{"quit", command(K::Quit, 1)}));
@@ -126,6 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"touch 0 began 1", "'touch' takes 4 arguments (touch ID PHASE X Y), got 3"},
         BadCase{"key", "'key' takes 1 argument (key NAME), got 0"},
         BadCase{"shot", "'shot' needs a file name (shot FILE)"},
+        BadCase{"press", "'press' needs an object path (press PATH)"},
+        BadCase{"press # nothing", "'press' needs an object path (press PATH)"},
         BadCase{"shot   # only a comment", "'shot' needs a file name (shot FILE)"},
         BadCase{"tap ten 2", "bad number 'ten' for X"},
         BadCase{"tap 1 2px", "bad number '2px' for Y"},

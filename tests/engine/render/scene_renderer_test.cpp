@@ -118,6 +118,32 @@ TEST(SceneRenderer, ASpritesPivotSitsOnItsObjectAndAClipCutsIt) {
     EXPECT_EQ(s.frame.pixel(4, 4), red);
 }
 
+TEST(SceneRenderer, ABorderedSpriteKeepsItsCornersAndStretchesItsMiddle) {
+    Scene s;
+    s.camera("Main", 0, -1);
+    // A 4 x 4 texture with a border of one texel drawn 12 x 6: columns 2..13, rows 1..6.
+    SpriteRenderer& sprite = s.sprite("Plate", white, {12, 6}, {0, 0, 0});
+    sprite.texture = test::coded_texture(4, 4);
+    sprite.border = {1, 1, 1, 1};
+    s.draw();
+    auto texel_x = [&](int px) { return (s.frame.pixel(px, 3).r - 1) / 16; };
+    auto texel_y = [&](int py) { return (s.frame.pixel(5, py).g - 1) / 16; };
+    EXPECT_EQ(texel_x(2), 0);   // the left corner column: one pixel of texel 0
+    EXPECT_EQ(texel_x(3), 1);   // then the stretched middle (texels 1 and 2) ...
+    EXPECT_EQ(texel_x(12), 2);
+    EXPECT_EQ(texel_x(13), 3);  // ... and the right corner column
+    EXPECT_EQ(texel_y(1), 0);
+    EXPECT_EQ(texel_y(6), 3);
+    EXPECT_EQ(s.frame.pixel(1, 3), (Color32{0, 0, 0, 255}));
+    // Too small for its borders: they shrink together, nothing is drawn outside the quad.
+    sprite.size = {2, 2};
+    sprite.border = {2, 2, 2, 2};
+    s.draw();
+    EXPECT_LE(s.frame.pixel(7, 3).r, 16 + 1);  // from the left corner's texels (0 or 1)
+    EXPECT_GE(s.frame.pixel(8, 4).r, 32 + 1);  // from the right corner's (2 or 3)
+    EXPECT_EQ(s.frame.pixel(9, 4), (Color32{0, 0, 0, 255}));
+}
+
 TEST(SceneRenderer, MeshRendererBuildsItsMaterialFromItsFields) {
     Scene s;
     s.camera("Main", 0, -1);

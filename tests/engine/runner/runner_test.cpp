@@ -11,6 +11,8 @@
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 #include "engine/io/png.h"
+#include "engine/render/box_collider.h"
+#include "engine/render/camera.h"
 
 namespace engine {
 namespace {
@@ -95,6 +97,44 @@ TEST(Runner, ScriptTapReachesComponentsOnTheRightFramesWithYFlipped) {
     EXPECT_TRUE(probe.seen[4].up);
     EXPECT_FALSE(probe.seen[4].held || probe.seen[4].down);
     EXPECT_TRUE(probe.seen[5].escape);
+}
+
+// A 20 x 10 button on a 64 x 32 screen, one pixel per world unit: its centre (10, 5) right
+// and up of the screen's middle is pixel (42, 21) from the bottom left.
+void add_button(World& w) {
+    Object& cam = w.create_object("Camera");
+    cam.set_position({0, 0, -10});
+    cam.add_component<Camera>().orthographic_size = 16;
+    Object& panel = w.create_object("Panel");
+    Object& play = w.create_object("Play", &panel);
+    play.set_position({10, 5, 0});
+    play.add_component<BoxCollider>().size = {20, 10, 0};
+}
+
+TEST(Runner, ScriptPressTapsTheMiddleOfTheNamedObjectOrFailsTheRunWithItsLine) {
+    {
+        HeadlessRun run("press Panel/Play\nkey u");
+        add_button(run.runner->world());
+        InputProbe& probe = run.runner->world().create_object("Probe").add_component<InputProbe>();
+        log::Capture quiet;
+        EXPECT_EQ(run.runner->run(), 0);
+        ASSERT_GE(probe.seen.size(), 2u);
+        EXPECT_TRUE(probe.seen[0].down);
+        EXPECT_EQ(probe.seen[0].mouse, (Vec2{42, 21}));
+        EXPECT_TRUE(probe.seen[1].up);
+    }
+    {
+        HeadlessRun run("wait 0.05\npress Panel/Play\nkey u");
+        add_button(run.runner->world());
+        run.runner->world().find_object("Panel")->set_active(false);
+        log::Capture log;
+        EXPECT_EQ(run.runner->run(), 1);
+        EXPECT_EQ(run.runner->stop_reason(), Runner::Stop::ScriptFailed);
+        EXPECT_EQ(run.runner->frames_run(), 4);  // three frames of waiting, then the failed press
+        EXPECT_TRUE(log.contains(log::Level::Error,
+                                 "script test line 2: press Panel/Play: object 'Panel/Play' is inactive (Panel is off)"))
+            << (log.messages(log::Level::Error).empty() ? "" : log.messages(log::Level::Error).front());
+    }
 }
 
 TEST(Runner, ShotWritesTheDrawnFrameAsPngTheWayAPersonReadsIt) {
