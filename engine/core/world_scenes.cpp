@@ -40,6 +40,7 @@ void World::carry_out_scene_load() {
         if (!o->parent_ && !o->keep_) leaving.push_back(o.get());
     for (Object* o : leaving) destroy(*o);
     destroy_pending();
+    mark_changed();  // a new scene: nothing of the old screen stays
     scene_ = number;
     instantiate_all(*scene, nullptr);
 }

@@ -13,10 +13,12 @@
 // rectangle of row spans; unscaled point-sampled opaque textures are copied row by row.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "engine/math/color.h"
+#include "engine/math/rect.h"
 #include "engine/render/camera_view.h"
 #include "engine/render/frame_buffer.h"
 #include "engine/render/span_shading.h"
@@ -43,6 +45,7 @@ struct DrawItem {
     Vec3 scale{1.0f, 1.0f, 1.0f};
     int layer = 0;                       // 0..31, tested against the culling mask
     int sorting_order = 0;
+    const void* source = nullptr;        // who asked for it (the SceneRenderer's change tracking)
 };
 
 struct CameraPass {
@@ -65,10 +68,15 @@ public:
     explicit SoftwareRenderer(Options options) : options_(options) {}
 
     // Renders one camera into frame (see the top of this file). Nothing is drawn outside the
-    // camera's pixel rect or the frame.
-    void render_camera(FrameBuffer& frame, const CameraPass& camera, std::span<const DrawItem> items);
+    // camera's pixel rect or the frame, nor outside `only` when given: those pixels come out
+    // byte for byte as a whole render makes them, and the rest of the frame is left alone.
+    void render_camera(FrameBuffer& frame, const CameraPass& camera, std::span<const DrawItem> items,
+                       std::optional<PixelRect> only = std::nullopt);
     // Renders every camera, lowest depth first; cameras of equal depth keep their order.
-    void render(FrameBuffer& frame, std::span<const CameraPass> cameras, std::span<const DrawItem> items);
+    void render(FrameBuffer& frame, std::span<const CameraPass> cameras, std::span<const DrawItem> items,
+                std::optional<PixelRect> only = std::nullopt);
+    // The pixels a camera draws in a frame: its pixel rect rounded, within the frame.
+    static PixelRect camera_pixels(const FrameBuffer& frame, const CameraPass& camera);
 
     // What the last render_camera drew, for benchmarks and diagnostics.
     struct Counters {
@@ -86,6 +94,7 @@ private:
 
     Options options_;
     Counters counters_;
+    PixelRect draw_;  // the pixels the current camera writes
     std::vector<std::size_t> order_;
     std::vector<std::size_t> by_depth_;  // camera order of one frame, kept to spare an allocation
     std::vector<render_detail::ScreenVertex> screen_;  // the item being drawn
