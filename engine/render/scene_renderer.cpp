@@ -284,6 +284,15 @@ bool SceneRenderer::draw(World& world, FrameBuffer& frame) {
     return !redrawn_.empty();
 }
 
+void SceneRenderer::draw_whole(World& world, FrameBuffer& frame) {
+    passes_.clear();
+    world.for_each<Camera>([&](Camera& camera) {
+        if (camera.active_and_enabled()) passes_.push_back(camera.pass());
+    });
+    collect_items(world);
+    paint(frame, nullptr);
+}
+
 void SceneRenderer::render_camera(World& world, const Camera& camera) {
     FrameBuffer& frame = target();
     collect_items(world);

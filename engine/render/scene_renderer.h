@@ -47,6 +47,9 @@ public:
     const std::vector<PixelRect>& redrawn() const { return redrawn_; }
     // Off: every draw() that finds a change redraws the whole frame (tests compare the two).
     void set_partial_redraws(bool on) { partial_ = on; }
+    // Draws everything into frame, as a full redraw, without looking at or keeping any change
+    // state and without making frame the screen: a reference picture for comparisons.
+    void draw_whole(World& world, FrameBuffer& frame);
 
     // Renders one camera into the screen now. The screen is the frame of the last draw(), or
     // one of set_screen_size() made here before the first. The next draw() redraws it all.
