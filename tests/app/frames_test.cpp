@@ -2,9 +2,11 @@
 // equal a full redraw of the same world, byte for byte, and a screen left alone draws nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "app/app_components.h"
+#include "canvas/pigmora.h"
 #include "canvas/pigmora_components.h"
 #include "engine/backend/headless/headless_backend.h"
 #include "engine/core/component_registry.h"
@@ -76,6 +78,15 @@ TEST(AppFrames, PartialRedrawsEqualFullRedrawsAcrossAPaintingRun) {
         whole.resize(frame.width(), frame.height());
         reference.draw_whole(run.runner->world(), whole);
         ASSERT_EQ(std::memcmp(frame.data(), whole.data(), frame.byte_size()), 0) << "frame " << frames;
+        // What the canvas uploaded in parts is all of what it painted, and the opacity it
+        // kept without a scan is true.
+        if (const auto* canvas = run.runner->world().find_first<chromble::Pigmora>(); canvas && canvas->tex()) {
+            const auto texels = canvas->tex()->raw_data();
+            ASSERT_TRUE(std::equal(texels.begin(), texels.end(), canvas->pixels().begin(), canvas->pixels().end()))
+                << "frame " << frames;
+            if (canvas->tex()->is_opaque())
+                for (std::size_t i = 3; i < texels.size(); i += 4) ASSERT_EQ(texels[i], 255) << "frame " << frames;
+        }
         const auto& redrawn = run.runner->scene_renderer().redrawn();
         if (!redrawn.empty()) ++drawn;
         if (!redrawn.empty() && redrawn[0] != engine::PixelRect{0, 0, frame.width(), frame.height()}) ++partial;
