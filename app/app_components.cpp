@@ -1,13 +1,25 @@
 #include "app/app_components.h"
 
+#include "app/base_panel.h"
 #include "app/game_manager.h"
+#include "app/game_navigation_controller.h"
 #include "app/load_scene_on_start.h"
+#include "app/main_menu.h"
+#include "app/privacy_policy_panel.h"
+#include "app/selection_scene.h"
+#include "app/ser_prol.h"
 
 namespace chromble {
 
 void register_app_components(engine::ComponentRegistry& registry) {
+    registry.add<BasePanel>();
     registry.add<GameManager>();
+    registry.add<GameNavigationController>();
     registry.add<LoadSceneOnStart>();
+    registry.add<MainMenu>();
+    registry.add<PrivacyPolicyPanel>();
+    registry.add<SelectionScene>();
+    registry.add<SerProl>();
 }
 
 }  // namespace chromble

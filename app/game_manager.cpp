@@ -1,5 +1,6 @@
 #include "app/game_manager.h"
 
+#include "catalog/data_provider.h"
 #include "engine/core/log.h"
 
 namespace chromble {
@@ -28,9 +29,17 @@ GameManager::GameManager() : isPanelFirtstTime(true) {}
 
 void GameManager::GetData() {
     engine::log::info("加载");
-    // The catalog builder fills, in this order: categoriesData, animalsData, dinosaursData,
-    // planesData, foodsData, flowersData, carsData, backgroundsData, papersData, stickersData,
-    // colorsData. Until it exists the arrays stay empty.
+    categoriesData = DataProvider::GetCategoriesData();
+    animalsData = DataProvider::GetAnimalsDrawingData();
+    dinosaursData = DataProvider::GetDinosaursData();
+    planesData = DataProvider::GetPlanesData();
+    foodsData = DataProvider::GetFoodData();
+    flowersData = DataProvider::GetFlowersData();
+    carsData = DataProvider::GetCarsData();
+    backgroundsData = DataProvider::GetBackgroundsData();
+    papersData = DataProvider::GetPapersData();
+    stickersData = DataProvider::GetStickersData();
+    colorsData = DataProvider::GetColorsData();
 }
 
 void GameManager::PauseGame() {

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/catalog_item.h"
 #include "app/singleton.h"
+#include "catalog/catalog_item.h"
 #include "engine/core/class_info.h"
 #include "engine/math/color.h"
 
@@ -32,22 +32,22 @@ public:
     std::int32_t colorIndex = 0;     // 0-based index into colors
     engine::Ref<Pigmora> pigmora;    // set by the canvas when it is set up
     std::vector<engine::Color> colors;  // authored; colour number n is colors[n - 1]
-    std::vector<CatalogItem> categoriesData;
-    std::vector<CatalogItem> animalsData;
-    std::vector<CatalogItem> carsData;
-    std::vector<CatalogItem> dinosaursData;
-    std::vector<CatalogItem> foodsData;
-    std::vector<CatalogItem> planesData;
-    std::vector<CatalogItem> flowersData;
-    std::vector<CatalogItem> backgroundsData;
-    std::vector<CatalogItem> stickersData;
-    std::vector<CatalogItem> papersData;
-    std::vector<CatalogItem> colorsData;
+    CatalogArray categoriesData;
+    CatalogArray animalsData;
+    CatalogArray carsData;
+    CatalogArray dinosaursData;
+    CatalogArray foodsData;
+    CatalogArray planesData;
+    CatalogArray flowersData;
+    CatalogArray backgroundsData;
+    CatalogArray stickersData;
+    CatalogArray papersData;
+    CatalogArray colorsData;
     bool isPanelFirtstTime;
     GameMode initialMode = GameMode::colorMode;
     bool isPaused = false;
 
-    // Logs "加载" and fills the catalog arrays.
+    // Logs "加载" and fills the eleven catalog arrays from DataProvider.
     void GetData();
     // Stops scaled time (time scale 0) / starts it again (time scale 1).
     void PauseGame();

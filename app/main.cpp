@@ -2,22 +2,11 @@
 
 #include <cstdio>
 
-#include "app/app_components.h"
-#include "canvas/pigmora_components.h"
+#include "app/all_components.h"
 #include "engine/command_line.h"
 #include "engine/core/component_registry.h"
 #include "engine/runner.h"
-
-namespace {
-
-// Every app library that has component classes adds them here, one call per library, before
-// the first scene is read (the engine's own layers register themselves in the runner).
-void register_app_components(engine::ComponentRegistry& registry) {
-    chromble::register_app_components(registry);     // chromble_app
-    chromble::register_canvas_components(registry);  // chromble_pigmora
-}
-
-}  // namespace
+#include "host/desktop_host.h"
 
 int main(int argc, char** argv) {
     engine::CommandLine command_line = engine::parse_command_line(argc, argv);
@@ -29,9 +18,13 @@ int main(int argc, char** argv) {
         std::fputs(engine::command_line_help().c_str(), stdout);
         return 0;
     }
-    register_app_components(engine::component_registry());
+    chromble::register_all_components(engine::component_registry());
 
     engine::Runner::Created created = engine::Runner::create(command_line.options);
     if (!created.runner) return created.exit_code;
+    // On the desktop a stand-in plays the publisher's host activity (see host/desktop_host.h).
+    engine::Runner& runner = *created.runner;
+    chromble::DesktopHost::Install(runner.host_bridge(), &runner.application(),
+                                   chromble::ReadDesktopHostConfig(runner.application().data_folder()));
     return created.runner->run();
 }

@@ -1,4 +1,4 @@
-// Creating a canvas: the app's scene 1 (the canvas over the outline picture Drawings/1/1)
+// Creating a canvas: the canvas scene 2 (the canvas over the outline picture Drawings/1/1)
 // loaded afresh in a running app on the headless backend, through its first frame: the
 // creation handler's mask read, buffers, quad and texture, then the first-frame handler, the
 // frame's input, upload and drawing. For scale, a steady frame of the same scene.
@@ -8,12 +8,11 @@
 #include <chrono>
 #include <filesystem>
 
-#include "app/app_components.h"
+#include "app/all_components.h"
 #include "bench/bench_names.h"
 #include "bench/bench_pictures.h"
 #include "bench/child_run.h"
 #include "canvas/pigmora.h"
-#include "canvas/pigmora_components.h"
 #include "engine/core/log.h"
 #include "engine/runner.h"
 
@@ -21,7 +20,7 @@ namespace chromble::bench {
 
 namespace {
 
-// The running app on the headless backend that has opened scene 1, shared by every run of
+// The running app on the headless backend that has opened the canvas scene 2, shared by every run of
 // these benchmarks: the app state is a process-wide singleton that takes the end of its
 // first World for the end of the run, so a process holds one app, as the real one does.
 // Its runner is null, with `why` set, when the app cannot start or the scene holds no set-up
@@ -52,11 +51,10 @@ void open_canvas_app(CanvasApp& a) {
         a.why = "cannot make a temporary data folder";
         return;
     }
-    chromble::register_app_components(engine::component_registry());
-    chromble::register_canvas_components(engine::component_registry());
+    chromble::register_all_components(engine::component_registry());
     engine::RunOptions options;
     options.headless = true;
-    options.first_scene = 1;
+    options.first_scene = 2;
     options.data_dir = a.data;
     engine::Runner::Created created = engine::Runner::create(options);
     if (!created.runner) {
@@ -70,7 +68,7 @@ void open_canvas_app(CanvasApp& a) {
         canvas = created.runner->world().find_first<Pigmora>();
     }
     if (canvas == nullptr || !canvas->ready()) {
-        a.why = "scene 1 has no canvas that finished its set-up";
+        a.why = "scene 2 has no canvas that finished its set-up";
         return;
     }
     a.runner = std::move(created.runner);
@@ -94,7 +92,7 @@ void canvas_first_frame(benchmark::State& state, bool reload) {
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         if (reload) {
-            runner.world().load_scene(1);
+            runner.world().load_scene(2);
             runner.step();  // the old scene's last frame; the new one is created at its end
         }
         runner.step();

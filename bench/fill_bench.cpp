@@ -1,4 +1,4 @@
-// Fills: each of our four fills and the lock area, against OpenCV and the plain queue walk, on
+// Fills: each of our fills and the lock area, against OpenCV and the plain queue walk, on
 // the same starting pixels and seed. Each iteration puts the starting pixels back outside the
 // timed region, so every timed fill does the whole job again.
 
@@ -30,6 +30,7 @@ constexpr RegionOperation kOperations[] = {
     RegionOperation::FloodFillWithTreshold,
     RegionOperation::FloodFillMaskOnly,
     RegionOperation::FloodFillMaskOnlyWithThreshold,
+    RegionOperation::FloodFillMaskAndPixels,
     RegionOperation::LockAreaFill,
 };
 

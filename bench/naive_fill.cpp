@@ -1,5 +1,6 @@
 #include "bench/naive_fill.h"
 
+#include <algorithm>
 #include <queue>
 
 namespace chromble::bench {
@@ -8,11 +9,14 @@ using canvas::RegionOperation;
 
 std::size_t naive_fill(RegionOperation operation, canvas::PixelView pixels, canvas::ConstPixelView mask,
                        std::vector<std::uint8_t>& lockMask, int x, int y, const canvas::FillSettings& settings) {
-    const bool from_mask = canvas::ReadsMask(operation);
+    // The fills bounded by both layers test the painted colour and, besides, the mask.
+    const bool both = operation == RegionOperation::FloodFillMaskAndPixels ||
+                      operation == RegionOperation::FloodFillMaskAndPixelsWithThreshold;
+    const bool from_mask = canvas::ReadsMask(operation) && !both;
     const bool paints = operation == RegionOperation::FloodFill ||
                         operation == RegionOperation::FloodFillWithTreshold ||
                         operation == RegionOperation::FloodFillMaskOnly ||
-                        operation == RegionOperation::FloodFillMaskOnlyWithThreshold;
+                        operation == RegionOperation::FloodFillMaskOnlyWithThreshold || both;
     const bool marks = operation != RegionOperation::FloodFill;
     const std::uint8_t* source = from_mask ? mask.data : pixels.data;
     const int width = pixels.width;
@@ -24,6 +28,8 @@ std::size_t naive_fill(RegionOperation operation, canvas::PixelView pixels, canv
     // 1. The seed colour.
     const int i = 4 * (width * y + x);
     const std::uint8_t seed[4] = {source[i], source[i + 1], source[i + 2], source[i + 3]};
+    std::uint8_t mask_seed[4] = {0, 0, 0, 0};
+    if (both) std::copy(mask.data + i, mask.data + i + 4, mask_seed);
     const bool black = seed[3] != 0 && seed[0] == 0 && seed[1] == 0 && seed[2] == 0;
     const bool seed_is_paint = seed[0] == paint[0] && seed[1] == paint[1] && seed[2] == paint[2] && seed[3] == paint[3];
 
@@ -31,6 +37,8 @@ std::size_t naive_fill(RegionOperation operation, canvas::PixelView pixels, canv
     switch (operation) {
         case RegionOperation::FloodFill:
         case RegionOperation::FloodFillWithTreshold:
+        case RegionOperation::FloodFillMaskAndPixels:
+        case RegionOperation::FloodFillMaskAndPixelsWithThreshold:
             if ((black && !settings.canDrawOnBlack) || seed_is_paint) return 0;
             break;
         case RegionOperation::FloodFillMaskOnly:
@@ -56,12 +64,14 @@ std::size_t naive_fill(RegionOperation operation, canvas::PixelView pixels, canv
     const auto channel_matches = [&](std::uint8_t v, int k) {
         switch (operation) {
             case RegionOperation::FloodFill:
-            case RegionOperation::FloodFillMaskOnly: return v == seed[k];
+            case RegionOperation::FloodFillMaskOnly:
+            case RegionOperation::FloodFillMaskAndPixels:
+            case RegionOperation::LockAreaFillMaskOnly: return v == seed[k];
             case RegionOperation::FloodFillWithTreshold:
             case RegionOperation::FloodFillMaskOnlyWithThreshold:
+            case RegionOperation::FloodFillMaskAndPixelsWithThreshold:
             case RegionOperation::LockAreaFillWithThresholdMaskOnly: return canvas::CompareThreshold(v, seed[k], t);
-            case RegionOperation::LockAreaFill:
-            case RegionOperation::LockAreaFillMaskOnly: return v == seed[k] || v == paint[k];
+            case RegionOperation::LockAreaFill: return v == seed[k] || v == paint[k];
             case RegionOperation::LockMaskFillWithThreshold:
                 return canvas::CompareThreshold(v, seed[k], t) || canvas::CompareThreshold(v, paint[k], t);
         }
@@ -70,6 +80,7 @@ std::size_t naive_fill(RegionOperation operation, canvas::PixelView pixels, canv
     const auto matches = [&](int n) {
         for (int k = 0; k < 4; ++k) {
             if (!channel_matches(source[n + k], k)) return false;
+            if (both && mask.data[n + k] != mask_seed[k]) return false;
         }
         return true;
     };

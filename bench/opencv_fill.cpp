@@ -140,6 +140,17 @@ std::size_t OpenCvFill::run() {
             s.pixels32.setTo(cv::Scalar(packed(s.settings.paintColor)), s.fill_mask_inner);
             return static_cast<std::size_t>(area);
         }
+        case RegionOperation::FloodFillMaskAndPixels: {
+            // OpenCV's fill mask blocks where it is not zero: block every pixel whose mask
+            // differs from the mask's seed pixel, then fill the exact colour around it.
+            const std::size_t at = 4 * (static_cast<std::size_t>(seed.y) * kCanvasWidth + static_cast<std::size_t>(seed.x));
+            std::int32_t mask_seed;
+            std::memcpy(&mask_seed, s.scene->mask.data() + at, 4);
+            cv::compare(s.mask32, cv::Scalar(static_cast<double>(mask_seed)), s.fill_mask_inner, cv::CMP_NE);
+            return static_cast<std::size_t>(cv::floodFill(s.pixels32, s.fill_mask, seed,
+                                                          cv::Scalar(packed(s.settings.paintColor)), nullptr,
+                                                          cv::Scalar(0), cv::Scalar(0), kConnect | kMarkOne));
+        }
         case RegionOperation::LockAreaFill:
             // OpenCV has no "seed or paint colour" test; on these pictures, where no pixel has
             // the paint colour yet, the exact area is the same set.

@@ -83,7 +83,7 @@ std::vector<Row> rows() {
     const RegionOperation operations[] = {RegionOperation::FloodFill, RegionOperation::FloodFillWithTreshold,
                                           RegionOperation::FloodFillMaskOnly,
                                           RegionOperation::FloodFillMaskOnlyWithThreshold,
-                                          RegionOperation::LockAreaFill};
+                                          RegionOperation::FloodFillMaskAndPixels, RegionOperation::LockAreaFill};
     for (RegionOperation op : operations) {
         const std::string op_name(canvas::to_string(op));
         for (const FillScene& s : bench_pictures().scenes) {

@@ -27,8 +27,14 @@ void CanvasKeyControls::on_frame() {
         pigmora->SetDrawModeFill();
         engine::log::info("Canvas controls: tap-to-fill");
     }
-    if (pressed('s')) NextBrushShape(*pigmora);
-    if (pressed('p')) NextPattern(*pigmora);
+    if (pressed('s')) {
+        pigmora->NextBrushShape();
+        engine::log::info("Canvas controls: brush shape ", pigmora->selectedBrush + 1);
+    }
+    if (pressed('p')) {
+        pigmora->NextPattern();
+        engine::log::info("Canvas controls: pattern ", pigmora->selectedPattern + 1);
+    }
     if (pressed('c')) {
         const GameManager* state = GameManager::Instance();
         const auto count = state ? static_cast<std::int32_t>(state->colors.size()) : 0;
@@ -37,8 +43,8 @@ void CanvasKeyControls::on_frame() {
         if (state) SelectColor((state->colorIndex + 1) % palette + 1);
     }
     if (pressed('e')) SelectColor(kEraserColorNumber);
-    if (pressed('j')) ChangeBrushSize(*pigmora, -2);
-    if (pressed('k')) ChangeBrushSize(*pigmora, 2);
+    if (pressed('j')) pigmora->SmallerBrush();
+    if (pressed('k')) pigmora->LargerBrush();
     if (pressed('t')) {
         pigmora->useThreshold = !pigmora->useThreshold;
         engine::log::info("Canvas controls: threshold fills ", pigmora->useThreshold ? "on" : "off");
@@ -55,6 +61,7 @@ void CanvasKeyControls::on_frame() {
         pigmora->ClearImage();
         engine::log::info("Canvas controls: cleared");
     }
+    if (pressed('r')) pigmora->DoRedo();
 }
 
 void CanvasKeyControls::SelectColor(std::int32_t number) {
@@ -68,29 +75,6 @@ void CanvasKeyControls::SelectColor(std::int32_t number) {
     state->colorIndex = number - 1;
     pigmora->paintColor = engine::round_to_color32(state->colors[static_cast<std::size_t>(number - 1)]);
     engine::log::info("Canvas controls: colour ", number);
-}
-
-void CanvasKeyControls::NextBrushShape(Pigmora& pigmora) {
-    const auto count = static_cast<std::int32_t>(pigmora.customBrushes.size());
-    if (count == 0) return;
-    // Choosing a shape again re-reads it, so it takes the current palette colour.
-    if (pigmora.drawMode == DrawMode::CustomBrush) pigmora.selectedBrush = (pigmora.selectedBrush + 1) % count;
-    pigmora.SetDrawModeShapes();
-    pigmora.ReadCurrentCustomBrush();
-    engine::log::info("Canvas controls: brush shape ", pigmora.selectedBrush + 1);
-}
-
-void CanvasKeyControls::NextPattern(Pigmora& pigmora) {
-    const auto count = static_cast<std::int32_t>(pigmora.customPatterns.size());
-    if (count == 0) return;
-    if (pigmora.drawMode == DrawMode::Pattern) pigmora.selectedPattern = (pigmora.selectedPattern + 1) % count;
-    pigmora.SetDrawModePattern();
-    pigmora.ReadCurrentCustomPattern();
-    engine::log::info("Canvas controls: pattern ", pigmora.selectedPattern + 1);
-}
-
-void CanvasKeyControls::ChangeBrushSize(Pigmora& pigmora, std::int32_t step) {
-    pigmora.SetBrushSize(std::clamp(pigmora.brushSize + step, pigmora.brushSizeMin, pigmora.brushSizeMax));
 }
 
 }  // namespace chromble

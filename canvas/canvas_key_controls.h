@@ -5,7 +5,8 @@
 //   b  round brush            f  tap-to-fill           s  next brush shape   p  next pattern
 //   c  next palette colour    e  eraser (colour 31)    j / k  smaller / larger brush
 //   t  threshold fills on/off m  fills search the outline layer on/off
-//   l  lock area on/off       x  clear                 (u, undo, is the canvas's own key)
+//   l  lock area on/off       x  clear                 r  redo
+//   (u, undo, is the canvas's own key)
 //
 // Colours come from the app state's colour table and become paint bytes by rounding, as the
 // palette does. Every change is logged, so a scripted run shows what it switched.
@@ -34,11 +35,6 @@ public:
 
 protected:
     void on_frame() override;
-
-private:
-    void NextBrushShape(Pigmora& pigmora);
-    void NextPattern(Pigmora& pigmora);
-    void ChangeBrushSize(Pigmora& pigmora, std::int32_t step);
 };
 
 }  // namespace chromble

@@ -160,6 +160,47 @@ struct NearSeedOrPaintMatch {
     std::uint32_t seed;
 };
 
+// A match that also asks a second layer, the guide (the mask layer): a pixel is inside only
+// when its guide pixel equals the guide's seed pixel and its own colour passes `Inner`. Runs of
+// plain seed colour are checked first, in both layers at once.
+template <class Inner>
+struct GuidedMatch {
+    static constexpr bool kGuided = true;
+    static constexpr bool kSeedFirst = true;
+    GuidedMatch(const Inner& inner_, std::uint32_t guide_seed_)
+        : inner(inner_), seed(inner_.seed), guide_seed(guide_seed_) {
+#if CHROMBLE_FILL_SSE2
+        seed4 = _mm_set1_epi32(static_cast<int>(seed));
+        guide4 = _mm_set1_epi32(static_cast<int>(guide_seed));
+#endif
+    }
+    bool test(std::uint32_t v, std::uint32_t guide) const { return guide == guide_seed && inner.test(v); }
+#if CHROMBLE_FILL_SSE2
+    __m128i test4(__m128i v, __m128i guide) const {
+        return _mm_and_si128(_mm_cmpeq_epi32(guide, guide4), inner.test4(v));
+    }
+    __m128i seed4;
+    __m128i guide4;
+#endif
+    Inner inner;
+    std::uint32_t seed;
+    std::uint32_t guide_seed;
+};
+
+template <class Match>
+constexpr bool is_guided = requires { requires Match::kGuided; };
+
+// Whether the pixel at byte offset `at` passes the match (reading the guide when it has one).
+template <class Match>
+bool matches_at(const Match& match, const std::uint8_t* source, const std::uint8_t* guide, std::size_t at) {
+    if constexpr (is_guided<Match>) {
+        return match.test(load_pixel(source + at), load_pixel(guide + at));
+    } else {
+        (void)guide;
+        return match.test(load_pixel(source + at));
+    }
+}
+
 // Writes `value` into `count` consecutive 4-byte slots starting at `at`.
 inline void fill_run(std::uint8_t* at, int count, std::uint32_t value) {
 #if CHROMBLE_FILL_SSE2
@@ -196,13 +237,22 @@ inline bool all16(const std::uint8_t* at, std::uint32_t value) {
 template <class Match, bool kReadLock, bool kPaint, bool kMark>
 class RowWalker {
 public:
+    // `guide`: the second layer a guided match reads (see GuidedMatch); null for the others.
     RowWalker(const Match& match, const std::uint8_t* source, std::uint8_t* lock, std::uint8_t* target,
-              std::uint32_t paint, std::uint32_t mark, int width)
-        : match_(match), source_(source), lock_(lock), target_(target), paint_(paint), mark_(mark), width_(width) {}
+              std::uint32_t paint, std::uint32_t mark, int width, const std::uint8_t* guide = nullptr)
+        : match_(match),
+          source_(source),
+          guide_(guide),
+          lock_(lock),
+          target_(target),
+          paint_(paint),
+          mark_(mark),
+          width_(width) {}
 
     void select_row(int row) {
         const std::size_t offset = 4 * static_cast<std::size_t>(width_) * static_cast<std::size_t>(row);
         row_.source = source_ + offset;
+        if constexpr (is_guided<Match>) row_.guide = guide_ + offset;
         if constexpr (kReadLock || kMark) row_.lock = lock_ + offset;
         if constexpr (kPaint) row_.target = target_ + offset;
     }
@@ -265,10 +315,7 @@ public:
         // test pixel by pixel only around anything else.
         const int start = x;
         for (;;) {
-            while (x + 16 <= end && all16(row.source + 4 * x, match.seed) &&
-                   (!kReadLock || all16(row.lock + 4 * x, 0))) {
-                x += 16;
-            }
+            while (x + 16 <= end && plain16(match, row, x)) x += 16;
             const int stop = x + 16 < end ? x + 16 : end;
             while (x < stop && inside(match, row, x)) ++x;
             if (x < stop || x == end) break;
@@ -315,6 +362,7 @@ public:
 private:
     struct Row {
         const std::uint8_t* source = nullptr;
+        const std::uint8_t* guide = nullptr;
         std::uint8_t* lock = nullptr;
         std::uint8_t* target = nullptr;
     };
@@ -323,7 +371,19 @@ private:
         if constexpr (kReadLock) {
             if (load_pixel(row.lock + 4 * x) != 0) return false;
         }
-        return match.test(load_pixel(row.source + 4 * x));
+        return matches_at(match, row.source, row.guide, 4 * static_cast<std::size_t>(x));
+    }
+
+    // Whether columns x .. x + 15 are all plain seed colour (in the guide too) and not taken.
+    static bool plain16(const Match& match, const Row& row, int x) {
+        if (!all16(row.source + 4 * x, match.seed)) return false;
+        if constexpr (is_guided<Match>) {
+            if (!all16(row.guide + 4 * x, match.guide_seed)) return false;
+        }
+        if constexpr (kReadLock) {
+            if (!all16(row.lock + 4 * x, 0)) return false;
+        }
+        return true;
     }
 
     static void take(const Row& row, int left, int end, std::uint32_t paint, std::uint32_t mark) {
@@ -335,7 +395,12 @@ private:
     // All ones in the 32-bit lane of each of columns x .. x + 3 that is inside.
     static __m128i inside_lanes(const Match& match, const Row& row, int x) {
         const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row.source + 4 * x));
-        __m128i in = match.test4(pixels);
+        __m128i in;
+        if constexpr (is_guided<Match>) {
+            in = match.test4(pixels, _mm_loadu_si128(reinterpret_cast<const __m128i*>(row.guide + 4 * x)));
+        } else {
+            in = match.test4(pixels);
+        }
         if constexpr (kReadLock) {
             const __m128i lock = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row.lock + 4 * x));
             in = _mm_and_si128(in, _mm_cmpeq_epi32(lock, _mm_setzero_si128()));
@@ -347,6 +412,10 @@ private:
         const auto seed_lanes = [&](int at) {
             const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row.source + 4 * at));
             __m128i in = _mm_cmpeq_epi32(pixels, match.seed4);
+            if constexpr (is_guided<Match>) {
+                const __m128i guide = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row.guide + 4 * at));
+                in = _mm_and_si128(in, _mm_cmpeq_epi32(guide, match.guide4));
+            }
             if constexpr (kReadLock) {
                 const __m128i lock = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row.lock + 4 * at));
                 in = _mm_and_si128(in, _mm_cmpeq_epi32(lock, _mm_setzero_si128()));
@@ -368,6 +437,7 @@ private:
 
     const Match match_;
     const std::uint8_t* source_;
+    const std::uint8_t* guide_;
     std::uint8_t* lock_;
     std::uint8_t* target_;
     std::uint32_t paint_;

@@ -5,7 +5,9 @@
 // pixel, pixel (x, y) at byte 4 * (texWidth * y + x), row 0 at the bottom. It is the canvas
 // texture's own raw layout, so painting is plain byte writes and showing it is one bulk upload
 // per frame (UpdateTexture). Side buffers of the same size: the mask layer (the outline or the
-// paper), the clearing picture, the one-step undo copy and the lock mask.
+// paper), the clearing picture, the undo copy and the lock mask. With undoSteps above 1 the undo
+// copy is the start of a history: each press's changes become a step of compressed tiles
+// (UndoHistory) that DoUndo and DoRedo walk through.
 //
 // Set-up happens when the canvas object is created (on_create: mask picture, size, quad,
 // texture, buffers, brush shape); on its first frame it registers itself with the app state.
@@ -31,6 +33,7 @@
 #include "canvas/pixel_view.h"
 #include "canvas/region_fill.h"
 #include "canvas/shape_brush.h"
+#include "canvas/undo_history.h"
 #include "engine/core/class_info.h"
 #include "engine/core/component.h"
 #include "engine/input/input.h"
@@ -48,8 +51,9 @@ class Pigmora : public engine::Component {
 public:
     static constexpr const char* class_name = "Pigmora";
     // Fields by their names below; methods: ChangeNailTexture, ReadCurrentCustomBrush,
-    // ReadCurrentCustomPattern, DoUndo, ClearImage, ClearImageWithImage, SetBrushSize (int),
-    // SetDrawModeBrush, SetDrawModeShapes, SetDrawModeFill, SetDrawModePattern, HideUI, ShowUI.
+    // ReadCurrentCustomPattern, DoUndo, DoRedo, ClearImage, ClearImageWithImage, SetBrushSize
+    // (int), SmallerBrush, LargerBrush, SetDrawModeBrush, SetDrawModeShapes, SetDrawModeFill,
+    // SetDrawModePattern, NextBrushShape, NextPattern, HideUI, ShowUI.
     static void describe(engine::ClassBuilder<Pigmora>& c);
 
     static constexpr float BASE_WIDTH = 800.0f;   // not read by the canvas
@@ -72,6 +76,9 @@ public:
     DrawMode drawMode = DrawMode::Default;
     bool useLockArea = false;                     // a press computes a lock area that confines the brushes
     bool useMaskLayerOnly = false;                // region searches read the mask layer
+    // Fills are bounded by the mask layer and by what the child painted, both (FloodFillMaskAndPixels);
+    // takes precedence over useMaskLayerOnly for fills, while the lock area still follows it.
+    bool useMaskLayerAndPixels = false;
     bool useThreshold = false;                    // region searches match within paintThreshold
     std::uint8_t paintThreshold = 128;            // per-channel tolerance of threshold searches
     bool canDrawOnBlack = true;                   // fills may begin on opaque black
@@ -87,7 +94,10 @@ public:
     std::int32_t selectedBrush = 0;   // index into customBrushes
     std::vector<engine::AssetPtr<engine::Texture2D>> customPatterns;
     std::int32_t selectedPattern = 0;                 // index into customPatterns
-    bool undoEnabled = false;                         // keep the one-step undo copy
+    bool undoEnabled = false;                         // keep the undo copy
+    // Steps DoUndo can take back. 1: the single undo copy, restored as often as asked, no
+    // redo. More: a history with redo, within kUndoHistoryBytes.
+    std::int32_t undoSteps = 1;
     bool textureNeedsUpdate = false;                  // pixels changed since the last upload
     bool useNewUI = false;                            // cleared at creation; not otherwise read
     engine::Ref<engine::Object> hintTexture;          // hidden by every touch on the screen
@@ -149,6 +159,10 @@ public:
     void FloodFillWithTreshold(std::int32_t x, std::int32_t y);
     void FloodFillMaskOnly(std::int32_t x, std::int32_t y);
     void FloodFillMaskOnlyWithThreshold(std::int32_t x, std::int32_t y);
+    // Bounded by the outline and by the child's own lines: the area whose mask pixel equals the
+    // seed's and whose painted colour equals the seed's (or is within paintThreshold of it).
+    void FloodFillMaskAndPixels(std::int32_t x, std::int32_t y);
+    void FloodFillMaskAndPixelsWithThreshold(std::int32_t x, std::int32_t y);
     void LockAreaFill(std::int32_t x, std::int32_t y);
     void LockAreaFillMaskOnly(std::int32_t x, std::int32_t y);
     void LockMaskFillWithThreshold(std::int32_t x, std::int32_t y);
@@ -159,8 +173,16 @@ public:
     bool CompareThreshold(std::uint8_t a, std::uint8_t b) const;
 
     // ---- Whole picture (pigmora_picture.cpp) -------------------------------------------
-    // Restores the picture from before the last press or clear; nothing without undo.
+    // The stored steps of the history, both ways, stay within this (the undo copy itself is
+    // one canvas more): 30 steps of strokes and fills take far less.
+    static constexpr std::size_t kUndoHistoryBytes = 6u << 20;
+
+    // Restores the picture from before the last press or clear; nothing without undo. With a
+    // history, each call goes one step further back.
     void DoUndo();
+    // Takes the last undone step again; nothing once the child has painted since, or with
+    // undoSteps 1.
+    void DoRedo();
     // Takes the undo copy, then fills clearColor (or the clearing picture) and uploads.
     void ClearImage();
     // Copies the clearing picture into pixels and uploads; no undo copy. Logs a warning and
@@ -177,10 +199,18 @@ public:
     engine::AssetPtr<engine::Texture2D> GetScreenshot();
     // Logs newSize and sets brushSize to it, unclamped.
     void SetBrushSize(std::int32_t newSize);
+    // brushSize two smaller or larger, kept within brushSizeMin..brushSizeMax.
+    void SmallerBrush();
+    void LargerBrush();
     void SetDrawModeBrush();    // Default
     void SetDrawModeShapes();   // CustomBrush
     void SetDrawModeFill();     // FloodFill
     void SetDrawModePattern();  // Pattern
+    // Brush shape mode with the selected shape, re-read (so it takes the current colour); when
+    // already in that mode, the next shape first. Nothing without shapes.
+    void NextBrushShape();
+    // Pattern mode likewise, with the next pattern when already in it.
+    void NextPattern();
     void HideUI() {}
     void ShowUI() {}
 
@@ -195,6 +225,7 @@ public:
     const std::vector<std::uint8_t>& maskPixels() const { return maskPixels_; }
     const std::vector<std::uint8_t>& clearPixels() const { return clearPixels_; }
     const std::vector<std::uint8_t>& undoPixels() const { return undoPixels_; }
+    const canvas::UndoHistory& undoHistory() const { return history_; }
     const std::vector<std::uint8_t>& lockMaskPixels() const { return lockMaskPixels_; }
     const engine::AssetPtr<engine::Texture2D>& tex() const { return tex_; }
     float scaleAdjust() const { return scaleAdjust_; }
@@ -249,6 +280,9 @@ private:
     void PaintAt(engine::Vec2 position, bool fill);
     void JoinLine(engine::Vec2 from, engine::Vec2 to);
     void TakeUndoCopy();
+    // With a history: the changes since the undo copy was taken become its newest step.
+    void RecordUndoStep();
+    bool HasHistory() const { return undoEnabled && undoSteps > 1; }
     void LockAreaAt(engine::Vec2 position);
     bool OnCanvas(std::int32_t x, std::int32_t y) const;
 
@@ -308,6 +342,7 @@ private:
     canvas::ShapeBrush shapeBrush_;
     canvas::PatternStamp patternStamp_;
     canvas::RegionFill regionFill_;
+    canvas::UndoHistory history_;
     PendingUpload pendingUpload_;
 };
 

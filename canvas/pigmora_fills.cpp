@@ -38,6 +38,12 @@ void Pigmora::FloodFillMaskOnly(std::int32_t x, std::int32_t y) { RunRegion(Regi
 void Pigmora::FloodFillMaskOnlyWithThreshold(std::int32_t x, std::int32_t y) {
     RunRegion(RegionOperation::FloodFillMaskOnlyWithThreshold, x, y);
 }
+void Pigmora::FloodFillMaskAndPixels(std::int32_t x, std::int32_t y) {
+    RunRegion(RegionOperation::FloodFillMaskAndPixels, x, y);
+}
+void Pigmora::FloodFillMaskAndPixelsWithThreshold(std::int32_t x, std::int32_t y) {
+    RunRegion(RegionOperation::FloodFillMaskAndPixelsWithThreshold, x, y);
+}
 void Pigmora::LockAreaFill(std::int32_t x, std::int32_t y) { RunRegion(RegionOperation::LockAreaFill, x, y); }
 void Pigmora::LockAreaFillMaskOnly(std::int32_t x, std::int32_t y) {
     RunRegion(RegionOperation::LockAreaFillMaskOnly, x, y);

@@ -46,7 +46,15 @@ bool Pigmora::OnCanvas(std::int32_t x, std::int32_t y) const {
 
 void Pigmora::TakeUndoCopy() {
     // No copy exists when undo was switched on after set-up; then there is nothing to keep.
-    if (undoEnabled && undoPixels_.size() == pixels_.size()) undoPixels_ = pixels_;
+    if (!undoEnabled || undoPixels_.size() != pixels_.size()) return;
+    RecordUndoStep();  // what the last press (or clear) changed
+    undoPixels_ = pixels_;
+}
+
+void Pigmora::RecordUndoStep() {
+    if (!HasHistory() || undoPixels_.size() != pixels_.size()) return;
+    history_.SetLimits(undoSteps, kUndoHistoryBytes);
+    history_.Record(undoPixels_, pixels_, texWidth_, texHeight_);
 }
 
 void Pigmora::LockAreaAt(Vec2 position) {
@@ -64,7 +72,7 @@ void Pigmora::PaintAt(Vec2 position, bool fill) {
         case DrawMode::CustomBrush: DrawCustomBrush(x, y); break;
         case DrawMode::FloodFill:
             if (fill && OnCanvas(x, y)) {
-                RunRegion(canvas::ChooseFill(useThreshold, useMaskLayerOnly), x, y);
+                RunRegion(canvas::ChooseFill(useThreshold, useMaskLayerOnly, useMaskLayerAndPixels), x, y);
                 pendingUpload_.add_whole(paintColor.a != 255);
             } else {
                 pendingUpload_.add({}, false);  // a held press that fills nothing uploads nothing
@@ -90,6 +98,7 @@ void Pigmora::MousePaint() {
     if (!input || !ready_) return;
 
     if (input->key_down('u')) DoUndo();
+    if (input->pointer_consumed(engine::Input::kMousePointer)) return;  // a press on the UI
 
     const bool pressed = input->mouse_button_down(0);
     if (pressed) {
@@ -113,7 +122,9 @@ void Pigmora::MousePaint() {
             pixelUVOld_ = pixelUV_;
             wentOutside_ = false;
         }
-        PaintAt(pixelUV_, !same_position(pixelUVOld_, pixelUV_));
+        // Every press fills, also on the spot of the last one (another colour, after an undo);
+        // a held pointer fills again only where it moved to.
+        PaintAt(pixelUV_, pressed || !same_position(pixelUVOld_, pixelUV_));
         textureNeedsUpdate = true;
     }
 
@@ -143,7 +154,7 @@ void Pigmora::TouchPaint() {
     for (int i = 0; i < input->touch_count(); ++i) {
         touch_ = input->touch(i);
         const int id = touch_.finger_id;
-        if (id < 0 || id >= kMaxFingers) continue;
+        if (id < 0 || id >= kMaxFingers || input->pointer_consumed(id)) continue;
         Vec2& current = pixelUVs_[static_cast<std::size_t>(id)];
         Vec2& previous = pixelUVOlds_[static_cast<std::size_t>(id)];
         const bool began = touch_.phase == engine::TouchPhase::Began;

@@ -1,4 +1,4 @@
-// Pigmora's whole-picture operations: one-step undo, clearing, reading the picture back, and
+// Pigmora's whole-picture operations: undo and redo, clearing, reading the picture back, and
 // the small setters that controls call.
 
 #include <algorithm>
@@ -19,8 +19,23 @@ using engine::Texture2D;
 
 void Pigmora::DoUndo() {
     if (!undoEnabled || undoPixels_.size() != pixels_.size() || pixels_.empty()) return;
-    std::memcpy(pixels_.data(), undoPixels_.data(), pixels_.size());
-    Upload(undoPixels_);
+    if (!HasHistory()) {
+        std::memcpy(pixels_.data(), undoPixels_.data(), pixels_.size());
+        Upload(undoPixels_);
+        return;
+    }
+    RecordUndoStep();  // the changes since the last press are the newest step
+    if (!history_.Undo(pixels_)) return;
+    undoPixels_ = pixels_;
+    Upload(pixels_);
+}
+
+void Pigmora::DoRedo() {
+    if (!HasHistory() || undoPixels_.size() != pixels_.size() || pixels_.empty()) return;
+    RecordUndoStep();  // painting since the last undo drops the steps to redo
+    if (!history_.Redo(pixels_)) return;
+    undoPixels_ = pixels_;
+    Upload(pixels_);
 }
 
 void Pigmora::ClearImage() {
@@ -114,9 +129,28 @@ void Pigmora::SetBrushSize(std::int32_t newSize) {
     brushSize = newSize;
 }
 
+void Pigmora::SmallerBrush() { SetBrushSize(std::clamp(brushSize - 2, brushSizeMin, std::max(brushSizeMin, brushSizeMax))); }
+void Pigmora::LargerBrush() { SetBrushSize(std::clamp(brushSize + 2, brushSizeMin, std::max(brushSizeMin, brushSizeMax))); }
+
 void Pigmora::SetDrawModeBrush() { drawMode = DrawMode::Default; }
 void Pigmora::SetDrawModeShapes() { drawMode = DrawMode::CustomBrush; }
 void Pigmora::SetDrawModeFill() { drawMode = DrawMode::FloodFill; }
 void Pigmora::SetDrawModePattern() { drawMode = DrawMode::Pattern; }
+
+void Pigmora::NextBrushShape() {
+    const auto count = static_cast<std::int32_t>(customBrushes.size());
+    if (count == 0) return;
+    if (drawMode == DrawMode::CustomBrush) selectedBrush = (selectedBrush + 1) % count;
+    SetDrawModeShapes();
+    ReadCurrentCustomBrush();
+}
+
+void Pigmora::NextPattern() {
+    const auto count = static_cast<std::int32_t>(customPatterns.size());
+    if (count == 0) return;
+    if (drawMode == DrawMode::Pattern) selectedPattern = (selectedPattern + 1) % count;
+    SetDrawModePattern();
+    ReadCurrentCustomPattern();
+}
 
 }  // namespace chromble

@@ -28,6 +28,8 @@ std::string_view to_string(RegionOperation operation) {
         case RegionOperation::FloodFillWithTreshold: return "FloodFillWithTreshold";
         case RegionOperation::FloodFillMaskOnly: return "FloodFillMaskOnly";
         case RegionOperation::FloodFillMaskOnlyWithThreshold: return "FloodFillMaskOnlyWithThreshold";
+        case RegionOperation::FloodFillMaskAndPixels: return "FloodFillMaskAndPixels";
+        case RegionOperation::FloodFillMaskAndPixelsWithThreshold: return "FloodFillMaskAndPixelsWithThreshold";
         case RegionOperation::LockAreaFill: return "LockAreaFill";
         case RegionOperation::LockAreaFillMaskOnly: return "LockAreaFillMaskOnly";
         case RegionOperation::LockMaskFillWithThreshold: return "LockMaskFillWithThreshold";
@@ -125,7 +127,7 @@ void finish_lock_mask(std::vector<std::uint8_t>& lockMask, fill::LockRows& rows,
 }
 
 // The search every operation shares, once the seed has passed its rule. Reads the region from
-// `source`; paints it into `target` (kPaint) and marks it in the lock mask (kMark). Without
+// `source` (and, for a guided match, from `guide` too); paints it into `target` (kPaint) and marks it in the lock mask (kMark). Without
 // kMark the painted colour itself keeps pixels from being taken twice, so `paint` must not
 // match the seed.
 //
@@ -134,7 +136,7 @@ void finish_lock_mask(std::vector<std::uint8_t>& lockMask, fill::LockRows& rows,
 // plus any part of the row behind that reaches past the stretch. Every pixel is read about once.
 template <class Match, bool kPaint, bool kMark>
 FillResult search(std::vector<Segment>& segments, fill::LockRows& lockRows, const Match& match,
-                  const std::uint8_t* source, std::uint8_t* target, std::uint32_t paint,
+                  const std::uint8_t* source, const std::uint8_t* guide, std::uint8_t* target, std::uint32_t paint,
                   std::vector<std::uint8_t>* lockMask, int width, int height, int x, int y) {
     const auto at = [width](int col, int row) {
         return 4 * (static_cast<std::size_t>(width) * static_cast<std::size_t>(row) + static_cast<std::size_t>(col));
@@ -142,7 +144,7 @@ FillResult search(std::vector<Segment>& segments, fill::LockRows& lockRows, cons
 
     // A seed with no matching neighbour is left alone; every other seed belongs to a region of
     // two pixels or more (the seed always matches itself), which is taken whole.
-    const auto matches = [&](int col, int row) { return match.test(load_pixel(source + at(col, row))); };
+    const auto matches = [&](int col, int row) { return fill::matches_at(match, source, guide, at(col, row)); };
     const bool has_neighbour = (y > 0 && matches(x, y - 1)) || (x + 1 < width && matches(x + 1, y)) ||
                                (x > 0 && matches(x - 1, y)) || (y + 1 < height && matches(x, y + 1));
     if (!has_neighbour) {
@@ -160,8 +162,9 @@ FillResult search(std::vector<Segment>& segments, fill::LockRows& lockRows, cons
 
     // A row that no step has entered yet holds no marks, so its first step need not read them;
     // that step also writes the row's zeros, between and around the runs it takes.
-    fill::RowWalker<Match, kMark, kPaint, kMark> walker(match, source, lock, target, paint, kMarked, width);
-    fill::RowWalker<Match, false, kPaint, kMark> fresh_walker(match, source, lock, target, paint, kMarked, width);
+    fill::RowWalker<Match, kMark, kPaint, kMark> walker(match, source, lock, target, paint, kMarked, width, guide);
+    fill::RowWalker<Match, false, kPaint, kMark> fresh_walker(match, source, lock, target, paint, kMarked, width,
+                                                              guide);
     const auto enter_row = [&](int row) {
         if constexpr (kMark) {
             std::uint8_t& entered = rowsEntered[static_cast<std::size_t>(row)];
@@ -245,6 +248,10 @@ FillResult RegionFill::Run(RegionOperation operation, const FillBuffers& buffers
             return FloodFillMaskOnly(buffers.pixels, buffers.mask, lock, x, y, settings);
         case RegionOperation::FloodFillMaskOnlyWithThreshold:
             return FloodFillMaskOnlyWithThreshold(buffers.pixels, buffers.mask, lock, x, y, settings);
+        case RegionOperation::FloodFillMaskAndPixels:
+            return FloodFillMaskAndPixels(buffers.pixels, buffers.mask, lock, x, y, settings);
+        case RegionOperation::FloodFillMaskAndPixelsWithThreshold:
+            return FloodFillMaskAndPixelsWithThreshold(buffers.pixels, buffers.mask, lock, x, y, settings);
         case RegionOperation::LockAreaFill: return LockAreaFill(buffers.pixels, lock, x, y, settings);
         case RegionOperation::LockAreaFillMaskOnly: return LockAreaFillMaskOnly(buffers.mask, lock, x, y, settings);
         case RegionOperation::LockMaskFillWithThreshold:
@@ -267,7 +274,7 @@ FillResult RegionFill::FloodFill(PixelView pixels, int x, int y, const FillSetti
     if (is_opaque_black(seed) && !settings.canDrawOnBlack) return FillResult::SeedRejected;
     if (same_colour(seed, settings.paintColor)) return FillResult::SeedRejected;
     const fill::ExactMatch match(load_pixel(seed));
-    return search<fill::ExactMatch, true, false>(segments_, lockRows_, match, pixels.data, pixels.data,
+    return search<fill::ExactMatch, true, false>(segments_, lockRows_, match, pixels.data, nullptr, pixels.data,
                                                  pack(settings.paintColor), nullptr, pixels.width, pixels.height,
                                                  x, y);
 }
@@ -280,7 +287,7 @@ FillResult RegionFill::FloodFillWithTreshold(PixelView pixels, std::vector<std::
     if (is_opaque_black(seed) && !settings.canDrawOnBlack) return FillResult::SeedRejected;
     if (same_colour(seed, settings.paintColor)) return FillResult::SeedRejected;
     const fill::NearMatch match(load_pixel(seed), settings.paintThreshold);
-    return search<fill::NearMatch, true, true>(segments_, lockRows_, match, pixels.data, pixels.data,
+    return search<fill::NearMatch, true, true>(segments_, lockRows_, match, pixels.data, nullptr, pixels.data,
                                                pack(settings.paintColor), &lockMask, pixels.width, pixels.height, x,
                                                y);
 }
@@ -303,7 +310,7 @@ FillResult RegionFill::FloodFillMaskOnly(PixelView pixels, ConstPixelView mask, 
     const std::uint8_t* seed = mask.data + mask.index(x, y);
     if (seed[3] == 0 && !settings.canDrawOnBlack) return FillResult::SeedRejected;
     const fill::ExactMatch match(load_pixel(seed));
-    return search<fill::ExactMatch, true, true>(segments_, lockRows_, match, mask.data, pixels.data,
+    return search<fill::ExactMatch, true, true>(segments_, lockRows_, match, mask.data, nullptr, pixels.data,
                                                 pack(settings.paintColor), &lockMask, pixels.width, pixels.height, x,
                                                 y);
 }
@@ -317,9 +324,44 @@ FillResult RegionFill::FloodFillMaskOnlyWithThreshold(PixelView pixels, ConstPix
     if (seed[3] != 0 && !settings.canDrawOnBlack) return FillResult::SeedRejected;
     if (same_colour(seed, settings.paintColor)) return FillResult::SeedRejected;
     const fill::NearMatch match(load_pixel(seed), settings.paintThreshold);
-    return search<fill::NearMatch, true, true>(segments_, lockRows_, match, mask.data, pixels.data,
+    return search<fill::NearMatch, true, true>(segments_, lockRows_, match, mask.data, nullptr, pixels.data,
                                                pack(settings.paintColor), &lockMask, pixels.width, pixels.height, x,
                                                y);
+}
+
+namespace {
+
+// The fills bounded by both layers share everything but the test on the painted colour.
+template <class Inner>
+FillResult mask_and_pixels(std::vector<Segment>& segments, fill::LockRows& lockRows, PixelView pixels,
+                           ConstPixelView mask, std::vector<std::uint8_t>& lockMask, int x, int y,
+                           const FillSettings& settings, const auto& make_inner) {
+    if (!pixels.contains(x, y)) return FillResult::SeedOutOfRange;
+    if (!mask_pair_ok(pixels, mask, lockMask)) return FillResult::BadBuffers;
+    const std::uint8_t* seed = pixels.data + pixels.index(x, y);
+    if (is_opaque_black(seed) && !settings.canDrawOnBlack) return FillResult::SeedRejected;
+    if (same_colour(seed, settings.paintColor)) return FillResult::SeedRejected;
+    const fill::GuidedMatch<Inner> match(make_inner(load_pixel(seed)), load_pixel(mask.data + mask.index(x, y)));
+    return search<fill::GuidedMatch<Inner>, true, true>(segments, lockRows, match, pixels.data, mask.data,
+                                                        pixels.data, pack(settings.paintColor), &lockMask,
+                                                        pixels.width, pixels.height, x, y);
+}
+
+}  // namespace
+
+FillResult RegionFill::FloodFillMaskAndPixels(PixelView pixels, ConstPixelView mask,
+                                              std::vector<std::uint8_t>& lockMask, int x, int y,
+                                              const FillSettings& settings) {
+    return mask_and_pixels<fill::ExactMatch>(segments_, lockRows_, pixels, mask, lockMask, x, y, settings,
+                                             [](std::uint32_t seed) { return fill::ExactMatch(seed); });
+}
+
+FillResult RegionFill::FloodFillMaskAndPixelsWithThreshold(PixelView pixels, ConstPixelView mask,
+                                                           std::vector<std::uint8_t>& lockMask, int x, int y,
+                                                           const FillSettings& settings) {
+    const std::uint8_t threshold = settings.paintThreshold;
+    return mask_and_pixels<fill::NearMatch>(segments_, lockRows_, pixels, mask, lockMask, x, y, settings,
+                                            [threshold](std::uint32_t seed) { return fill::NearMatch(seed, threshold); });
 }
 
 namespace {
@@ -334,7 +376,7 @@ FillResult lock_area(std::vector<Segment>& segments, fill::LockRows& lockRows, C
     const std::uint8_t* seed = source.data + source.index(x, y);
     if (is_opaque_black(seed) && !settings.canDrawOnBlack) return FillResult::SeedRejected;
     const Match match = make_match(load_pixel(seed));
-    return search<Match, false, true>(segments, lockRows, match, source.data, nullptr, 0, &lockMask, source.width,
+    return search<Match, false, true>(segments, lockRows, match, source.data, nullptr, nullptr, 0, &lockMask, source.width,
                                       source.height, x, y);
 }
 
@@ -351,11 +393,8 @@ FillResult RegionFill::LockAreaFill(ConstPixelView pixels, std::vector<std::uint
 
 FillResult RegionFill::LockAreaFillMaskOnly(ConstPixelView mask, std::vector<std::uint8_t>& lockMask, int x, int y,
                                             const FillSettings& settings) {
-    const std::uint32_t paint = pack(settings.paintColor);
-    return lock_area<fill::ExactSeedOrPaintMatch>(segments_, lockRows_, mask, lockMask, x, y, settings,
-                                                  [paint](std::uint32_t seed) {
-                                                      return fill::ExactSeedOrPaintMatch(seed, paint);
-                                                  });
+    return lock_area<fill::ExactMatch>(segments_, lockRows_, mask, lockMask, x, y, settings,
+                                       [](std::uint32_t seed) { return fill::ExactMatch(seed); });
 }
 
 FillResult RegionFill::LockMaskFillWithThreshold(ConstPixelView pixels, std::vector<std::uint8_t>& lockMask, int x,

@@ -59,12 +59,14 @@ struct FillSettings {
     bool canDrawOnBlack = true;         // whether a region may start on opaque black
 };
 
-// The eight region operations, named as the canvas names them.
+// The region operations, named as the canvas names them.
 enum class RegionOperation {
     FloodFill,
     FloodFillWithTreshold,
     FloodFillMaskOnly,
     FloodFillMaskOnlyWithThreshold,
+    FloodFillMaskAndPixels,
+    FloodFillMaskAndPixelsWithThreshold,
     LockAreaFill,
     LockAreaFillMaskOnly,
     LockMaskFillWithThreshold,
@@ -73,8 +75,13 @@ enum class RegionOperation {
 
 std::string_view to_string(RegionOperation operation);
 
-// The fill a tap runs in fill mode, chosen by the canvas's two search settings.
-constexpr RegionOperation ChooseFill(bool useThreshold, bool useMaskLayerOnly) {
+// The fill a tap runs in fill mode, chosen by the canvas's search settings. A fill bounded by
+// both layers (useMaskLayerAndPixels) takes precedence over one that reads the mask only.
+constexpr RegionOperation ChooseFill(bool useThreshold, bool useMaskLayerOnly, bool useMaskLayerAndPixels = false) {
+    if (useMaskLayerAndPixels) {
+        return useThreshold ? RegionOperation::FloodFillMaskAndPixelsWithThreshold
+                            : RegionOperation::FloodFillMaskAndPixels;
+    }
     if (useThreshold) {
         return useMaskLayerOnly ? RegionOperation::FloodFillMaskOnlyWithThreshold
                                 : RegionOperation::FloodFillWithTreshold;
@@ -82,10 +89,12 @@ constexpr RegionOperation ChooseFill(bool useThreshold, bool useMaskLayerOnly) {
     return useMaskLayerOnly ? RegionOperation::FloodFillMaskOnly : RegionOperation::FloodFill;
 }
 
-// Whether the operation searches the mask layer instead of the painted pixels.
+// Whether the operation searches the mask layer (instead of, or besides, the painted pixels).
 constexpr bool ReadsMask(RegionOperation operation) {
     return operation == RegionOperation::FloodFillMaskOnly ||
            operation == RegionOperation::FloodFillMaskOnlyWithThreshold ||
+           operation == RegionOperation::FloodFillMaskAndPixels ||
+           operation == RegionOperation::FloodFillMaskAndPixelsWithThreshold ||
            operation == RegionOperation::LockAreaFillMaskOnly ||
            operation == RegionOperation::LockAreaFillWithThresholdMaskOnly;
 }
@@ -196,12 +205,26 @@ public:
                                               std::vector<std::uint8_t>& lockMask, int x, int y,
                                               const FillSettings& settings);
 
+    // Paints, and marks, the region bounded by both layers: a pixel belongs when its `mask`
+    // pixel equals the mask's seed pixel (on an outline picture: it is not part of the outline)
+    // and its `pixels` colour equals the seed's (or, WithThreshold, each channel lies within
+    // paintThreshold of the seed's). So a line the child painted bounds it as the outline
+    // does. Seed rule, on the `pixels` colour, as FloodFill.
+    FillResult FloodFillMaskAndPixels(PixelView pixels, ConstPixelView mask, std::vector<std::uint8_t>& lockMask,
+                                      int x, int y, const FillSettings& settings);
+    FillResult FloodFillMaskAndPixelsWithThreshold(PixelView pixels, ConstPixelView mask,
+                                                   std::vector<std::uint8_t>& lockMask, int x, int y,
+                                                   const FillSettings& settings);
+
     // Marks the region of `pixels` whose channels each equal the seed's or the paint colour's
     // channel. Seed rule: refused on opaque black with canDrawOnBlack off.
     FillResult LockAreaFill(ConstPixelView pixels, std::vector<std::uint8_t>& lockMask, int x, int y,
                             const FillSettings& settings);
 
-    // As LockAreaFill, searched in `mask`.
+    // Marks the region of `mask` that has exactly the seed's colour. The mask holds no paint,
+    // so unlike LockAreaFill the paint colour plays no part: matching it channel by channel
+    // would let a stroke through an opaque black line on a transparent mask. Seed rule as
+    // LockAreaFill, on the mask's colour.
     FillResult LockAreaFillMaskOnly(ConstPixelView mask, std::vector<std::uint8_t>& lockMask, int x, int y,
                                     const FillSettings& settings);
 

@@ -114,7 +114,7 @@ std::string command_line_help(std::string_view program) {
            "  --script FILE    drive the run with a script of taps, drags, keys and shots;\n"
            "                   the run ends with the script\n"
            "  --frames N       stop after N frames\n"
-           "  --data-dir DIR   keep preferences in DIR instead of the XDG data folder\n"
+           "  --data-dir DIR   keep preferences and saved pictures (DIR/Pictures) in DIR\n"
            "  --help, -h       print this help and exit\n"
            "\n"
            "Script commands, one a line ('#' starts a comment; points are pixels from the top left):\n"

@@ -17,7 +17,8 @@ struct RunOptions {
     std::optional<std::filesystem::path> script;
     // Stop after this many frames (at least 1).
     std::optional<std::int64_t> frames;
-    // Replaces the persistent data folder (preferences); empty keeps the XDG default.
+    // Replaces the persistent data folder (preferences) and puts the Pictures folder (screen
+    // captures) inside it as "Pictures"; empty keeps the XDG defaults.
     std::filesystem::path data_dir;
     // Replaces the asset root; empty keeps the default (<source tree>/assets).
     std::filesystem::path asset_root;

@@ -69,7 +69,12 @@ Runner::Created Runner::create(const RunOptions& options) {
 Runner::Runner(const RunOptions& options, std::unique_ptr<Backend> backend, std::optional<Script> script)
     : options_(options), backend_(std::move(backend)), shot_writer_(working_folder()) {
     if (!options_.asset_root.empty()) assets_.set_root(options_.asset_root);
-    if (!options_.data_dir.empty()) application_.set_data_folder(options_.data_dir);
+    if (!options_.data_dir.empty()) {
+        // A run with its own data folder keeps its captures there too, so that tests and
+        // scripted runs never write into the user's real Pictures folder.
+        application_.set_data_folder(options_.data_dir);
+        application_.set_pictures_folder(options_.data_dir / "Pictures");
+    }
     preferences_ = application_.data_folder().empty()
                        ? std::make_unique<Preferences>()
                        : std::make_unique<Preferences>(Preferences::file_in(application_.data_folder()));

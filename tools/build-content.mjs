@@ -3,8 +3,9 @@
 //   node tools/build-content.mjs --assets DIR --tool PATH/chromble-content --work DIR [--jobs N]
 //       [--only STAGE,...]
 //
-// Stages: outlines, stickers, papers, backgrounds, brushes, patterns, sounds. Each prints one
-// progress line; a failing step stops the build with the command and its error output.
+// Stages: outlines, thumbnails, stickers, papers, backgrounds, brushes, patterns, sounds, icons,
+// plates, categories. Each prints one progress line; a failing step stops the build with the
+// command and its error output.
 
 import { execFile } from 'node:child_process';
 import { mkdir, rm, writeFile, readFile } from 'node:fs/promises';
@@ -13,9 +14,11 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { promisify } from 'node:util';
 
-import { categories, stickers } from './pictures.mjs';
+import { categories, categoryPictures, stickers } from './pictures.mjs';
 import { backgroundSvgs, brushSvgs, paperMaskSvg, paperSvgs, patternSvgs } from './decor.mjs';
 import { buildSounds } from './sounds.mjs';
+import { ICON, icons, iconSvg } from './icons.mjs';
+import { plateSvgs, skySvg } from './plates.mjs';
 
 const run = promisify(execFile);
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -24,6 +27,9 @@ export const PAGE = { width: 580, height: 781 };
 const LINE_WIDTH = 12;
 const MARGIN = 36; // keep in step with kMargin in outline.h
 const STICKER = { size: 128, margin: 4 };
+const CATEGORY = { size: 256, margin: 10 };
+// A quarter of the page: the picture grid shows these instead of decoding every full outline.
+const THUMBNAIL = { width: 145, height: 195 };
 
 function parseArgs(argv) {
   const args = { jobs: cpus().length, only: null };
@@ -135,21 +141,46 @@ async function stageOutlines(args) {
   return `${outs.length} outlines`;
 }
 
-async function stageStickers(args) {
-  const dir = path.join(args.assets, 'Stickers');
+// OpenMoji colour art, each fitted by its drawn box into a square: Stickers/01.. and the like.
+async function colourSquares(args, folder, codes, { size, margin }) {
+  const dir = path.join(args.assets, folder);
   await rm(dir, { recursive: true, force: true });
   await mkdir(dir, { recursive: true });
-  const work = path.join(args.work, 'stickers');
+  const work = path.join(args.work, folder);
   await mkdir(work, { recursive: true });
-  const page = { width: STICKER.size, height: STICKER.size };
-  await pool(args.jobs, stickers.map((hex, i) => async () => {
+  const page = { width: size, height: size };
+  await pool(args.jobs, codes.map((hex, i) => async () => {
     const name = String(i + 1).padStart(2, '0');
-    const p = await placement(args.tool, colourSvg(hex), path.join(work, `${name}-probe.png`), page, STICKER.margin);
+    const p = await placement(args.tool, colourSvg(hex), path.join(work, `${name}-probe.png`), page, margin);
     const raw = path.join(work, `${name}.png`);
     await sh('rsvg-convert', renderArgs(p, page, colourSvg(hex), raw));
     await sh(args.tool, ['finish', raw, path.join(dir, `${name}.png`)]);
   }));
+}
+
+async function stageStickers(args) {
+  await colourSquares(args, 'Stickers', stickers, STICKER);
   return `${stickers.length} stickers`;
+}
+
+async function stageCategories(args) {
+  await colourSquares(args, 'UI/Categories', categoryPictures, CATEGORY);
+  return `${categoryPictures.length} category pictures`;
+}
+
+// Thumbnails/<c>/<n> from the finished outlines, so they follow any change of a picture.
+async function stageThumbnails(args) {
+  const dir = path.join(args.assets, 'Thumbnails');
+  await rm(dir, { recursive: true, force: true });
+  const tasks = [];
+  categories.forEach((list, ci) => list.forEach((_, ni) => tasks.push(async () => {
+    const out = path.join(dir, String(ci + 1));
+    await mkdir(out, { recursive: true });
+    await sh(args.tool, ['thumbnail', path.join(args.assets, 'Drawings', String(ci + 1), `${ni + 1}.png`),
+      path.join(out, `${ni + 1}.png`), String(THUMBNAIL.width), String(THUMBNAIL.height)]);
+  })));
+  await pool(args.jobs, tasks);
+  return `${tasks.length} thumbnails`;
 }
 
 // Rasterises generated SVGs into one asset folder: [{ name, svg, finish: [...flags] }].
@@ -204,14 +235,47 @@ async function stageSounds(args) {
   return buildSounds(dir, work);
 }
 
+// UI/Icons: each icon's drawn box fitted into the square with a margin, so all look one size.
+async function stageIcons(args) {
+  const dir = path.join(args.assets, 'UI', 'Icons');
+  await rm(dir, { recursive: true, force: true });
+  await mkdir(dir, { recursive: true });
+  const work = path.join(args.work, 'icons');
+  await mkdir(work, { recursive: true });
+  const page = { width: ICON.size, height: ICON.size };
+  const names = Object.keys(icons);
+  await pool(args.jobs, names.map((name) => async () => {
+    const svg = path.join(work, `${name}.svg`);
+    await writeFile(svg, await iconSvg(icons[name], colourSvg));
+    const p = await placement(args.tool, svg, path.join(work, `${name}-probe.png`), page, ICON.margin);
+    const raw = path.join(work, `${name}.png`);
+    await sh('rsvg-convert', renderArgs(p, page, svg, raw));
+    await sh(args.tool, ['finish', raw, path.join(dir, `${name}.png`)]);
+  }));
+  return `${names.length} icons`;
+}
+
+async function stagePlates(args) {
+  await rm(path.join(args.assets, 'UI', 'Plates'), { recursive: true, force: true });
+  await rm(path.join(args.assets, 'UI', 'Backgrounds'), { recursive: true, force: true });
+  const plates = plateSvgs();
+  await rasterise(args, 'UI/Plates', plates);
+  await rasterise(args, 'UI/Backgrounds', [{ name: 'sky', svg: skySvg() }]);
+  return `${plates.length} plates and the sky`;
+}
+
 const stages = [
   ['outlines', stageOutlines],
+  ['thumbnails', stageThumbnails],
   ['stickers', stageStickers],
   ['papers', stagePapers],
   ['backgrounds', stageBackgrounds],
   ['brushes', stageBrushes],
   ['patterns', stagePatterns],
   ['sounds', stageSounds],
+  ['icons', stageIcons],
+  ['plates', stagePlates],
+  ['categories', stageCategories],
 ];
 
 async function main() {

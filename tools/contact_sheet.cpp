@@ -31,7 +31,7 @@ std::string two_digits(int n) {
 struct Tile {
     std::optional<engine::Image> picture;  // none: missing
     int left = 0, top = 0, width = 0, height = 0;
-    enum class Backing { White, Checker, Dark, None } backing = Backing::White;
+    enum class Backing { White, Checker, Dark, Sky, None } backing = Backing::White;
     int repeat = 1;                        // patterns: repeat x repeat copies at full size
 };
 
@@ -138,7 +138,56 @@ ContactSheet make_contact_sheet(const fs::path& assets) {
         x += t.width + 2 * kGap;
         row_height = std::max(row_height, t.height);
     }
-    y += row_height + kGap;
+    y += row_height + kGap + kSectionGap;
+
+    // Pictures in a row that wraps at the sheet's width; a size of 0 draws them at their own.
+    auto flow = [&](const std::vector<std::pair<fs::path, std::string>>& files, int w, int h, Tile::Backing b) {
+        x = kGap;
+        row_height = 0;
+        for (const auto& [file, name] : files) {
+            add(file, name, x, y, w, h, b);
+            Tile& t = tiles.back();
+            if (w == 0) {
+                t.width = t.picture ? t.picture->width : 64;
+                t.height = t.picture ? t.picture->height : 64;
+            }
+            if (x > kGap && x + t.width > kWidth - kGap) {
+                x = kGap;
+                y += row_height + kGap;
+                row_height = 0;
+                t.left = x;
+                t.top = y;
+            }
+            x += t.width + kGap;
+            row_height = std::max(row_height, t.height);
+        }
+        y += row_height + kGap + kSectionGap;
+    };
+    auto folder = [&](const std::string& name) {
+        std::vector<std::pair<fs::path, std::string>> out;
+        for (const auto& file : pngs_in(assets / name)) out.emplace_back(file, name + "/" + file.stem().string());
+        if (out.empty()) sheet.missing.push_back(name + "/");
+        return out;
+    };
+    auto named = [&](const std::vector<std::string>& names) {
+        std::vector<std::pair<fs::path, std::string>> out;
+        for (const auto& name : names) out.emplace_back(assets / (name + ".png"), name);
+        return out;
+    };
+
+    // The interface: icons, plates, the sky, the category pictures and the picture thumbnails.
+    flow(folder("UI/Icons"), 96, 96, Tile::Backing::Sky);
+    flow(folder("UI/Plates"), 0, 0, Tile::Backing::Sky);
+    flow(named({"UI/Backgrounds/sky"}), 640, 400, Tile::Backing::None);
+    std::vector<std::string> categories;
+    for (int c = 1; c <= 6; ++c) categories.push_back("UI/Categories/" + two_digits(c));
+    flow(named(categories), 192, 192, Tile::Backing::Sky);
+    for (int c = 1; c <= 6; ++c) {
+        std::vector<std::string> thumbnails;
+        for (int n = 1; n <= 12; ++n) thumbnails.push_back("Thumbnails/" + std::to_string(c) + "/" + std::to_string(n));
+        flow(named(thumbnails), 0, 0, Tile::Backing::None);
+        y -= kSectionGap;
+    }
 
     sheet.image = blank_image(kWidth, y, kSheet);
     for (const Tile& t : tiles) {
@@ -146,6 +195,7 @@ ContactSheet make_contact_sheet(const fs::path& assets) {
             case Tile::Backing::White: fill_rect(sheet.image, t.left, t.top, t.width, t.height, {255, 255, 255, 255}); break;
             case Tile::Backing::Checker: fill_checker(sheet.image, t.left, t.top, t.width, t.height, 8); break;
             case Tile::Backing::Dark: fill_rect(sheet.image, t.left, t.top, t.width, t.height, {70, 70, 78, 255}); break;
+            case Tile::Backing::Sky: fill_rect(sheet.image, t.left, t.top, t.width, t.height, {200, 230, 255, 255}); break;
             case Tile::Backing::None: break;
         }
         if (!t.picture) {

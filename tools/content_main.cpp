@@ -6,6 +6,8 @@
 //                                                    [--tolerance T]
 //   chromble-content check OUT.png...                judge finished outlines
 //   chromble-content finish IN.png OUT.png [--white] [--opaque] [--levels N] [--max-alpha A]
+//   chromble-content thumbnail IN.png OUT.png WIDTH HEIGHT
+//                                                    scaled by area averaging, on opaque white
 
 #include <algorithm>
 #include <cstdio>
@@ -17,6 +19,7 @@
 
 #include "engine/io/png.h"
 #include "tools/fit.h"
+#include "tools/image_ops.h"
 #include "tools/outline.h"
 #include "tools/outline_report.h"
 #include "tools/pixel_finish.h"
@@ -31,7 +34,8 @@ int usage() {
                  "       chromble-content outline COLOUR.png OUT.png [--lines LINES.png] [--dark L] "
                  "[--detail A] [--tolerance T]\n"
                  "       chromble-content check OUT.png...\n"
-                 "       chromble-content finish IN.png OUT.png [--white] [--opaque] [--levels N] [--max-alpha A]\n");
+                 "       chromble-content finish IN.png OUT.png [--white] [--opaque] [--levels N] [--max-alpha A]\n"
+                 "       chromble-content thumbnail IN.png OUT.png WIDTH HEIGHT\n");
     return 2;
 }
 
@@ -128,6 +132,17 @@ int finish(int argc, char** argv) {
     return save(argv[3], image) ? 0 : 1;
 }
 
+int thumbnail(int argc, char** argv) {
+    if (argc != 6) return usage();
+    const int width = std::atoi(argv[4]), height = std::atoi(argv[5]);
+    if (width <= 0 || height <= 0 || width > 4096 || height > 4096) return usage();
+    engine::Image image;
+    if (!load(argv[2], image)) return 1;
+    engine::Image out = chromble::content::blank_image(width, height, {255, 255, 255, 255});
+    chromble::content::draw_over(out, chromble::content::scale_image(image, width, height), 0, 0);
+    return save(argv[3], out) ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -137,5 +152,6 @@ int main(int argc, char** argv) {
     if (command == "outline") return outline(argc, argv);
     if (command == "check") return check(argc, argv);
     if (command == "finish") return finish(argc, argv);
+    if (command == "thumbnail") return thumbnail(argc, argv);
     return usage();
 }

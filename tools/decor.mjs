@@ -112,12 +112,12 @@ export function paperMaskSvg(page) {
 
 const W = BACKGROUND.width, H = BACKGROUND.height;
 
-function gradient(id, stops, vertical = true) {
+export function gradient(id, stops, vertical = true) {
   const s = stops.map(([o, c]) => `<stop offset="${o}" stop-color="${c}"/>`).join('');
   return `<linearGradient id="${id}" x1="0" y1="0" x2="${vertical ? 0 : 1}" y2="${vertical ? 1 : 0}">${s}</linearGradient>`;
 }
 
-function cloud(x, y, s, fill = '#fff', opacity = 1) {
+export function cloud(x, y, s, fill = '#fff', opacity = 1) {
   return `<g fill="${fill}" fill-opacity="${opacity}" transform="translate(${n(x)} ${n(y)}) scale(${n(s)})">
   <ellipse cx="0" cy="0" rx="60" ry="26"/><circle cx="-22" cy="-16" r="26"/><circle cx="16" cy="-24" r="32"/><circle cx="44" cy="-6" r="22"/></g>`;
 }

@@ -45,3 +45,6 @@ export const stickers = [
   '2B50', '2764', '1F308', '1F31E', '2601', '1F319', '2728', '1F388', '1F381', '1F451',
   '1F98B', '1F41E', '1F431', '1F436', '1F984', '1F43C', '1F438', '1F420', '1F337', '1F36D',
 ];
+
+// The category grid's pictures: OpenMoji colour art of one subject of each set, in category order.
+export const categoryPictures = ['1F981', '1F697', '1F996', '2708', '1F33B', '1F34E'];

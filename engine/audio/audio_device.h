@@ -23,6 +23,9 @@ public:
     // loudness before the master volume. loop: repeat until stopped. Returns no_voice when
     // nothing can play (null or undecodable clip; logged once per clip).
     virtual Voice play(const AssetPtr<AudioClip>& clip, bool loop, float gain) = 0;
+    // Decodes clip now, so that its first play() starts without decoding work (music is
+    // decoded while the scene loads, not in the frame that starts it). Nothing for a null clip.
+    virtual void prepare(const AssetPtr<AudioClip>& clip) { (void)clip; }
     // Silences a voice for good.
     virtual void stop(Voice voice) = 0;
     // Changes a playing voice's gain (0..1, clamped).

@@ -1,7 +1,10 @@
 #include "engine/core/log.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 namespace engine::log {
@@ -15,10 +18,21 @@ Capture*& current_capture() {
     static Capture* c = nullptr;
     return c;
 }
+std::atomic<bool>& debug_flag() {
+    static std::atomic<bool> on{[] {
+        const char* v = std::getenv("CHROMBLE_DEBUG");
+        return v && std::strcmp(v, "1") == 0;
+    }()};
+    return on;
+}
 }  // namespace
+
+void set_debug_output(bool on) { debug_flag().store(on); }
+bool debug_output() { return debug_flag().load(); }
 
 std::string_view level_name(Level level) {
     switch (level) {
+        case Level::Debug: return "debug";
         case Level::Info: return "info";
         case Level::Warning: return "warning";
         case Level::Error: return "error";
@@ -30,7 +44,7 @@ void write(Level level, std::string_view message) {
     std::lock_guard lock(log_mutex());
     Capture* capture = current_capture();
     if (capture) capture->entries_.push_back({level, std::string(message)});
-    if (!capture || capture->echo_) {
+    if ((!capture || capture->echo_) && (level != Level::Debug || debug_output())) {
         std::fprintf(stderr, "[%.*s] %.*s\n", static_cast<int>(level_name(level).size()),
                      level_name(level).data(), static_cast<int>(message.size()), message.data());
     }

@@ -1,5 +1,7 @@
 #pragma once
 // The app's log: info, warning and error lines on standard error, prefixed with the level.
+// Debug lines (what a stand-in for an outside party was asked, say) reach standard error only
+// while set_debug_output(true) or CHROMBLE_DEBUG=1 in the environment; a capture always sees them.
 // Tests install a capture sink to read what was logged.
 //
 //   engine::log::warning("PNG: bad CRC in ", path);
@@ -14,9 +16,13 @@
 
 namespace engine::log {
 
-enum class Level { Info, Warning, Error };
+enum class Level { Debug, Info, Warning, Error };
 
 std::string_view level_name(Level level);
+
+// Whether debug lines go to standard error; starts from CHROMBLE_DEBUG=1.
+void set_debug_output(bool on);
+bool debug_output();
 
 // Writes one line. Thread-safe; the sink, if any, sees the line instead of standard error
 // unless it asks for the echo.
@@ -29,6 +35,7 @@ std::string concat(const Args&... args) {
     return out.str();
 }
 
+template <typename... Args> void debug(const Args&... args) { write(Level::Debug, concat(args...)); }
 template <typename... Args> void info(const Args&... args) { write(Level::Info, concat(args...)); }
 template <typename... Args> void warning(const Args&... args) { write(Level::Warning, concat(args...)); }
 template <typename... Args> void error(const Args&... args) { write(Level::Error, concat(args...)); }

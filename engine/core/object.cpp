@@ -117,6 +117,8 @@ std::size_t Object::sibling_index() const {
 }
 
 Object* Object::find_child(std::string_view path) const {
+    if (path.empty() || path.front() == '/' || path.back() == '/' || path.find("//") != std::string_view::npos)
+        return nullptr;
     const Object* at = this;
     while (!path.empty()) {
         std::size_t slash = path.find('/');

@@ -22,7 +22,42 @@ namespace {
 
 using json = nlohmann::json;
 
-struct TooDeep {};
+// Measures nesting without building anything, so that a file too deep for any sound scene is
+// refused before the DOM parser sees it (a depth check in the DOM parser's callback costs a
+// walk of the parent on every value, quadratic in a long list).
+class DepthCheck final : public nlohmann::json_sax<nlohmann::json> {
+public:
+    explicit DepthCheck(int limit) : limit_(limit) {}
+    bool too_deep = false;
+
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return enter(); }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return leave(); }
+    bool start_array(std::size_t) override { return enter(); }
+    bool end_array() override { return leave(); }
+    // Syntax errors are reported by the full parse, with their place.
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+private:
+    bool enter() {
+        if (++depth_ <= limit_) return true;
+        too_deep = true;
+        return false;
+    }
+    bool leave() {
+        --depth_;
+        return true;
+    }
+    int limit_;
+    int depth_ = 0;
+};
 
 std::string escape_key(std::string_view key) {
     std::string out;
@@ -45,6 +80,7 @@ struct FileState {
     std::unordered_map<std::string, Object*> object_ids;
     std::unordered_map<std::string, Component*> component_ids;
     std::size_t object_count = 0;
+    std::size_t component_count = 0;
     std::optional<std::pair<std::string, std::string>> error;  // place, why
 
     bool fail(const std::string& place, std::string why) {
@@ -218,6 +254,9 @@ private:
         if (components) {
             const std::string at = place_of(place, "components");
             if (!components->is_array()) return s_.fail(at, "expected a list of components");
+            if (components->size() > s_.limits.max_components_per_object)
+                return s_.fail(at, log::concat("more than ", s_.limits.max_components_per_object,
+                                               " components on one object"));
             for (std::size_t i = 0; i < components->size(); ++i)
                 if (!read_component((*components)[i], place_of(at, i), o)) return false;
         }
@@ -232,6 +271,8 @@ private:
 
     bool read_component(const json& v, const std::string& place, Object& o) {
         if (!v.is_object()) return s_.fail(place, "expected a component {\"type\": \"...\", fields...}");
+        if (++s_.component_count > s_.limits.max_components)
+            return s_.fail(place, log::concat("more than ", s_.limits.max_components, " components in one file"));
         auto type = v.find("type");
         if (type == v.end()) return s_.fail(place, "a component needs a \"type\"");
         if (!type->is_string()) return s_.fail(place_of(place, "type"), "expected the name of a component class");
@@ -315,20 +356,23 @@ std::shared_ptr<Template> read_scene_file(std::string_view text, const std::stri
         return nullptr;
     }
 
-    // A structure deeper than any sound file can be is refused while parsing.
+    if (std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        auto [line, column] = line_and_column(text, nul);
+        report(file, log::concat("line ", line, ", column ", column), "a NUL byte; a scene file is text");
+        return nullptr;
+    }
+    // A structure deeper than any sound file can be is refused before it is built.
     const int json_depth_limit = 2 * limits.max_depth + 16;
-    json doc;
-    try {
-        doc = json::parse(
-            text.begin(), text.end(),
-            [json_depth_limit](int depth, json::parse_event_t, json&) {
-                if (depth > json_depth_limit) throw TooDeep{};
-                return true;
-            },
-            /*allow_exceptions=*/true, /*ignore_comments=*/true);
-    } catch (const TooDeep&) {
+    DepthCheck depth(json_depth_limit);
+    json::sax_parse(text.begin(), text.end(), &depth, json::input_format_t::json, /*strict=*/true,
+                    /*ignore_comments=*/true);
+    if (depth.too_deep) {
         report(file, "/", log::concat("values nested deeper than ", json_depth_limit, " levels"));
         return nullptr;
+    }
+    json doc;
+    try {
+        doc = json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
     } catch (const json::parse_error& e) {
         auto [line, column] = line_and_column(text, e.byte > 0 ? e.byte - 1 : 0);
         std::string why = e.what();
@@ -343,7 +387,7 @@ std::shared_ptr<Template> read_scene_file(std::string_view text, const std::stri
 
     in_progress.push_back(file);
     auto result = std::make_shared<Template>();
-    FileState state{file, assets, limits, result->storage(), {}, {}, 0, std::nullopt};
+    FileState state{file, assets, limits, result->storage(), {}, {}, 0, 0, std::nullopt};
     bool ok = false;
     try {
         ok = FileReader(state).read(doc);

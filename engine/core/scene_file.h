@@ -3,7 +3,8 @@
 //
 // A file that is not sound — a syntax error, an unknown key, component or field, a value of
 // the wrong type, a reference to an id that is not in the file, a duplicate id, children
-// nested deeper than max_depth, more than max_objects objects, a file over max_bytes — gives
+// nested deeper than max_depth, more than max_objects objects or the component limits, a NUL
+// byte, a file over max_bytes — gives
 // ONE error line naming the file and the place in it and loads nothing:
 //
 //   [error] Scene file "scenes/1" at /objects/0/components/1/speed: expected a number
@@ -22,6 +23,8 @@ class AssetResolver;
 struct SceneFileLimits {
     int max_depth = 32;             // levels of "children" below a root object
     std::size_t max_objects = 10000;
+    std::size_t max_components_per_object = 256;
+    std::size_t max_components = 50000;
     std::size_t max_bytes = 8u << 20;
 };
 

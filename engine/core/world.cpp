@@ -56,6 +56,10 @@ void World::step(double unscaled_dt) {
         return;
     }
     stepping_ = true;
+    struct EndOfStep {
+        bool& stepping;
+        ~EndOfStep() { stepping = false; }  // also when a hook throws: later frames still run
+    } end_of_step{stepping_};
 
     // ---- Clocks and input ---------------------------------------------------------------
     clock_.begin_frame(unscaled_dt);
@@ -91,7 +95,6 @@ void World::step(double unscaled_dt) {
     // Changes made between steps count for the next one, so the flag is cleared only here.
     still_ = !changed_;
     changed_ = false;
-    stepping_ = false;
 }
 
 }  // namespace engine

@@ -57,6 +57,8 @@ void World::refresh(Component& c) {
         if (c.on_) {
             c.on_ = false;
             guarded(c, "on_disable", [&] { c.on_disable(); });
+            // The handler may have switched the object back on; that refresh enabled it again.
+            if (o.active_in_hierarchy() && !o.pending_destroy_) return;
         }
         stop_routines(c);  // routines end when their object leaves the active hierarchy
         return;
@@ -179,36 +181,64 @@ void World::destroy_pending() {
 void World::destroy_now(std::vector<Object*> roots, std::vector<Component*> components) {
     std::unordered_set<Object*> doomed;
     std::vector<Object*> order;  // parents before children
-    for (Object* r : roots) {
-        if (doomed.count(r)) continue;
+    auto take = [&](Object* r) {
+        if (doomed.count(r)) return;
         std::vector<Object*> subtree{r};
         for (std::size_t i = 0; i < subtree.size(); ++i)
             for (Object* child : subtree[i]->children_) subtree.push_back(child);
         for (Object* o : subtree)
-            if (doomed.insert(o).second) order.push_back(o);
-    }
+            if (doomed.insert(o).second) {
+                o->pending_destroy_ = true;
+                order.push_back(o);
+            }
+    };
+    for (Object* r : roots) take(r);
     // Lone components whose object goes anyway go with it.
     components.erase(std::remove_if(components.begin(), components.end(),
                                     [&](Component* c) { return doomed.count(&c->object()) > 0; }),
                      components.end());
 
     std::vector<Component*> dying;
-    for (Object* o : order)
-        for (const auto& c : o->components_) dying.push_back(c.get());
-    dying.insert(dying.end(), components.begin(), components.end());
-    for (Component* c : dying) c->destroying_ = true;
-
-    if (mode_ == Mode::live) {
-        for (Component* c : dying)
-            if (c->on_) {
-                c->on_ = false;
-                guarded(*c, "on_disable", [&] { c->on_disable(); });
-            }
-        for (Component* c : dying) {
-            if (c->created_) guarded(*c, "on_destroy", [&] { c->on_destroy(); });
-            cancel_schedule(*c);
+    std::size_t objects_listed = 0;
+    auto list_components = [&] {
+        for (; objects_listed < order.size(); ++objects_listed)
+            for (const auto& c : order[objects_listed]->components_)
+                if (!c->destroying_) {
+                    c->destroying_ = true;
+                    dying.push_back(c.get());
+                }
+    };
+    list_components();
+    for (Component* c : components)
+        if (!c->destroying_) {
+            c->destroying_ = true;
+            dying.push_back(c);
         }
+
+    // The hooks may make, copy or move objects under a dying one: those die in this round too,
+    // or they would be left holding a freed parent.
+    for (std::size_t hooked = 0;;) {
+        if (mode_ == Mode::live) {
+            for (std::size_t i = hooked; i < dying.size(); ++i)
+                if (Component* c = dying[i]; c->on_) {
+                    c->on_ = false;
+                    guarded(*c, "on_disable", [&] { c->on_disable(); });
+                }
+            for (std::size_t i = hooked; i < dying.size(); ++i) {
+                Component* c = dying[i];
+                if (c->created_) guarded(*c, "on_destroy", [&] { c->on_destroy(); });
+                cancel_schedule(*c);
+            }
+        }
+        hooked = dying.size();
+        for (std::size_t i = 0; i < order.size(); ++i)
+            for (std::size_t k = 0; k < order[i]->children_.size(); ++k) take(order[i]->children_[k]);
+        list_components();
+        if (dying.size() == hooked) break;
     }
+    // Whatever the hooks queued for destruction inside the doomed set goes now, not next round.
+    std::erase_if(pending_objects_, [&](Object* o) { return doomed.count(o) > 0; });
+    std::erase_if(pending_components_, [&](Component* c) { return c->destroying_ || doomed.count(c->object_) > 0; });
 
     for (Component* c : components) {
         auto& list = c->object_->components_;
@@ -264,7 +294,15 @@ std::vector<Object*> World::find_all_with_tag(std::string_view tag) const {
     return out;
 }
 
+namespace {
+// "A" or "A/B/C": no part may be empty (a stray slash names nothing, it does not mean "any").
+bool is_object_path(std::string_view name) {
+    return !name.empty() && name.front() != '/' && name.back() != '/' && name.find("//") == std::string_view::npos;
+}
+}  // namespace
+
 Object* World::find_object(std::string_view name) const {
+    if (!is_object_path(name)) return nullptr;
     std::size_t slash = name.find('/');
     if (slash == std::string_view::npos) {
         for (const auto& o : objects_)
@@ -280,6 +318,11 @@ Object* World::find_object(std::string_view name) const {
 }
 
 bool World::send_message(std::string_view object_name, std::string_view method, std::string_view text) {
+    if (!is_object_path(object_name)) {
+        log::warning("World: message \"", method, "\" for \"", object_name,
+                     "\" dropped: not an object name or path (an empty part)");
+        return false;
+    }
     Object* target = find_object(object_name);
     if (!target) {
         log::warning("World: message \"", method, "\" for \"", object_name, "\" dropped: no such active object");

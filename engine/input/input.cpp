@@ -13,14 +13,28 @@ bool Input::key_down(int code) const {
     return std::find(keys_.begin(), keys_.end(), code) != keys_.end();
 }
 
+void Input::consume_pointer(int id) {
+    if (!pointer_consumed(id)) consumed_.push_back(id);
+}
+
+bool Input::pointer_consumed(int id) const {
+    return std::find(consumed_.begin(), consumed_.end(), id) != consumed_.end();
+}
+
 void Input::start_frame() {
     mouse_down_ = false;
     mouse_up_ = false;
     keys_.clear();
+    // A press that is over gives its pointer back before the new events arrive.
+    const auto release = [this](int id) { std::erase(consumed_, id); };
+    if (!mouse_held_) release(kMousePointer);
     std::size_t kept = 0;
     for (std::size_t i = 0; i < touches_.size(); ++i) {
         Touch t = touches_[i];
-        if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled) continue;
+        if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled) {
+            release(t.finger_id);
+            continue;
+        }
         t.phase = TouchPhase::Stationary;
         touches_[kept++] = t;
     }

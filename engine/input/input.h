@@ -68,6 +68,16 @@ public:
     // True on the frame a key was pressed. code: key_code::escape (27) or a lowercase letter.
     bool key_down(int code) const;
 
+    // --- A pointer the UI took -----------------------------------------------------------
+    // Pointer ids: the mouse is kMousePointer, a touch is its finger id. A widget that handles
+    // a press marks its pointer consumed; the readers behind the UI (the canvas) then leave
+    // that press alone. The mark lasts until the press is over: the frame after the button's
+    // release, or after the finger's Ended or Cancelled frame. A reader sees it only when the
+    // UI ran first in the frame.
+    static constexpr int kMousePointer = -1;
+    void consume_pointer(int id);
+    bool pointer_consumed(int id) const;
+
     // --- Feeding, for backends, scripts and the runner ---------------------------------
 
     // Queues an event for the next start_frame().
@@ -97,6 +107,7 @@ private:
     std::vector<Touch> touches_;
     std::vector<bool> touch_changed_;  // parallel to touches_: a transition happened this frame
     std::vector<int> keys_;
+    std::vector<int> consumed_;  // pointer ids the UI took for their current press
     std::deque<InputEvent> pending_;
 };
 

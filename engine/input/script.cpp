@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <sstream>
 #include <system_error>
@@ -141,6 +142,12 @@ std::string parse_line(std::string_view text, ScriptCommand& cmd) {
             if (!value) return "bad number '" + std::string(word) + "' for " + std::string(name);
             if (name == "S" && *value < 0.0)
                 return "bad number '" + std::string(word) + "' for S: seconds cannot be negative";
+            // A wait that outlasts any run never ends; a point must fit the float it becomes.
+            if (name == "S" && *value > kMaxScriptSeconds)
+                return "bad number '" + std::string(word) + "' for S: at most " +
+                       std::to_string(static_cast<int>(kMaxScriptSeconds)) + " seconds";
+            if (name != "S" && std::fabs(*value) > std::numeric_limits<float>::max())
+                return "bad number '" + std::string(word) + "' for " + std::string(name) + ": out of range";
             numbers.push_back(*value);
         }
     }

@@ -52,10 +52,13 @@ struct ScriptParseResult {
     bool ok() const { return error.empty(); }
 };
 
+// The longest wait or drag a script may ask for: a day.
+inline constexpr double kMaxScriptSeconds = 86400.0;
+
 // Parses a whole script. name labels error messages. Never throws; any malformed line (unknown
-// command, wrong number of arguments, a number that is not a finite decimal, a negative
-// duration, an unknown touch phase or key name, a finger id that is not an integer) gives an
-// error and no commands.
+// command, wrong number of arguments, a number that is not a finite decimal, a coordinate
+// beyond the float range, a negative duration or one over kMaxScriptSeconds, an unknown touch
+// phase or key name, a finger id that is not an integer) gives an error and no commands.
 ScriptParseResult parse_script(std::string_view text, std::string_view name);
 
 // Reads and parses a script file. A missing or unreadable file is an error too.

@@ -24,6 +24,31 @@ CaptureResult failed(fs::path path, CaptureError error, std::string reason) {
     log::warning("Capture: ", path.string(), ": ", reason);
     return {std::move(path), error, std::move(reason)};
 }
+
+// The folders a write makes on its way to the file, removed again if the file is not written.
+class MadeFolders {
+public:
+    // Creates `folder` and whatever above it is missing.
+    std::error_code make(const fs::path& folder) {
+        std::error_code ec;
+        for (fs::path p = folder; !p.empty() && !fs::exists(fs::symlink_status(p, ec)); p = p.parent_path()) {
+            made_.push_back(p);
+            if (p == p.parent_path()) break;
+        }
+        fs::create_directories(folder, ec);
+        return ec;
+    }
+    void keep() { made_.clear(); }
+    // Deepest first; a folder something else has put a file in meanwhile stays.
+    ~MadeFolders() {
+        std::error_code ec;
+        for (const fs::path& p : made_)
+            if (fs::is_directory(fs::symlink_status(p, ec)) && fs::is_empty(p, ec)) fs::remove(p, ec);
+    }
+
+private:
+    std::vector<fs::path> made_;
+};
 }  // namespace
 
 CaptureResult CaptureWriter::write(std::span<const std::uint8_t> rgba, int width, int height,
@@ -36,9 +61,10 @@ CaptureResult CaptureWriter::write(std::span<const std::uint8_t> rgba, int width
                       log::concat("bad frame: ", rgba.size(), " bytes for ", width, "x", height));
 
     std::error_code ec;
+    MadeFolders folders;
     if (fs::path parent = path.parent_path(); !parent.empty() && !fs::is_directory(parent, ec)) {
-        fs::create_directories(parent, ec);
-        if (ec) return failed(path, CaptureError::WriteFailed, "cannot create folder: " + ec.message());
+        if (std::error_code made = folders.make(parent))
+            return failed(path, CaptureError::WriteFailed, "cannot create folder: " + made.message());
     }
     std::vector<std::uint8_t> png = encode_png(rgba, width, height, PngCompression::Fast);
     if (png.empty()) return failed(path, CaptureError::WriteFailed, "cannot encode PNG");
@@ -46,6 +72,7 @@ CaptureResult CaptureWriter::write(std::span<const std::uint8_t> rgba, int width
     if (written.error == FileWriteError::Exists)
         return failed(path, CaptureError::Exists, "already exists; not overwritten");
     if (!written) return failed(path, CaptureError::WriteFailed, written.reason);
+    folders.keep();
     log::info("Capture: wrote ", path.string());
     return {std::move(path), CaptureError::None, {}};
 }

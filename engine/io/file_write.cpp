@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <string_view>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -25,6 +26,11 @@ public:
     UniqueFd& operator=(const UniqueFd&) = delete;
     int get() const { return fd_; }
     explicit operator bool() const { return fd_ >= 0; }
+    int release() {
+        int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
     void reset(int fd = -1) {
         if (fd_ >= 0) ::close(fd_);
         fd_ = fd;
@@ -89,8 +95,11 @@ FileWriteResult check_folder(const fs::path& folder) {
     return {};
 }
 
-// A named temporary file beside `path`: ".<name>.XXXXXX".
+// A named temporary file beside `path`: ".<name>.XXXXXX", locked (flock, on a descriptor of
+// its own that stays open until the name is placed) so that a cleaner in another process can
+// tell a save in progress from the leftover of a killed one.
 struct NamedTemporary {
+    UniqueFd lock;  // declared first: released only after the name below is gone or placed
     UniqueFd fd;
     std::string path;
     bool linked_or_renamed = false;
@@ -101,13 +110,25 @@ struct NamedTemporary {
 
 FileWriteResult create_named_temporary(const fs::path& path, NamedTemporary& temp) {
     std::string pattern = (folder_of(path) / ("." + path.filename().string() + ".XXXXXX")).string();
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    int fd = ::mkostemp(buffer.data(), O_CLOEXEC);
-    if (fd < 0) return fail(FileWriteError::CannotCreate, errno_text(errno));
-    temp.fd.reset(fd);
-    temp.path = buffer.data();
-    return {};
+    // A cleaner may take the file between its creation and the lock; then it has no name
+    // left and another is made.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        std::vector<char> buffer(pattern.begin(), pattern.end());
+        buffer.push_back('\0');
+        int fd = ::mkostemp(buffer.data(), O_CLOEXEC);
+        if (fd < 0) return fail(FileWriteError::CannotCreate, errno_text(errno));
+        UniqueFd file(fd);
+        UniqueFd lock(::open(buffer.data(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+        struct stat st {};
+        if (!lock || ::flock(lock.get(), LOCK_EX) != 0 || ::fstat(file.get(), &st) != 0)
+            return fail(FileWriteError::CannotCreate, errno_text(errno));
+        if (st.st_nlink == 0) continue;
+        temp.lock.reset(lock.release());
+        temp.fd.reset(file.release());
+        temp.path = buffer.data();
+        return {};
+    }
+    return fail(FileWriteError::CannotCreate, "temporary files keep disappearing");
 }
 
 bool name_taken(const fs::path& path) {

@@ -31,18 +31,20 @@ std::string HostBridge::activity_class() const {
     return activity_class_;
 }
 
-HostCallResult HostBridge::call(std::string_view class_name, std::string_view method, const HostArgs& args) {
+HostCallResult HostBridge::call(std::string_view class_name, std::string_view method, const HostArgs& args,
+                                HostFailures failures) {
+    const bool warn = failures == HostFailures::Warn;
     HostMethod function;
     {
         std::lock_guard lock(mutex_);
         auto cls = classes_.find(class_name);
         if (cls == classes_.end()) {
-            log::warning("Host: no class ", class_name, "; call ", method, " dropped");
+            if (warn) log::warning("Host: no class ", class_name, "; call ", method, " dropped");
             return {HostCallError::UnknownClass, {}, "unknown class"};
         }
         auto m = cls->second.find(method);
         if (m == cls->second.end()) {
-            log::warning("Host: class ", class_name, " has no method ", method, "; call dropped");
+            if (warn) log::warning("Host: class ", class_name, " has no method ", method, "; call dropped");
             return {HostCallError::UnknownMethod, {}, "unknown method"};
         }
         function = m->second;  // called unlocked: a host may call back into the bridge
@@ -50,25 +52,25 @@ HostCallResult HostBridge::call(std::string_view class_name, std::string_view me
     try {
         return {HostCallError::None, function(args), {}};
     } catch (const std::exception& e) {
-        log::warning("Host: ", class_name, ".", method, " failed: ", e.what());
+        if (warn) log::warning("Host: ", class_name, ".", method, " failed: ", e.what());
         return {HostCallError::Failed, {}, e.what()};
     } catch (...) {
-        log::warning("Host: ", class_name, ".", method, " failed");
+        if (warn) log::warning("Host: ", class_name, ".", method, " failed");
         return {HostCallError::Failed, {}, "unknown failure"};
     }
 }
 
-HostCallResult HostBridge::call_activity(std::string_view method, const HostArgs& args) {
+HostCallResult HostBridge::call_activity(std::string_view method, const HostArgs& args, HostFailures failures) {
     std::string activity;
     {
         std::lock_guard lock(mutex_);
         activity = activity_class_;
     }
     if (activity.empty()) {
-        log::warning("Host: no host activity; call ", method, " dropped");
+        if (failures == HostFailures::Warn) log::warning("Host: no host activity; call ", method, " dropped");
         return {HostCallError::NoActivity, {}, "no host activity"};
     }
-    return call(activity, method, args);
+    return call(activity, method, args, failures);
 }
 
 void HostBridge::post_message(std::string object_name, std::string method, std::string value) {

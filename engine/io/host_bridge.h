@@ -58,6 +58,10 @@ struct HostMessage {
     bool operator==(const HostMessage&) const = default;
 };
 
+// Whether a failed call logs its warning. The publisher's activity is called fire-and-forget
+// and may lack any method, so those calls fail quietly.
+enum class HostFailures { Warn, Quiet };
+
 class HostBridge {
 public:
     // Registers (or replaces) one method of a host class.
@@ -70,10 +74,13 @@ public:
     void set_activity_class(std::string class_name);
     std::string activity_class() const;
 
-    // Calls class_name.method(args). Never throws; failures are logged and returned.
-    HostCallResult call(std::string_view class_name, std::string_view method, const HostArgs& args = {});
+    // Calls class_name.method(args). Never throws; failures are returned, and logged unless
+    // `failures` is Quiet.
+    HostCallResult call(std::string_view class_name, std::string_view method, const HostArgs& args = {},
+                        HostFailures failures = HostFailures::Warn);
     // Calls a method of the host activity.
-    HostCallResult call_activity(std::string_view method, const HostArgs& args = {});
+    HostCallResult call_activity(std::string_view method, const HostArgs& args = {},
+                                 HostFailures failures = HostFailures::Warn);
 
     // Queues a message from the host. Safe from any thread. Beyond kMaxPendingMessages queued
     // messages, new ones are dropped with a warning (a runaway host cannot exhaust memory).

@@ -3,6 +3,7 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -21,10 +22,16 @@ constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '
 
 // Everything the libpng callbacks touch lives here, outside the frame that calls setjmp, so
 // nothing with a destructor is skipped by a longjmp and nothing needs to be volatile.
+struct ByteRange {
+    std::size_t begin, end;
+};
+
 struct DecodeState {
     std::span<const std::uint8_t> bytes;
     std::size_t position = 0;
     bool ran_out = false;
+    bool extra_image_data = false;  // libpng found compressed data beyond the last row
+    std::vector<ByteRange> idat;    // where the compressed picture lies in `bytes`
     char message[256] = {};
     Image image;
     std::vector<png_bytep> rows;
@@ -48,8 +55,27 @@ struct EncodeState {
     png_longjmp(png, 1);
 }
 
-// Warnings (unknown profiles, odd but readable chunks) do not stop a picture from loading.
+// Warnings (unknown profiles, odd but readable chunks) do not stop a picture from loading;
+// data after the picture's last row does.
+void on_decode_warning(png_structp png, png_const_charp message) {
+    if (!message) return;
+    std::string_view text(message);
+    if (text.find("Too much image data") != text.npos || text.find("Extra compressed data") != text.npos)
+        static_cast<DecodeState*>(png_get_error_ptr(png))->extra_image_data = true;
+}
+
 void on_warning(png_structp, png_const_charp) {}
+
+// Compressed bytes of the picture libpng has not read yet. Once every row is decoded only the
+// end of the stream may be left (a few bytes); more is data nobody asked for, and inflating
+// it is how a small file ties up the decoder for seconds.
+std::size_t unread_image_data(const DecodeState& s) {
+    std::size_t left = 0;
+    for (const ByteRange& r : s.idat)
+        if (r.end > s.position) left += r.end - std::max(r.begin, s.position);
+    return left;
+}
+constexpr std::size_t kStreamEndSlack = 1024;
 
 void read_from_memory(png_structp png, png_bytep out, png_size_t length) {
     auto* state = static_cast<DecodeState*>(png_get_io_ptr(png));
@@ -80,13 +106,17 @@ std::uint32_t read_be32(const std::uint8_t* p) {
 struct ChunkScan {
     PngError error = PngError::None;
     std::string reason;
+    std::vector<ByteRange> idat;
 };
 
 // Walks the chunk list and checks every chunk's CRC before libpng sees the data. libpng checks
 // a chunk's CRC only after consuming it, so a damaged IDAT would otherwise surface as a
 // compression error (or not at all, for chunks it skips).
-ChunkScan scan_chunks(std::span<const std::uint8_t> bytes) {
+// Ancillary chunks (text, profiles) over the chunk limit are refused here too: libpng skips
+// some kinds unread, which no limit of its own covers.
+ChunkScan scan_chunks(std::span<const std::uint8_t> bytes, const PngLimits& limits) {
     std::size_t at = 8;
+    std::vector<ByteRange> idat;
     while (true) {
         if (bytes.size() - at < 8)
             return {PngError::Truncated, log::concat("truncated (no complete chunk header at byte ", at, ")")};
@@ -102,11 +132,15 @@ ChunkScan scan_chunks(std::span<const std::uint8_t> bytes) {
             return {PngError::Truncated, log::concat("truncated (", name, " chunk at byte ", at, " needs ",
                                                      std::size_t(length) + 12, " bytes, file ends after ",
                                                      bytes.size() - at, ")")};
+        if (name[0] >= 'a' && name[0] <= 'z' && length > limits.max_chunk_bytes)
+            return {PngError::Corrupt, log::concat("corrupt: ", name, " chunk at byte ", at, " holds ", length,
+                                                   " bytes, over the limit of ", limits.max_chunk_bytes)};
         uLong crc = crc32(0L, type, length + 4);
         if (static_cast<std::uint32_t>(crc) != read_be32(type + 4 + length))
             return {PngError::BadCrc, log::concat("bad CRC in ", name, " chunk at byte ", at)};
+        if (name == "IDAT") idat.push_back({at + 8, at + 8 + length});
         at += std::size_t(length) + 12;
-        if (name == "IEND") return {};
+        if (name == "IEND") return {PngError::None, {}, std::move(idat)};
     }
 }
 
@@ -145,7 +179,9 @@ bool run_decode(png_structp png, png_infop info, DecodeState* s, const PngLimits
     // Row 0 of the image is the bottom of the picture: the file's first row goes last.
     for (png_uint_32 y = 0; y < height; ++y) s->rows[y] = s->image.pixel(0, static_cast<int>(height - 1 - y));
     png_read_image(png, s->rows.data());
+    if (unread_image_data(*s) > kStreamEndSlack) png_error(png, "extra compressed data after the last row");
     png_read_end(png, nullptr);
+    if (s->extra_image_data) png_error(png, "extra compressed data after the last row");
     return true;
 }
 
@@ -209,12 +245,13 @@ PngReadResult decode_png(std::span<const std::uint8_t> bytes, std::string_view n
                                               limits.max_height));
     }
 
-    if (ChunkScan scan = scan_chunks(bytes); scan.error != PngError::None)
-        return decode_failure(name, scan.error, std::move(scan.reason));
+    ChunkScan scan = scan_chunks(bytes, limits);
+    if (scan.error != PngError::None) return decode_failure(name, scan.error, std::move(scan.reason));
 
     DecodeState state;
     state.bytes = bytes;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, on_decode_error, on_warning);
+    state.idat = std::move(scan.idat);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, on_decode_error, on_decode_warning);
     if (!png) return decode_failure(name, PngError::Corrupt, "cannot create decoder");
     png_infop info = png_create_info_struct(png);
     if (!info) {

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <limits>
 #include <sstream>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/core/log.h"
@@ -50,37 +52,66 @@ bool read_file(const fs::path& file, std::string& text, std::string& error) {
     return true;
 }
 
-// Leftovers of a save that was killed between creating its temporary file and the rename.
+// Leftovers of a save that was killed between creating its temporary file and the rename. A
+// save in progress (here or in another instance on the same folder) holds a lock on its file;
+// that one is left alone.
 void remove_stale_temporaries(const fs::path& file) {
     std::error_code ec;
     const std::string prefix = "." + file.filename().string() + ".";
     fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         std::string name = it->path().filename().string();
-        if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0 &&
-            it->is_regular_file(ec))
-            fs::remove(it->path(), ec);
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::string path = it->path().string();
+        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0) continue;
+        struct stat held {}, named {};
+        // Unlinked while the lock is held, and only if the name still leads to the locked file.
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
+            ::lstat(path.c_str(), &named) == 0 && named.st_ino == held.st_ino && named.st_dev == held.st_dev)
+            ::unlink(path.c_str());
+        ::close(fd);
     }
 }
 
+bool rename_no_replace(const fs::path& from, const fs::path& to, bool& taken) {
+    taken = false;
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno == EEXIST) {
+        taken = true;
+        return false;
+    }
+    if (errno == EINVAL || errno == ENOSYS) {
+        // No RENAME_NOREPLACE on this file system: a hard link refuses to replace as well.
+        if (::link(from.c_str(), to.c_str()) == 0) {
+            ::unlink(from.c_str());
+            return true;
+        }
+        if (errno == EEXIST) taken = true;
+    }
+    return false;
+}
+
 // Renames a broken file to <file>.broken (or .broken-2, -3, ...), never replacing an earlier
-// one. Returns the new name, or empty when it could not be moved.
+// one; when those names are all taken, to a fresh unique name. Returns the new name, or empty
+// when it could not be moved.
 fs::path set_aside(const fs::path& file) {
+    bool taken = false;
     for (int n = 1; n <= 100; ++n) {
         fs::path target = file;
         target += n == 1 ? std::string(".broken") : ".broken-" + std::to_string(n);
-        if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return target;
-        if (errno == EEXIST) continue;
-        if (errno == EINVAL || errno == ENOSYS) {
-            // No RENAME_NOREPLACE on this file system: a hard link refuses to replace as well.
-            if (::link(file.c_str(), target.c_str()) == 0) {
-                ::unlink(file.c_str());
-                return target;
-            }
-            if (errno == EEXIST) continue;
-        }
-        break;
+        if (rename_no_replace(file, target, taken)) return target;
+        if (!taken) return {};
     }
+    // mkstemp reserves a name nobody else has; the broken file then takes that placeholder's place.
+    std::string pattern = file.string() + ".broken-XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    int fd = ::mkostemp(buffer.data(), O_CLOEXEC);
+    if (fd < 0) return {};
+    ::close(fd);
+    if (::rename(file.c_str(), buffer.data()) == 0) return fs::path(buffer.data());
+    ::unlink(buffer.data());
     return {};
 }
 
@@ -167,6 +198,7 @@ fs::path Preferences::file_in(const fs::path& data_folder) { return data_folder 
 void Preferences::load() {
     values_.clear();
     dirty_ = false;
+    keep_file_ = false;
     remove_stale_temporaries(file_);
     std::string text, read_error;
     if (!read_file(file_, text, read_error)) return;  // first run
@@ -176,6 +208,8 @@ void Preferences::load() {
     if (problem.empty()) {
         if (text.empty()) {
             problem = "empty file";
+        } else if (std::size_t nul = text.find('\0'); nul != std::string::npos) {
+            problem = "a NUL byte at byte " + std::to_string(nul);
         } else {
             json doc = json::parse(text, nullptr, /*allow_exceptions=*/false);
             problem = doc.is_discarded() ? "not valid JSON (truncated or garbled)" : parse_document(doc, loaded);
@@ -186,9 +220,10 @@ void Preferences::load() {
         return;
     }
     set_aside_ = set_aside(file_);
-    if (set_aside_.empty())
+    keep_file_ = set_aside_.empty();
+    if (keep_file_)
         log::warning("Preferences: ", file_.string(), " is unreadable (", problem,
-                     ") and could not be set aside; starting with defaults");
+                     ") and could not be set aside; starting with defaults, and it is not overwritten");
     else
         log::warning("Preferences: ", file_.string(), " is unreadable (", problem, "); set aside as ",
                      set_aside_.string(), "; starting with defaults");
@@ -264,6 +299,10 @@ void Preferences::delete_all() {
 bool Preferences::save() {
     if (file_.empty()) {
         log::warning("Preferences: no file to save to");
+        return false;
+    }
+    if (keep_file_) {
+        log::warning("Preferences: not saved: ", file_.string(), " is an unreadable file that could not be set aside");
         return false;
     }
     std::string text;

@@ -6,7 +6,8 @@
 // when something is still unsaved (the app's exit). Every save is atomic (new file,
 // flush, rename, flush the folder), so a crash at any moment leaves the old or the new content.
 // A file that cannot be understood at start-up (empty, truncated, garbled) is renamed aside
-// with a ".broken" suffix, a warning is logged and the store starts empty.
+// with a ".broken" suffix, a warning is logged and the store starts empty. Such a file is never
+// overwritten: when it cannot be moved aside, save() refuses.
 //
 // A key holds one value of one kind; setting it with another kind replaces it, and reading it
 // as a kind it does not hold gives the fallback. Keys and strings are any valid UTF-8.
@@ -31,7 +32,8 @@ public:
     // A store with no file: save() fails. For tests and tools.
     Preferences() = default;
     // Opens `file` (which need not exist yet). Stale temporary files of an interrupted save
-    // beside it are removed; a broken file is set aside as described above.
+    // beside it are removed (not those of a save in progress in another instance); a broken
+    // file is set aside as described above.
     explicit Preferences(std::filesystem::path file);
     // Saves what is still unsaved.
     ~Preferences();
@@ -74,6 +76,7 @@ private:
     std::filesystem::path set_aside_;
     std::map<std::string, Value, std::less<>> values_;
     bool dirty_ = false;
+    bool keep_file_ = false;  // an unreadable file that could not be set aside
 };
 
 // True when `text` is well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).

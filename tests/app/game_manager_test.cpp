@@ -117,7 +117,7 @@ TEST_F(AppState, ReloadingTheAppSceneLeavesOneAppStateWithItsFields) {
     gm->categoryIndex = 3;
     gm->imageIndex = 7;
     gm->initialMode = GameMode::drawMode;
-    gm->animalsData.push_back({1, "01", "Drawings/1/1"});
+    gm->animalsData[0].imageName = "kept";
 
     Capture capture;
     world->load_scene(1);
@@ -129,8 +129,8 @@ TEST_F(AppState, ReloadingTheAppSceneLeavesOneAppStateWithItsFields) {
     EXPECT_EQ(survivor->categoryIndex, 3);
     EXPECT_EQ(survivor->imageIndex, 7);
     EXPECT_EQ(survivor->initialMode, GameMode::drawMode);
-    ASSERT_EQ(survivor->animalsData.size(), 1u);
-    EXPECT_EQ(survivor->animalsData[0].name, "01");
+    ASSERT_EQ(survivor->animalsData.size(), 12u);
+    EXPECT_EQ(survivor->animalsData[0].imageName, "kept");
     EXPECT_EQ(survivor->colors.size(), 4u);
     // The duplicate going away did not shut the accessor off.
     EXPECT_FALSE(GameManager::IsQuitting());

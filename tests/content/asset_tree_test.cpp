@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdint>
@@ -14,6 +15,7 @@
 
 #include "engine/io/png.h"
 #include "tests/content/asset_tree.h"
+#include "tools/image_ops.h"
 
 namespace {
 
@@ -24,6 +26,12 @@ std::string two_digits(int n) {
     std::snprintf(text, sizeof text, "%02d", n);
     return text;
 }
+
+// The interface's icons, by the names the screens load.
+constexpr const char* kIcons[] = {"home",   "play",    "camera", "sound_on", "sound_off", "back",     "next",
+                                  "palette", "brush",   "fill",   "eraser",   "star",      "picture",  "paper",
+                                  "sticker", "undo",    "redo",   "trash",    "settings",  "lock",     "privacy",
+                                  "gift",    "tick",    "cross",  "shapes",   "pattern",   "size"};
 
 struct Expected {
     std::string path;  // as loaded: no extension
@@ -40,6 +48,20 @@ std::vector<Expected> catalog_pictures() {
     for (int i = 1; i <= 20; ++i) out.push_back({"Stickers/" + two_digits(i), 128, 128});
     for (int i = 1; i <= 10; ++i) out.push_back({"Brushes/" + two_digits(i), 64, 64});
     for (int i = 1; i <= 6; ++i) out.push_back({"Patterns/" + two_digits(i), 64, 64});
+    for (const char* name : kIcons) out.push_back({std::string("UI/Icons/") + name, 160, 160});
+    for (const char* colour : {"green", "blue", "orange", "pink", "yellow", "white"})
+        out.push_back({std::string("UI/Plates/round_") + colour, 192, 192});
+    out.push_back({"UI/Plates/card", 256, 256});
+    out.push_back({"UI/Plates/card_selected", 256, 256});
+    out.push_back({"UI/Plates/popup", 512, 384});
+    out.push_back({"UI/Plates/bar", 1024, 128});
+    out.push_back({"UI/Plates/swatch", 96, 96});
+    out.push_back({"UI/Plates/swatch_ring", 128, 128});
+    out.push_back({"UI/Backgrounds/sky", 1280, 800});
+    for (int c = 1; c <= 6; ++c) out.push_back({"UI/Categories/" + two_digits(c), 256, 256});
+    for (int c = 1; c <= 6; ++c)
+        for (int n = 1; n <= 12; ++n)
+            out.push_back({"Thumbnails/" + std::to_string(c) + "/" + std::to_string(n), 145, 195});
     return out;
 }
 
@@ -178,6 +200,80 @@ TEST(PaperTextures, ShowSomethingYetLetThePictureThrough) {
         EXPECT_GT(alpha, 25.0) << path << " is nearly invisible";
         EXPECT_LT(alpha, 200.0) << path << " would hide the picture";
     }
+}
+
+TEST(Icons, AreDrawnOnAClearSquareWithRoomAtTheEdges) {
+    SKIP_UNLESS_ASSET_TREE_BUILT();
+    for (const char* name : kIcons) {
+        const std::string path = std::string("UI/Icons/") + name;
+        const engine::Image im = load(path);
+        ASSERT_TRUE(im.valid()) << path;
+        int drawn = 0, edge = 0;
+        for (int y = 0; y < im.height; ++y)
+            for (int x = 0; x < im.width; ++x) {
+                const bool on = im.pixel(x, y)[3] > 0;
+                drawn += on;
+                edge += on && (x < 2 || y < 2 || x >= im.width - 2 || y >= im.height - 2);
+            }
+        EXPECT_GT(drawn, im.width * im.height / 8) << path << " is too small or faint to read";
+        EXPECT_EQ(edge, 0) << path << " runs into its edge";
+    }
+}
+
+// The app tints the swatch by multiplying: its inside must be opaque white to give the colour
+// itself, and its edge dark so a pale colour still shows its rim.
+TEST(Swatch, IsWhiteInsideWithADarkEdgeAndItsRingLeavesTheMiddleClear) {
+    SKIP_UNLESS_ASSET_TREE_BUILT();
+    const engine::Image swatch = load("UI/Plates/swatch");
+    ASSERT_TRUE(swatch.valid());
+    const std::uint8_t* centre = swatch.pixel(swatch.width / 2, swatch.height / 2);
+    EXPECT_EQ(centre[0] + centre[1] + centre[2] + centre[3], 4 * 255);
+    int darkest = 255;
+    for (int x = swatch.width / 2; x < swatch.width; ++x) {
+        const std::uint8_t* p = swatch.pixel(x, swatch.height / 2);
+        if (p[3] == 255) darkest = std::min<int>(darkest, p[0]);
+    }
+    EXPECT_LT(darkest, 80);
+    const engine::Image ring = load("UI/Plates/swatch_ring");
+    ASSERT_TRUE(ring.valid());
+    EXPECT_GT(ring.width, swatch.width);
+    // A swatch centred in the ring shows whole.
+    for (int x = ring.width / 2; x < ring.width / 2 + swatch.width / 2; ++x)
+        ASSERT_EQ(ring.pixel(x, ring.height / 2)[3], 0) << "the ring covers the swatch at " << x;
+}
+
+TEST(Sky, IsOpaqueAndSmall) {
+    SKIP_UNLESS_ASSET_TREE_BUILT();
+    const engine::Image sky = load("UI/Backgrounds/sky");
+    ASSERT_TRUE(sky.valid());
+    for (std::size_t p = 3; p < sky.rgba.size(); p += 4) ASSERT_EQ(sky.rgba[p], 255);
+    EXPECT_LT(std::filesystem::file_size(asset_root() / "UI/Backgrounds/sky.png"), 200u * 1024);
+}
+
+// A thumbnail is its outline as it stands, not an older one: the same lines at a quarter size
+// on opaque white.
+TEST(Thumbnails, ShowTheirOutlineOnWhite) {
+    SKIP_UNLESS_ASSET_TREE_BUILT();
+    for (int c = 1; c <= 6; ++c)
+        for (int n = 1; n <= 12; ++n) {
+            const std::string name = std::to_string(c) + "/" + std::to_string(n);
+            const engine::Image thumb = load("Thumbnails/" + name);
+            const engine::Image outline = load("Drawings/" + name);
+            ASSERT_TRUE(thumb.valid() && outline.valid()) << name;
+            const engine::Image want = chromble::content::scale_image(outline, thumb.width, thumb.height);
+            double off = 0;
+            int dark = 0;
+            for (int y = 0; y < thumb.height; ++y)
+                for (int x = 0; x < thumb.width; ++x) {
+                    const std::uint8_t* p = thumb.pixel(x, y);
+                    ASSERT_EQ(p[3], 255) << name << " is not opaque";
+                    // Over white, a black line of coverage a leaves 255 * (1 - a).
+                    off += std::abs(p[0] - (255 - want.pixel(x, y)[3]));
+                    dark += p[0] < 96;
+                }
+            EXPECT_LT(off / (thumb.width * thumb.height), 2.0) << name << " does not match its outline";
+            EXPECT_GT(dark, thumb.width * thumb.height / 100) << name << " shows almost no lines";
+        }
 }
 
 // ---- sounds ----

@@ -277,8 +277,13 @@ TEST(ContactSheet, ListsWhatIsMissingAndStillDrawsTheRest) {
     EXPECT_TRUE(listed("Stickers/20"));
     EXPECT_TRUE(listed("Patterns/"));
     EXPECT_FALSE(listed("Brushes/"));
-    // 71 outlines, 10 papers, 10 backgrounds, 20 stickers and the pattern folder.
-    EXPECT_EQ(sheet.missing.size(), 71u + 10 + 10 + 20 + 1);
+    EXPECT_TRUE(listed("UI/Icons/"));
+    EXPECT_TRUE(listed("UI/Backgrounds/sky"));
+    EXPECT_TRUE(listed("UI/Categories/06"));
+    EXPECT_TRUE(listed("Thumbnails/6/12"));
+    // 71 outlines, 10 papers, 10 backgrounds, 20 stickers, the pattern, icon and plate folders,
+    // the sky, 6 category pictures and 72 thumbnails.
+    EXPECT_EQ(sheet.missing.size(), 71u + 10 + 10 + 20 + 3 + 1 + 6 + 72);
     ASSERT_TRUE(sheet.image.valid());
     // The outline's black band (rows 300-319 from the bottom) shows in the first cell, drawn at
     // a quarter of its size 8 pixels from the sheet's top-left corner; the sheet's rows are

@@ -22,6 +22,10 @@ AudioDevice::Voice RecordingAudioDevice::play(const AssetPtr<AudioClip>& clip, b
     return id;
 }
 
+void RecordingAudioDevice::prepare(const AssetPtr<AudioClip>& clip) {
+    if (clip) prepared_.emplace_back(clip->asset_path(), time_);
+}
+
 void RecordingAudioDevice::stop(Voice voice) {
     auto it = voices_.find(voice);
     if (it == voices_.end()) return;

@@ -7,6 +7,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/audio_device.h"
@@ -32,6 +33,7 @@ struct AudioEvent {
 class RecordingAudioDevice : public AudioDevice {
 public:
     Voice play(const AssetPtr<AudioClip>& clip, bool loop, float gain) override;
+    void prepare(const AssetPtr<AudioClip>& clip) override;
     void stop(Voice voice) override;
     void set_gain(Voice voice, float gain) override;
     bool is_playing(Voice voice) const override;
@@ -46,6 +48,8 @@ public:
     // The voices playing now, each as its play event with the volume heard now.
     std::vector<AudioEvent> playing() const;
     double time() const { return time_; }
+    // The asset paths of the clips prepared so far, in order, each with the device clock then.
+    const std::vector<std::pair<std::string, double>>& prepared() const { return prepared_; }
     void clear_events() { events_.clear(); }
 
 private:
@@ -58,6 +62,7 @@ private:
 
     std::unordered_map<Voice, Voicing> voices_;
     std::vector<AudioEvent> events_;
+    std::vector<std::pair<std::string, double>> prepared_;
     Voice next_voice_ = 1;
     float master_ = 1.0f;
     double time_ = 0.0;

@@ -67,6 +67,10 @@ int MixerAudioDevice::channel_of(Voice voice) const {
     return ch;
 }
 
+void MixerAudioDevice::prepare(const AssetPtr<AudioClip>& clip) {
+    if (clip) chunk_for(clip);
+}
+
 AudioDevice::Voice MixerAudioDevice::play(const AssetPtr<AudioClip>& clip, bool loop, float gain) {
     if (!clip) return no_voice;
     Mix_Chunk* chunk = chunk_for(clip);

@@ -1,6 +1,7 @@
 #pragma once
 // The SDL backend's audio device: voices are SDL2_mixer channels, clips are decoded into mixer
-// chunks the first time they play and freed once the clip is gone and nothing plays them.
+// chunks when prepared or the first time they play, and freed once the clip is gone and nothing
+// plays them.
 // SDL headers stay in the .cpp.
 
 #include <memory>
@@ -23,6 +24,7 @@ public:
     MixerAudioDevice& operator=(const MixerAudioDevice&) = delete;
 
     Voice play(const AssetPtr<AudioClip>& clip, bool loop, float gain) override;
+    void prepare(const AssetPtr<AudioClip>& clip) override;
     void stop(Voice voice) override;
     void set_gain(Voice voice, float gain) override;
     bool is_playing(Voice voice) const override;

@@ -16,6 +16,7 @@ struct Member {
     bool freshLock;  // step 4 and the visited test
     bool paint;
     bool mark;
+    bool maskBounds = false;  // also: the mask pixel equals the mask's seed pixel
 };
 
 Member member_of(RegionOperation operation) {
@@ -27,9 +28,13 @@ Member member_of(RegionOperation operation) {
             return {Source::Mask, SeedRule::MaskTransparent, Test::Equal, true, true, true};
         case RegionOperation::FloodFillMaskOnlyWithThreshold:
             return {Source::Mask, SeedRule::MaskNotTransparentOrPaint, Test::Near, true, true, true};
+        case RegionOperation::FloodFillMaskAndPixels:
+            return {Source::Pixels, SeedRule::BlackOrPaint, Test::Equal, true, true, true, true};
+        case RegionOperation::FloodFillMaskAndPixelsWithThreshold:
+            return {Source::Pixels, SeedRule::BlackOrPaint, Test::Near, true, true, true, true};
         case RegionOperation::LockAreaFill: return {Source::Pixels, SeedRule::Black, Test::EqualOrPaint, true, false, true};
         case RegionOperation::LockAreaFillMaskOnly:
-            return {Source::Mask, SeedRule::Black, Test::EqualOrPaint, true, false, true};
+            return {Source::Mask, SeedRule::Black, Test::Equal, true, false, true};
         case RegionOperation::LockMaskFillWithThreshold:
             return {Source::Pixels, SeedRule::Black, Test::NearOrPaint, true, false, true};
         case RegionOperation::LockAreaFillWithThresholdMaskOnly:
@@ -56,6 +61,11 @@ Report Run(RegionOperation operation, Canvas& c, int x, int y) {
     const long long i = 4LL * (static_cast<long long>(c.texWidth) * y + x);
     if (i < 0 || i + 3 >= static_cast<long long>(source.size())) return {Outcome::OutOfRange, 0};
     const std::uint8_t s[4] = {source[i], source[i + 1], source[i + 2], source[i + 3]};
+    if (m.maskBounds && i + 3 >= static_cast<long long>(c.maskPixels.size())) return {Outcome::OutOfRange, 0};
+    const std::uint8_t ms[4] = {m.maskBounds ? c.maskPixels[i] : std::uint8_t{0},
+                                m.maskBounds ? c.maskPixels[i + 1] : std::uint8_t{0},
+                                m.maskBounds ? c.maskPixels[i + 2] : std::uint8_t{0},
+                                m.maskBounds ? c.maskPixels[i + 3] : std::uint8_t{0}};
 
     // 2. The seed rule.
     const bool opaque_black = s[3] != 0 && s[0] == 0 && s[1] == 0 && s[2] == 0;
@@ -102,6 +112,11 @@ Report Run(RegionOperation operation, Canvas& c, int x, int y) {
         if (m.freshLock && c.lockMaskPixels[n] != 0) return;
         for (int k = 0; k < 4; ++k) {
             if (!channel_matches(source[n + k], k)) return;
+        }
+        if (m.maskBounds) {
+            for (int k = 0; k < 4; ++k) {
+                if (c.maskPixels[n + k] != ms[k]) return;
+            }
         }
         qx.push(nx);
         qy.push(ny);

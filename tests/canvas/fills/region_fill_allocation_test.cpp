@@ -44,6 +44,7 @@ TEST(RegionFillAllocation, NoneOnceWarm) {
     const RegionOperation operations[] = {
         RegionOperation::FloodFill,           RegionOperation::FloodFillWithTreshold,
         RegionOperation::FloodFillMaskOnly,   RegionOperation::FloodFillMaskOnlyWithThreshold,
+        RegionOperation::FloodFillMaskAndPixels, RegionOperation::FloodFillMaskAndPixelsWithThreshold,
         RegionOperation::LockAreaFill,        RegionOperation::LockAreaFillMaskOnly,
         RegionOperation::LockMaskFillWithThreshold, RegionOperation::LockAreaFillWithThresholdMaskOnly,
     };

@@ -152,8 +152,12 @@ const Case kCases[] = {
      {"111"}, 1, 0, FillResult::LonePixel, {}, {"000"}},
     {"mask lock area: searched in the mask, not the pixels", Op::LockAreaFillMaskOnly, settings(kRed, 128, false),
      {"#.#."}, {"..#."}, {}, 0, 0, FillResult::Filled, {}, {"1100"}},
-    {"mask lock area: the paint colour counts in the mask too", Op::LockAreaFillMaskOnly, settings(kRed),
-     {"...."}, {"..r#"}, {}, 0, 0, FillResult::Filled, {}, {"1110"}},
+    {"mask lock area: the paint colour is no alternative", Op::LockAreaFillMaskOnly, settings(kRed),
+     {"...."}, {"..r#"}, {}, 0, 0, FillResult::Filled, {}, {"1100"}},
+    // Opaque black (0, 0, 0, 255) would pass red, green and blue by the transparent seed and
+    // alpha by any opaque paint colour.
+    {"mask lock area: an opaque black line stops it whatever the paint colour", Op::LockAreaFillMaskOnly,
+     settings(kRed), {"....."}, {"oo#oo"}, {}, 0, 0, FillResult::Filled, {}, {"11000"}},
     {"mask lock area: opaque black in the mask refused", Op::LockAreaFillMaskOnly, settings(kRed, 128, false),
      {"...."}, {"##.."}, {"0011"}, 0, 0, FillResult::SeedRejected, {}, {}},
     {"threshold lock area: near the seed or near the paint colour", Op::LockMaskFillWithThreshold,
@@ -164,6 +168,24 @@ const Case kCases[] = {
      settings(kRed, 0), {"...."}, {"..r#"}, {}, 0, 0, FillResult::Filled, {}, {"1100"}},
     {"threshold mask lock area: opaque black in the mask refused", Op::LockAreaFillWithThresholdMaskOnly,
      settings(kRed, 255, false), {"..."}, {"#.."}, {"011"}, 0, 0, FillResult::SeedRejected, {}, {}},
+
+    // The fills bounded by both layers.
+    {"both layers: the outline and the child's own line each bound the area", Op::FloodFillMaskAndPixels,
+     settings(kRed), {"....b.."}, {"o#ooooo"}, {}, 3, 0, FillResult::Filled, {"..rrb.."}, {"0011000"}},
+    {"both layers: a child's line inside an outlined area bounds the fill around it", Op::FloodFillMaskAndPixels,
+     settings(kRed), {".....", ".bbb.", ".b.b.", ".bbb.", "....."},
+     {"ooooo", "ooooo", "ooooo", "ooooo", "ooooo"}, {}, 0, 0, FillResult::Filled,
+     {"rrrrr", "rbbbr", "rb.br", "rbbbr", "rrrrr"}, {"11111", "10001", "10001", "10001", "11111"}},
+    {"both layers: exact colours, so a near colour stops it", Op::FloodFillMaskAndPixels, settings(kRed, 10),
+     {".n.b"}, {}, {}, 0, 0, FillResult::LonePixel, {}, {"0000"}},
+    {"both layers with threshold: near colours are one area", Op::FloodFillMaskAndPixelsWithThreshold,
+     settings(kRed, 10), {".n.b"}, {}, {}, 0, 0, FillResult::Filled, {"rrrb"}, {"1110"}},
+    {"both layers with threshold: the outline still bounds it exactly", Op::FloodFillMaskAndPixelsWithThreshold,
+     settings(kRed, 255), {"...."}, {"oohh"}, {}, 0, 0, FillResult::Filled, {"rr.."}, {"1100"}},
+    {"both layers: paint equal to the seed colour refused", Op::FloodFillMaskAndPixels, settings(kRed), {"rr."},
+     {}, {"001"}, 0, 0, FillResult::SeedRejected, {}, {}},
+    {"both layers: opaque black refused without canDrawOnBlack", Op::FloodFillMaskAndPixelsWithThreshold,
+     settings(kRed, 128, false), {"##."}, {}, {"001"}, 0, 0, FillResult::SeedRejected, {}, {}},
 };
 
 TEST(RegionFillCases, Table) {
@@ -179,8 +201,9 @@ TEST(RegionFillCases, Table) {
     }
 }
 
-constexpr std::array<Op, 8> kAllOperations = {
+constexpr std::array<Op, 10> kAllOperations = {
     Op::FloodFill,    Op::FloodFillWithTreshold, Op::FloodFillMaskOnly,        Op::FloodFillMaskOnlyWithThreshold,
+    Op::FloodFillMaskAndPixels, Op::FloodFillMaskAndPixelsWithThreshold,
     Op::LockAreaFill, Op::LockAreaFillMaskOnly,  Op::LockMaskFillWithThreshold, Op::LockAreaFillWithThresholdMaskOnly,
 };
 
@@ -232,7 +255,8 @@ TEST(RegionFillCases, UnusableBuffersAreRefusedBeforeAnythingChanges) {
     }
 }
 
-// The same seed twice in a row: the pixel fills stop at the seed now having the paint colour,
+// The same seed twice in a row: the pixel fills (those bounded by both layers too) stop at the
+// seed now having the paint colour,
 // the mask fills paint the same area again because the mask has not changed.
 TEST(RegionFillCases, RepeatAtTheSameSeed) {
     struct Repeat {
@@ -248,6 +272,8 @@ TEST(RegionFillCases, RepeatAtTheSameSeed) {
         {Op::FloodFillMaskOnly, kBlue, FillResult::Filled, {"bb#b"}},
         {Op::FloodFillMaskOnlyWithThreshold, kRed, FillResult::Filled, {"rr#b"}},
         {Op::FloodFillMaskOnlyWithThreshold, kBlue, FillResult::Filled, {"bb#b"}},
+        {Op::FloodFillMaskAndPixels, kRed, FillResult::SeedRejected, {"rr#b"}},
+        {Op::FloodFillMaskAndPixelsWithThreshold, kRed, FillResult::SeedRejected, {"rr#b"}},
     };
     for (const Repeat& r : repeats) {
         SCOPED_TRACE(to_string(r.op));
@@ -274,14 +300,14 @@ TEST(RegionFillCases, CreateAreaLockMaskRunsTheOperationTheSettingsSelect) {
     const Selection selections[] = {
         {false, false, Op::LockAreaFill, {"11000"}, FillResult::Filled},
         {true, false, Op::LockMaskFillWithThreshold, {"11110"}, FillResult::Filled},
-        {false, true, Op::LockAreaFillMaskOnly, {"11100"}, FillResult::Filled},
-        {true, true, Op::LockAreaFillWithThresholdMaskOnly, {"00000"}, FillResult::LonePixel},
+        {false, true, Op::LockAreaFillMaskOnly, {"00000"}, FillResult::LonePixel},
+        {true, true, Op::LockAreaFillWithThresholdMaskOnly, {"11100"}, FillResult::Filled},
     };
     for (const Selection& sel : selections) {
         SCOPED_TRACE(to_string(sel.expected));
         EXPECT_EQ(ChooseAreaLock(sel.useThreshold, sel.useMaskLayerOnly), sel.expected);
         RegionFill fill;
-        Canvas canvas({"..nr#"}, {".r.#."}, {"00011"});
+        Canvas canvas({"..nr#"}, {".n.#."}, {"00011"});
         const FillResult result = fill.CreateAreaLockMask(
             sel.useThreshold, sel.useMaskLayerOnly,
             FillBuffers{PixelView{canvas.pixels.data(), 5, 1}, ConstPixelView{canvas.mask.data(), 5, 1}, &canvas.lock},
@@ -297,6 +323,10 @@ TEST(RegionFillCases, ChooseFillTable) {
     EXPECT_EQ(ChooseFill(true, false), Op::FloodFillWithTreshold);
     EXPECT_EQ(ChooseFill(false, true), Op::FloodFillMaskOnly);
     EXPECT_EQ(ChooseFill(true, true), Op::FloodFillMaskOnlyWithThreshold);
+    for (const bool maskOnly : {false, true}) {
+        EXPECT_EQ(ChooseFill(false, maskOnly, true), Op::FloodFillMaskAndPixels);
+        EXPECT_EQ(ChooseFill(true, maskOnly, true), Op::FloodFillMaskAndPixelsWithThreshold);
+    }
 }
 
 TEST(RegionFillCases, CompareThresholdIsAnInclusiveDistance) {

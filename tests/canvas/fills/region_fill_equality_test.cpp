@@ -1,4 +1,5 @@
-// The fast fills against the plain breadth-first walk: every operation, on many pictures,
+// The fast fills against the plain breadth-first walk: every operation (the fills bounded by
+// both the mask and the painted pixels among them), on many pictures,
 // settings and seeds, must leave `pixels` and the lock mask byte for byte as the walk does and
 // report what the walk did. The random engine is seeded per case, so a failure names its case.
 
@@ -20,9 +21,10 @@ using testing::Rng;
 
 constexpr unsigned kBaseSeed = 0x5eed'f111u;
 
-constexpr std::array<RegionOperation, 8> kOperations = {
+constexpr std::array<RegionOperation, 10> kOperations = {
     RegionOperation::FloodFill,           RegionOperation::FloodFillWithTreshold,
     RegionOperation::FloodFillMaskOnly,   RegionOperation::FloodFillMaskOnlyWithThreshold,
+    RegionOperation::FloodFillMaskAndPixels, RegionOperation::FloodFillMaskAndPixelsWithThreshold,
     RegionOperation::LockAreaFill,        RegionOperation::LockAreaFillMaskOnly,
     RegionOperation::LockMaskFillWithThreshold, RegionOperation::LockAreaFillWithThresholdMaskOnly,
 };
@@ -164,8 +166,12 @@ std::string run_case(unsigned case_number, RegionFill& fill, int max_steps) {
 
     const int steps = pick(rng, 1, max_steps);
     for (int step = 0; step < steps; ++step) {
-        const RegionOperation operation = kOperations[static_cast<std::size_t>(pick(rng, 0, 7))];
-        const bool from_mask = ReadsMask(operation);
+        const RegionOperation operation =
+            kOperations[static_cast<std::size_t>(pick(rng, 0, static_cast<int>(kOperations.size()) - 1))];
+        // The buffer whose colour the seed rule reads: the fills bounded by both layers take the
+        // seed's colour from the painted pixels.
+        const bool from_mask = ReadsMask(operation) && operation != RegionOperation::FloodFillMaskAndPixels &&
+                               operation != RegionOperation::FloodFillMaskAndPixelsWithThreshold;
         const std::vector<std::uint8_t>& source = from_mask ? mask : pixels;
         const auto [x, y] = pick_seed(rng, source, w, h);
 

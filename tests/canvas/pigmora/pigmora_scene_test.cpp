@@ -1,6 +1,5 @@
-// The app's own scenes on the headless backend: scene 0 hands over to scene 1, whose canvas
-// opens over the first outline, and a scripted drag across it leaves one joined stroke under
-// the outline.
+// The canvas scene on the headless backend: its canvas opens over the first outline, and a
+// scripted drag across it leaves one joined stroke under the outline.
 
 #include <gtest/gtest.h>
 
@@ -8,9 +7,8 @@
 
 #include <unistd.h>
 
-#include "app/app_components.h"
+#include "app/all_components.h"
 #include "app/game_manager.h"
-#include "canvas/pigmora_components.h"
 #include "engine/backend/headless/headless_backend.h"
 #include "engine/core/component_registry.h"
 #include "engine/input/script.h"
@@ -32,8 +30,7 @@ struct TempFolder {
 class PigmoraScene : public testing::Test {
 protected:
     void SetUp() override {
-        register_app_components(engine::component_registry());
-        register_canvas_components(engine::component_registry());
+        register_all_components(engine::component_registry());
         GameManager::ResetStatics();
     }
     void TearDown() override {
@@ -41,13 +38,14 @@ protected:
         GameManager::ResetStatics();
     }
 
-    // Runs the app from scene 0 with the script, to its end.
+    // Runs the canvas scene 2 with the script, to its end.
     void run(const std::string& script_text) {
         engine::ScriptParseResult parsed = engine::parse_script(script_text, "scene test");
         ASSERT_TRUE(parsed.ok()) << parsed.error;
         engine::RunOptions options;
         options.headless = true;
         options.data_dir = data.path;
+        options.first_scene = 2;
         runner = std::make_unique<engine::Runner>(
             options, std::make_unique<engine::HeadlessBackend>(engine::FrameSize{1280, 800}), parsed.script);
         runner->run();
@@ -60,7 +58,7 @@ protected:
 TEST_F(PigmoraScene, DragAcrossTheFirstOutlinePaintsOneJoinedStrokeUnderTheOutline) {
     run("wait 0.1\ndrag 160 400 1120 400 1\nwait 0.1\nquit\n");
     engine::World& world = runner->world();
-    EXPECT_EQ(world.scene(), 1);
+    EXPECT_EQ(world.scene(), 2);
     Pigmora* p = world.find_first<Pigmora>();
     ASSERT_NE(p, nullptr);
     ASSERT_TRUE(p->ready());

@@ -182,26 +182,28 @@ TEST(PigmoraStroke, MouseStrokeLeavesAGapWhereATouchStrokeIsJoined) {
     }
 }
 
-// In fill mode the mouse fills only when its position changed since the last one; touches
-// fill at every press.
-TEST(PigmoraStroke, FillModeRefillsAtTheSameSpotOnlyByTouch) {
+// In fill mode every press fills, on the spot of the last one too: after choosing another
+// colour, or after an undo. (Within one press, see the drag test below.)
+TEST(PigmoraStroke, FillModeFillsOnEveryPressAlsoAtTheSameSpot) {
     struct Case {
         const char* name;
         bool touch;
+        bool undo_between;  // undo the first fill, then tap again in the same colour
         Vec2 second;
-        Color32 expected;
     };
     const Vec2 first = CanvasRig::centre(200, 300);
     const Color32 blue{0, 0, 255, 255};
     const Case cases[] = {
-        {"MouseSameSpot", false, first, kRed},
-        {"MouseNextPixel", false, CanvasRig::centre(201, 300), blue},
-        {"TouchSameSpot", true, first, blue},
+        {"MouseSameSpot", false, false, first},
+        {"MouseNextPixel", false, false, CanvasRig::centre(201, 300)},
+        {"MouseSameSpotAfterUndo", false, true, first},
+        {"TouchSameSpot", true, false, first},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CanvasRig rig;
-        Pigmora* p = rig.open({.pigmora = std::string(R"("drawMode": "FloodFill", "brushSize": 8, "enableMouse": )") +
+        Pigmora* p = rig.open({.pigmora = std::string(R"("drawMode": "FloodFill", "brushSize": 8, "undoEnabled": true, )"
+                                                      R"("enableMouse": )") +
                                           (c.touch ? "false, \"enableTouch\": true" : "true")});
         ASSERT_TRUE(p && p->ready());
         auto tap = [&](Vec2 at) {
@@ -214,9 +216,89 @@ TEST(PigmoraStroke, FillModeRefillsAtTheSameSpotOnlyByTouch) {
         };
         tap(first);
         ASSERT_EQ(count_not(*p, kRed), 0);
-        p->paintColor = blue;
+        if (c.undo_between) {
+            rig.key('u');
+            ASSERT_EQ(count_not(*p, kWhite), 0);
+        } else {
+            p->paintColor = blue;
+        }
         tap(c.second);
-        EXPECT_EQ(count_not(*p, c.expected), 0);
+        EXPECT_EQ(count_not(*p, c.undo_between ? kRed : blue), 0);
+    }
+}
+
+// A click or a tap shorter than a frame: the press shows on one frame and the release on the
+// next, so the stamp is made (and made once).
+TEST(PigmoraStroke, PressAndReleaseWithinOneFrameStillPaint) {
+    for (const bool touch : {false, true}) {
+        SCOPED_TRACE(touch ? "touch" : "mouse");
+        CanvasRig rig;
+        Pigmora* p = rig.open({.pigmora = std::string(R"("brushSize": 3, "enableMouse": )") +
+                                          (touch ? "false, \"enableTouch\": true" : "true")});
+        ASSERT_TRUE(p && p->ready());
+        const Vec2 at = rig.screen_of(CanvasRig::centre(100, 100));
+        if (touch) {
+            rig.input.queue(engine::InputEvent::touch(0, TouchPhase::Began, at));
+            rig.input.queue(engine::InputEvent::touch(0, TouchPhase::Ended, at));
+        } else {
+            rig.input.queue(engine::InputEvent::mouse_down(at));
+            rig.input.queue(engine::InputEvent::mouse_up(at));
+        }
+        rig.step();
+        const Painted once = painted(*p, kWhite);
+        EXPECT_EQ(once.count, 25) << "a full radius-3 stamp";
+        rig.step(2);
+        EXPECT_EQ(painted(*p, kWhite).count, once.count);
+    }
+}
+
+// A press the UI took (its pointer marked consumed) never paints, by mouse or by finger; the
+// next press is the canvas's again.
+TEST(PigmoraStroke, PressTheUiConsumedNeverPaints) {
+    for (const bool touch : {false, true}) {
+        SCOPED_TRACE(touch ? "touch" : "mouse");
+        CanvasRig rig;
+        Pigmora* p = rig.open({.pigmora = std::string(R"("brushSize": 3, "undoEnabled": true, "enableMouse": )") +
+                                          (touch ? "false, \"enableTouch\": true" : "true")});
+        ASSERT_TRUE(p && p->ready());
+        // A widget under the pointer takes the press at the start of its frame, before the canvas runs.
+        struct Widget : engine::FrameHooks {
+            engine::Input* input = nullptr;
+            int pointer = 0;
+            void begin_frame(engine::World&) override {
+                const bool pressed = pointer == engine::Input::kMousePointer
+                                         ? input->mouse_button_down(0)
+                                         : input->touch_count() > 0 && input->touch(0).phase == TouchPhase::Began;
+                if (pressed) input->consume_pointer(pointer);
+            }
+        } widget;
+        widget.input = &rig.input;
+        widget.pointer = touch ? 0 : engine::Input::kMousePointer;
+        rig.world().add_frame_hooks(&widget);
+        if (touch) {
+            rig.touch(0, TouchPhase::Began, CanvasRig::centre(100, 100));
+        } else {
+            rig.mouse_down(CanvasRig::centre(100, 100));
+        }
+        rig.world().remove_frame_hooks(&widget);
+        const Vec2 to = rig.screen_of(CanvasRig::centre(200, 150));
+        if (touch) {
+            rig.touch(0, TouchPhase::Moved, CanvasRig::centre(200, 150));
+            rig.touch(0, TouchPhase::Ended, CanvasRig::centre(200, 150));
+        } else {
+            rig.mouse_move_screen(to);
+            rig.mouse_up();
+        }
+        EXPECT_EQ(count_not(*p, kWhite), 0);
+        EXPECT_EQ(p->undoPixels(), p->pixels());
+
+        if (touch) {
+            rig.touch(0, TouchPhase::Began, CanvasRig::centre(100, 100));
+            rig.touch(0, TouchPhase::Ended, CanvasRig::centre(100, 100));
+        } else {
+            rig.click(CanvasRig::centre(100, 100));
+        }
+        EXPECT_GT(count_not(*p, kWhite), 0) << "the next press paints";
     }
 }
 

@@ -188,6 +188,24 @@ TEST_F(Lifecycle, AnExceptionInAHookIsLoggedAndTheFrameGoesOn) {
     EXPECT_EQ(journal(), (Lines{"after.first_frame", "after.frame"}));
 }
 
+TEST_F(Lifecycle, AFrameHookThatThrowsDoesNotStopLaterFrames) {
+    struct Hooks : engine::FrameHooks {
+        int throws_left = 1;
+        void render(World&) override {
+            if (throws_left-- > 0) throw std::runtime_error("lost device");
+        }
+    } hooks;
+    world.add_frame_hooks(&hooks);
+    world.create_object("a").add_component<Probe>();
+    journal().clear();
+    EXPECT_THROW(world.step(0.01), std::runtime_error);
+    engine::log::Capture capture;
+    world.step(0.01);
+    EXPECT_TRUE(capture.messages(engine::log::Level::Error).empty());
+    EXPECT_EQ(std::count(journal().begin(), journal().end(), "a.frame"), 2);
+    world.remove_frame_hooks(&hooks);
+}
+
 TEST_F(Lifecycle, WorldTeardownDisablesAndDestroysEverything) {
     {
         World w;

@@ -179,6 +179,55 @@ TEST_F(SceneFile, AFileOverTheSizeBoundIsRefusedUnread) {
     EXPECT_EQ(capture.entries()[0].message, "Scene file \"big\" at /: the file is larger than 16 bytes");
 }
 
+// Files made in the test: far larger than fixtures should be, or holding bytes an editor hides.
+std::string objects_file(std::size_t objects, std::size_t components_each) {
+    std::string component = R"({"type": "Probe"})";
+    std::string text = R"({"objects": [)";
+    for (std::size_t i = 0; i < objects; ++i) {
+        text += i ? ", {" : "{";
+        if (components_each) {
+            text += R"("components": [)";
+            for (std::size_t k = 0; k < components_each; ++k) text += (k ? ", " : "") + component;
+            text += "]";
+        }
+        text += "}";
+    }
+    return text + "]}";
+}
+
+TEST_F(SceneFile, LimitsOnObjectsComponentsAndBytesHold) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::size_t max_components;
+        const char* line;  // the whole error line
+    };
+    const Case cases[] = {
+        {"a long list of objects", objects_file(200000, 0), 50000,
+         "Scene file \"made\" at /objects/10000: more than 10000 objects in one file"},
+        {"many components on one object", objects_file(1, 257), 50000,
+         "Scene file \"made\" at /objects/0/components: more than 256 components on one object"},
+        {"many components in the file", objects_file(3, 2), 5,
+         "Scene file \"made\" at /objects/2/components/1: more than 5 components in one file"},
+        {"bytes after a NUL", std::string("{\"objects\": []}\0{garbage", 25), 50000,
+         "Scene file \"made\" at line 1, column 16: a NUL byte; a scene file is text"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::SceneFileLimits limits;
+        limits.max_components = c.max_components;
+        Capture capture;
+        EXPECT_EQ(engine::read_scene_file(c.text, "made", &assets, limits), nullptr);
+        ASSERT_EQ(capture.entries().size(), 1u);
+        EXPECT_EQ(capture.entries()[0].message, c.line);
+    }
+    // At the limits a file still loads.
+    engine::SceneFileLimits limits;
+    limits.max_components = 6;
+    EXPECT_NE(engine::read_scene_file(objects_file(3, 2), "made", &assets, limits), nullptr);
+    EXPECT_NE(engine::read_scene_file(objects_file(1, 256), "made", &assets), nullptr);
+}
+
 TEST_F(SceneFile, ATemplateThatNamesItselfIsCutOff) {
     Capture capture;
     auto loop = engine::load_asset<engine::Template>(assets, "templates/Loop");

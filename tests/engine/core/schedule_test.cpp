@@ -147,6 +147,29 @@ TEST_F(Schedule, RoutineEndsWhenItsObjectLeavesTheActiveHierarchy) {
     EXPECT_EQ(capture.messages(engine::log::Level::Warning).size(), 1u);
 }
 
+// Switches its own object back on when it is switched off.
+class Stubborn : public Ticker {
+public:
+    static constexpr const char* class_name = "Stubborn";
+    static void describe(engine::ClassBuilder<Stubborn>&) {}
+    int enables = 0;
+
+protected:
+    void on_enable() override { ++enables; }
+    void on_disable() override { object().set_active(true); }
+};
+
+TEST_F(Schedule, AnObjectSwitchedBackOnInItsDisableHandlerKeepsItsRoutines) {
+    Stubborn& s = world.create_object("s").add_component<Stubborn>();
+    s.start_routine(s.Every(0.1f, 100));
+    step_frames(1);
+    s.object().set_active(false);
+    EXPECT_TRUE(s.object().active_self());
+    EXPECT_EQ(s.enables, 2);
+    step_frames(3);
+    EXPECT_EQ(s.resumed.size(), 4u);
+}
+
 TEST_F(Schedule, RoutineCanStopItselfAndOthersCanStopOne) {
     Ticker& t = world.create_object("t").add_component<Ticker>();
     t.start_routine(t.StopsItself());
@@ -221,6 +244,22 @@ TEST(CallByName, HostMessagesReachTheNamedObject) {
     EXPECT_EQ(capture.messages(engine::log::Level::Warning).size(), 3u);
     EXPECT_EQ(p.echoes, std::vector<std::string>{"ok"});
     EXPECT_EQ(p.pings, 0);
+}
+
+TEST(CallByName, AHostMessageToAPathWithAnEmptyPartIsDropped) {
+    World world;
+    Object& root = world.create_object("Root");
+    Probe& p = world.create_object("Child", &root).add_component<Probe>();
+    EXPECT_TRUE(world.send_message("Root/Child", "Echo", "ok"));
+    for (const char* path : {"Root/Child/", "/Root/Child", "Root//Child", "Root/", ""}) {
+        SCOPED_TRACE(path);
+        engine::log::Capture capture;
+        EXPECT_FALSE(world.send_message(path, "Echo", "x"));
+        EXPECT_EQ(capture.messages(engine::log::Level::Warning).size(), 1u);
+        EXPECT_EQ(world.find_object(path), nullptr);
+    }
+    EXPECT_EQ(root.find_child("Child/"), nullptr);
+    EXPECT_EQ(p.echoes, std::vector<std::string>{"ok"});
 }
 
 }  // namespace

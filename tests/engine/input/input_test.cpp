@@ -171,5 +171,41 @@ TEST(Input, ReleaseAllLiftsButtonAndCancelsTouches) {
     EXPECT_EQ(phases(in), (Phases{{1, P::Cancelled}}));
 }
 
+// A pointer the UI took stays taken for the rest of its press, through its release frame, and
+// is free again for the next press, even one in the same poll; other pointers are not affected.
+TEST(Input, ConsumedPointerStaysTakenUntilItsPressIsOver) {
+    using P = TouchPhase;
+    const int mouse = Input::kMousePointer;
+    Input in;
+    in.queue(D);
+    in.queue(InputEvent::touch(4, P::Began, {1, 1}));
+    in.start_frame();
+    in.consume_pointer(mouse);
+    in.consume_pointer(4);
+    EXPECT_FALSE(in.pointer_consumed(0));
+    in.start_frame();  // held
+    EXPECT_TRUE(in.pointer_consumed(mouse));
+    EXPECT_TRUE(in.pointer_consumed(4));
+
+    in.queue(U);
+    in.queue(D);
+    in.start_frame();  // the release
+    EXPECT_TRUE(in.mouse_button_up(0));
+    EXPECT_TRUE(in.pointer_consumed(mouse));
+    in.start_frame();  // the next press
+    EXPECT_TRUE(in.mouse_button_down(0));
+    EXPECT_FALSE(in.pointer_consumed(mouse));
+    EXPECT_TRUE(in.pointer_consumed(4)) << "the finger is still down";
+
+    in.queue(InputEvent::touch(4, P::Ended, {1, 1}));
+    in.queue(InputEvent::touch(4, P::Began, {2, 2}));
+    in.start_frame();
+    EXPECT_EQ(phases(in), (Phases{{4, P::Ended}}));
+    EXPECT_TRUE(in.pointer_consumed(4));
+    in.start_frame();
+    EXPECT_EQ(phases(in), (Phases{{4, P::Began}}));
+    EXPECT_FALSE(in.pointer_consumed(4));
+}
+
 }  // namespace
 }  // namespace engine

@@ -122,23 +122,28 @@ TEST(Capture, BadFramesAndNamesWriteNothing) {
     EXPECT_TRUE(entries(tmp.path()).empty());
 }
 
-TEST(Capture, AFailedWriteLeavesNoPartialOrTemporaryFile) {
+TEST(Capture, AFailedWriteLeavesNoPartialOrTemporaryFileNorTheFoldersItMade) {
     testing::TempFolder tmp;
+    fs::create_directories(tmp / "Album");
     CaptureWriter writer(tmp.path());
     const Bytes pixels = frame(128, 128);  // noisy enough to compress to well over the limit
-    auto old_signal = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit lower = old;
-    lower.rlim_cur = 2000;
-    setrlimit(RLIMIT_FSIZE, &lower);
-    log::Capture capture;
-    CaptureResult r = writer.write(pixels, 128, 128, "shot.png");
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, old_signal);
-    EXPECT_EQ(r.error, CaptureError::WriteFailed);
-    EXPECT_TRUE(entries(tmp.path()).empty());
-    EXPECT_EQ(capture.messages(log::Level::Warning).size(), 1u);
+    for (const char* name : {"shot.png", "new/deeper/shot.png", "Album/new/shot.png"}) {
+        SCOPED_TRACE(name);
+        auto old_signal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit old{};
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit lower = old;
+        lower.rlim_cur = 2000;
+        setrlimit(RLIMIT_FSIZE, &lower);
+        log::Capture capture;
+        CaptureResult r = writer.write(pixels, 128, 128, name);
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, old_signal);
+        EXPECT_EQ(r.error, CaptureError::WriteFailed);
+        EXPECT_EQ(entries(tmp.path()), std::vector<std::string>{"Album"});  // the folder that was there stays
+        EXPECT_TRUE(entries(tmp / "Album").empty());
+        EXPECT_EQ(capture.messages(log::Level::Warning).size(), 1u);
+    }
 }
 
 TEST(ScreenCapture, WritesEveryPendingRequestOnceTheFrameIsDone) {

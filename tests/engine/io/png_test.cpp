@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <sys/stat.h>
+#include <zlib.h>
 
 #include "engine/core/log.h"
 #include "tests/engine/io/png_fixture.h"
@@ -340,6 +341,68 @@ TEST(PngRead, BadFilesLoadNothingAndLogOneLineWithTheReason) {
         ASSERT_EQ(capture.entries().size(), 1u);
         EXPECT_EQ(capture.entries()[0].message, "PNG: " + path.string() + ": " + r.reason);
     }
+}
+
+// An 8-bit RGBA PNG of the given size whose one IDAT holds `stream` compressed: the rows
+// (a filter byte and the pixels each) followed by whatever extra the test wants inflated.
+Bytes png_of_stream(std::uint32_t width, std::uint32_t height, const Bytes& stream, const Bytes& text_chunk = {}) {
+    auto chunk = [](const char* type, const Bytes& data) {
+        Bytes c(12 + data.size());
+        testing::put_be32(c, 0, std::uint32_t(data.size()));
+        std::copy_n(type, 4, c.begin() + 4);
+        std::copy(data.begin(), data.end(), c.begin() + 8);
+        testing::fix_crc(c, 0);
+        return c;
+    };
+    Bytes ihdr(13);
+    testing::put_be32(ihdr, 0, width);
+    testing::put_be32(ihdr, 4, height);
+    ihdr[8] = 8;
+    ihdr[9] = PNG_COLOR_TYPE_RGB_ALPHA;
+    uLongf size = compressBound(uLong(stream.size()));
+    Bytes compressed(size);
+    EXPECT_EQ(compress2(compressed.data(), &size, stream.data(), uLong(stream.size()), 9), Z_OK);
+    compressed.resize(size);
+    Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    for (const Bytes& c : {chunk("IHDR", ihdr), text_chunk.empty() ? Bytes{} : chunk("tEXt", text_chunk),
+                           chunk("IDAT", compressed), chunk("IEND", {})})
+        png.insert(png.end(), c.begin(), c.end());
+    return png;
+}
+
+TEST(PngRead, DataBeyondThePictureAndOversizedChunksAreRefused) {
+    const Bytes one_pixel = {0, 10, 20, 30, 255};  // filter "none", one RGBA pixel
+    ASSERT_TRUE(decode_png(png_of_stream(1, 1, one_pixel)));
+    auto with_extra = [&](std::size_t extra) {
+        Bytes stream = one_pixel;
+        stream.resize(stream.size() + extra, 0);
+        return stream;
+    };
+    PngLimits small_chunks;
+    small_chunks.max_chunk_bytes = 1024;
+    struct Case {
+        const char* name;
+        Bytes file;
+        PngLimits limits;
+        const char* reason;
+    };
+    const Case cases[] = {
+        // Inflates to 64 MiB behind a 1x1 picture: refused before the rest is inflated.
+        {"a decompression bomb", png_of_stream(1, 1, with_extra(64u << 20)), {}, "extra compressed data"},
+        {"a few bytes too many", png_of_stream(1, 1, with_extra(100)), {}, "extra compressed data"},
+        {"a text chunk over the chunk limit", png_of_stream(1, 1, one_pixel, Bytes(2000, 'a')), small_chunks,
+         "tEXt chunk at byte 33 holds 2000 bytes, over the limit of 1024"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log::Capture capture;
+        PngReadResult r = decode_png(c.file, "<memory>", c.limits);
+        EXPECT_EQ(r.error, PngError::Corrupt) << r.reason;
+        EXPECT_NE(r.reason.find(c.reason), std::string::npos) << r.reason;
+        EXPECT_EQ(capture.entries().size(), 1u);
+    }
+    // A text chunk within the limit still loads.
+    EXPECT_TRUE(decode_png(png_of_stream(1, 1, one_pixel, Bytes(1000, 'a')), "<memory>", small_chunks));
 }
 
 TEST(PngRead, MissingFilesFoldersAndPipesCannotBeOpened) {

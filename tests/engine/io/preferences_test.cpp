@@ -9,7 +9,9 @@
 #include <climits>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <random>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -172,6 +174,7 @@ TEST(Preferences, ABrokenFileIsSetAsideAndTheStoreStartsEmpty) {
         {"float out of range", R"({"format": "chromble-preferences", "version": 1, "values": {"a": {"float": 1e300}}})"},
         {"unknown kind", R"({"format": "chromble-preferences", "version": 1, "values": {"a": {"bool": true}}})"},
         {"two kinds", R"({"format": "chromble-preferences", "version": 1, "values": {"a": {"int": 1, "string": "x"}}})"},
+        {"bytes after a NUL", good + std::string(1, '\0') + "garbage"},
         {"bad UTF-8 inside", "{\"format\": \"chromble-preferences\", \"version\": 1, \"values\": {\"\xFF\": {\"int\": 1}}}"},
     };
     ASSERT_TRUE([&] {
@@ -211,6 +214,54 @@ TEST(Preferences, ASecondBrokenFileDoesNotReplaceTheFirst) {
     EXPECT_EQ(second.set_aside_file(), tmp / "preferences.json.broken-2");
     EXPECT_EQ(testing::read_bytes(tmp / "preferences.json.broken"), std::vector<std::uint8_t>{'a'});
     EXPECT_EQ(testing::read_bytes(tmp / "preferences.json.broken-2"), std::vector<std::uint8_t>{'b'});
+}
+
+TEST(Preferences, WhenTheSetAsideNamesAreUsedUpABrokenFileGetsAFreshName) {
+    testing::TempFolder tmp;
+    const fs::path file = tmp / "preferences.json";
+    for (int n = 1; n <= 100; ++n)
+        testing::write_bytes(tmp / (n == 1 ? std::string("preferences.json.broken")
+                                           : "preferences.json.broken-" + std::to_string(n)),
+                             {'o', 'l', 'd'});
+    testing::write_bytes(file, {'n', 'e', 'w'});
+    log::Capture capture;
+    Preferences prefs(file);
+    const fs::path aside = prefs.set_aside_file();
+    ASSERT_FALSE(aside.empty());
+    EXPECT_EQ(aside.filename().string().rfind("preferences.json.broken-", 0), 0u);
+    EXPECT_EQ(testing::read_bytes(aside), (std::vector<std::uint8_t>{'n', 'e', 'w'}));
+    EXPECT_EQ(folder_entries(tmp.path()).size(), 101u);
+    for (const std::string& name : folder_entries(tmp.path()))
+        if (tmp / name != aside) EXPECT_EQ(testing::read_bytes(tmp / name), (std::vector<std::uint8_t>{'o', 'l', 'd'})) << name;
+    prefs.set_int("a", 1);
+    EXPECT_TRUE(prefs.save());
+    EXPECT_EQ(testing::read_bytes(aside), (std::vector<std::uint8_t>{'n', 'e', 'w'}));
+}
+
+TEST(Preferences, OpeningLeavesTheTemporaryFileOfASaveInProgressAlone) {
+    testing::TempFolder tmp;
+    const fs::path file = tmp / "preferences.json";
+    const fs::path live = tmp / ".preferences.json.a1b2c3";
+    const fs::path stale = tmp / ".preferences.json.d4e5f6";
+    testing::write_bytes(live, {'{'});
+    testing::write_bytes(stale, {'{'});
+    // Another instance is writing `live`: it holds the save's lock.
+    int fd = ::open(live.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    {
+        Preferences second(file);
+        EXPECT_TRUE(fs::exists(live));
+        EXPECT_FALSE(fs::exists(stale));
+        // Its own saves go on beside the other's temporary file.
+        second.set_int("a", 1);
+        EXPECT_TRUE(second.save());
+        EXPECT_TRUE(fs::exists(live));
+    }
+    ::close(fd);  // the other save was killed
+    Preferences third(file);
+    EXPECT_EQ(third.get_int("a"), 1);
+    EXPECT_EQ(folder_entries(tmp.path()), std::vector<std::string>{"preferences.json"});
 }
 
 TEST(Preferences, ASaveThatCannotWriteKeepsTheOldFileAndSaysSo) {

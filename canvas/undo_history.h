@@ -1,0 +1,86 @@
+#pragma once
+// UndoHistory: the canvas's steps back and forward.
+//
+// A step keeps only what it changed: the 32 x 32-pixel tiles of the picture where the state
+// before it and the state after it differ, as they were on the other side of the step, packed
+// together and compressed with LZ4 (strokes touch a few tiles, fills write long runs of one
+// colour, and both compress well). Undoing a step writes its tiles back into the picture and
+// keeps what they held instead as the step to redo; redoing does the same the other way, so
+// one step is stored once whichever way it was last taken.
+//
+//   history.Record(before, pixels, width, height);  // after a stroke or a clear
+//   history.Undo(pixels);                            // back one step
+//   history.Redo(pixels);                            // and forward again
+//
+// Limits: at most `max_steps` steps back, and the stored steps (both ways) at most `max_bytes`;
+// the oldest steps back are dropped first. A new step drops every step forward.
+//
+// Engine-free and single-threaded; not for use from two threads at once.
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+namespace chromble::canvas {
+
+class UndoHistory {
+public:
+    static constexpr int kTileSize = 32;  // pixels along each side of a tile
+
+    void SetLimits(int max_steps, std::size_t max_bytes);
+
+    // Records the step from `before` to `after`, two pictures of width x height RGBA8 pixels.
+    // Nothing is recorded when they are equal (a tap that painted nothing is no step) or when
+    // either has another size; then the steps forward are kept too. Returns whether a step
+    // was recorded. A picture of another size than the stored steps' forgets them first.
+    bool Record(const std::vector<std::uint8_t>& before, const std::vector<std::uint8_t>& after, int width,
+                int height);
+
+    // Takes the newest step back (Undo) or forward (Redo) in `pixels`, which must be the
+    // picture the steps were recorded on, as the last step left it. False, with nothing
+    // changed, when there is no such step or `pixels` has another size.
+    bool Undo(std::vector<std::uint8_t>& pixels);
+    bool Redo(std::vector<std::uint8_t>& pixels);
+
+    void Clear();
+
+    std::size_t undo_count() const { return undo_.size(); }
+    std::size_t redo_count() const { return redo_.size(); }
+    // Bytes held by the stored steps, both ways (compressed tiles and their tile lists).
+    std::size_t stored_bytes() const { return storedBytes_; }
+
+private:
+    struct Step {
+        std::vector<std::uint32_t> tiles;  // tile numbers, row by row from the bottom-left tile
+        std::vector<char> packed;          // the tiles' pixels, row by row, LZ4-compressed
+        std::size_t rawSize = 0;           // their size uncompressed
+        std::size_t bytes() const { return packed.capacity() + tiles.capacity() * sizeof(std::uint32_t); }
+    };
+    struct TileRect {
+        int x, y, width, height;
+    };
+
+    TileRect Tile(std::uint32_t tile) const;
+    bool SameSize(const std::vector<std::uint8_t>& pixels) const;
+    // Packs the named tiles of `pixels` into a step.
+    Step Pack(const std::vector<std::uint8_t>& pixels, std::vector<std::uint32_t> tiles);
+    // Writes `step` into `pixels` and returns what those tiles held before, as a step.
+    bool Apply(std::deque<Step>& from, std::deque<Step>& to, std::vector<std::uint8_t>& pixels);
+    void Push(std::deque<Step>& steps, Step step);
+    void DropAll(std::deque<Step>& steps);
+    void Trim();
+
+    int maxSteps_ = 1;
+    std::size_t maxBytes_ = 0;  // 0: no byte limit
+    int width_ = 0;
+    int height_ = 0;
+    int tilesAcross_ = 0;
+    std::deque<Step> undo_;
+    std::deque<Step> redo_;
+    std::size_t storedBytes_ = 0;
+    std::vector<std::uint8_t> raw_;    // scratch: packed tiles uncompressed
+    std::vector<std::uint8_t> other_;  // scratch: the tiles' current content while a step is applied
+};
+
+}  // namespace chromble::canvas

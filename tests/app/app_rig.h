@@ -1,0 +1,64 @@
+#pragma once
+// The app on the headless backend with the real asset tree, driven frame by frame the way a
+// child drives it: taps at screen points, the back key. Each rig is a fresh run (its own data
+// folder, a fresh app state).
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/game_manager.h"
+#include "app/game_navigation_controller.h"
+#include "engine/backend/headless/headless_backend.h"
+#include "engine/io/url_opener.h"
+#include "engine/runner.h"
+
+namespace chromble::test {
+
+// Remembers the addresses it is asked to open, opens none.
+class RecordingUrlOpener : public engine::UrlOpener {
+public:
+    explicit RecordingUrlOpener(std::vector<std::string>& opened) : opened_(opened) {}
+    bool open(std::string_view url) override {
+        opened_.emplace_back(url);
+        return true;
+    }
+
+private:
+    std::vector<std::string>& opened_;
+};
+
+class AppRig {
+public:
+    // Opens scene `first_scene` and runs frames until it is up.
+    explicit AppRig(int first_scene = 1, engine::FrameSize size = {1280, 800});
+    ~AppRig();
+
+    void step(int frames = 1);
+    // A tap at a screen point, origin top left as a screenshot reads (two frames).
+    void tap(float x, float y);
+    // The back key (Escape, the device's back button): one frame.
+    void back_key();
+
+    engine::World& world() { return runner_->world(); }
+    engine::Runner& runner() { return *runner_; }
+    engine::HeadlessBackend& backend() { return *backend_; }
+    GameNavigationController& nav();
+    GameManager& gm();
+    // The stack, bottom first.
+    std::vector<GameState> stack() { return nav().navigationStack; }
+    // States whose panel is on screen, in GameState order.
+    std::vector<GameState> visible();
+    // The live panel of a state, or null.
+    template <typename P = BasePanel> P* panel(GameState s) { return dynamic_cast<P*>(nav().VisiblePanel(s)); }
+
+    std::vector<std::string> opened_urls;
+
+private:
+    std::filesystem::path data_;
+    engine::HeadlessBackend* backend_ = nullptr;
+    std::unique_ptr<engine::Runner> runner_;
+};
+
+}  // namespace chromble::test
