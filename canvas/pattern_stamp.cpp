@@ -80,6 +80,21 @@ std::int32_t linear_form(std::uint8_t b, float t) {
     return -1;
 }
 
+#if CHROMBLE_PATTERN_SSE2
+// Four pixels by their texels' forms: (pixel * scale + offset) >> 8 in 16-bit lanes, which
+// prepare_linear() made sure neither overflow nor differ from the float blend.
+inline __m128i blend_four(__m128i v, const std::uint16_t* scale, const std::uint16_t* offset) {
+    const __m128i zero = _mm_setzero_si128();
+    const auto* s = reinterpret_cast<const __m128i*>(scale);
+    const auto* o = reinterpret_cast<const __m128i*>(offset);
+    __m128i low = _mm_unpacklo_epi8(v, zero);
+    __m128i high = _mm_unpackhi_epi8(v, zero);
+    low = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(low, _mm_loadu_si128(s)), _mm_loadu_si128(o)), 8);
+    high = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(high, _mm_loadu_si128(s + 1)), _mm_loadu_si128(o + 1)), 8);
+    return _mm_packus_epi16(low, high);
+}
+#endif
+
 }  // namespace
 
 void PatternStamp::prepare_linear(float strength) {
@@ -134,16 +149,8 @@ void PatternStamp::stamp_additive(PixelView pixels, int x, int y) {
             // rows let the four texels cross the pattern's right edge.
             std::uint32_t odd;
             if (count >= 4 && (std::memcpy(&odd, irregular + texel, 4), odd == 0)) {
-                const __m128i zero = _mm_setzero_si128();
                 const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-                const auto* s = reinterpret_cast<const __m128i*>(scale + 4 * texel);
-                const auto* o = reinterpret_cast<const __m128i*>(offset + 4 * texel);
-                __m128i low = _mm_unpacklo_epi8(v, zero);
-                __m128i high = _mm_unpackhi_epi8(v, zero);
-                low = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(low, _mm_loadu_si128(s)), _mm_loadu_si128(o)), 8);
-                high = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(high, _mm_loadu_si128(s + 1)), _mm_loadu_si128(o + 1)),
-                                      8);
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(low, high));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(p), blend_four(v, scale + 4 * texel, offset + 4 * texel));
                 p += 16;
                 count -= 4;
                 tx += 4;
