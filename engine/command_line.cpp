@@ -50,7 +50,8 @@ CommandLine parse_command_line(std::span<const std::string_view> args) {
                 inline_value = arg.substr(eq + 1);
             }
         }
-        const bool takes_value = name == "--size" || name == "--script" || name == "--frames" || name == "--data-dir";
+        const bool takes_value = name == "--size" || name == "--script" || name == "--frames" || name == "--data-dir" ||
+                                 name == "--scene";
         const bool is_flag = name == "--headless" || name == "--help" || name == "-h";
         if (!takes_value && !is_flag) {
             if (arg.starts_with("-")) return fail("unknown option '" + std::string(name) + "'");
@@ -86,6 +87,11 @@ CommandLine parse_command_line(std::span<const std::string_view> args) {
             if (!n || *n < 1)
                 return fail("bad number '" + std::string(value) + "' for --frames: expected a whole number from 1");
             cl.options.frames = *n;
+        } else if (key == "--scene") {
+            auto n = whole_number<int>(value);
+            if (!n || *n < 0 || *n > 999)
+                return fail("bad number '" + std::string(value) + "' for --scene: expected a scene number from 0");
+            cl.options.first_scene = *n;
         } else if (key == "--script") {
             cl.options.script = std::filesystem::path(std::string(value));
         } else {
@@ -104,7 +110,7 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
 std::string command_line_help(std::string_view program) {
     std::string p(program);
     return "Usage: " + p +
-           " [--headless] [--size WxH] [--script FILE] [--frames N] [--data-dir DIR] [--help]\n"
+            " [--headless] [--size WxH] [--script FILE] [--frames N] [--data-dir DIR] [--scene N] [--help]\n"
            "\n"
            "Chromble, a colouring and drawing app for young children.\n"
            "\n"
@@ -115,6 +121,8 @@ std::string command_line_help(std::string_view program) {
            "                   the run ends with the script\n"
            "  --frames N       stop after N frames\n"
            "  --data-dir DIR   keep preferences and saved pictures (DIR/Pictures) in DIR\n"
+           "  --scene N        open scene N first instead of the agreement gate (0): 2 is\n"
+           "                   the canvas alone, for trying and measuring it\n"
            "  --help, -h       print this help and exit\n"
            "\n"
            "Script commands, one a line ('#' starts a comment; points are pixels from the top left):\n"
