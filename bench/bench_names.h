@@ -28,6 +28,7 @@ inline constexpr const char* kUploadName = "frame/upload";
 inline constexpr const char* kLaunchName = "setup/app_first_frame";
 inline constexpr const char* kCanvasSetupName = "setup/canvas_first_frame";
 inline constexpr const char* kSteadyFrameName = "setup/canvas_steady_frame";
+inline constexpr const char* kFullRedrawName = "setup/canvas_full_redraw";
 
 // "loop/paint/<w>x<h>/<all|two>": a painting frame of the app end to end, per frame.
 inline std::string loop_paint_name(int width, int height, bool two_cores) {

@@ -153,6 +153,7 @@ std::vector<Row> rows() {
                    ""});
     out.push_back({"idle frame of that scene, headless (nothing touched)", kSteadyFrameName, {}, 50000.0,
                    "≤ 0.05 ms"});
+    out.push_back({"    a frame of it that redraws everything (World::mark_changed)", kFullRedrawName, {}, 0, ""});
     out.push_back({"idle window under Xvfb: CPU time per second (1% of a core = 10 ms)", kIdleWindowName, {}, 1e7,
                    "≤ 1% of a core"});
     out.push_back({"app: start headless to its first drawn frame", kLaunchName, {}, 0, ""});
