@@ -25,6 +25,7 @@ void KidozMethods::panelExpand(const std::string&) {
     GameManager* gm = GameManager::Instance();
     if (!gm || !gm->isPanelFirtstTime) return;
     start_routine(CollapsepPanel());
+    ++collapses_started_;
     gm->isPanelFirtstTime = false;
 }
 

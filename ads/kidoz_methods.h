@@ -40,6 +40,11 @@ public:
     void Ignore(const std::string&) {}
 
     engine::Routine CollapsepPanel();
+    // How many CollapsepPanel routines were started (for the once-per-run rule's tests).
+    int CollapsesStarted() const { return collapses_started_; }
+
+private:
+    int collapses_started_ = 0;
 };
 
 }  // namespace chromble

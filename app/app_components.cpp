@@ -4,10 +4,6 @@
 #include "app/game_manager.h"
 #include "app/game_navigation_controller.h"
 #include "app/load_scene_on_start.h"
-#include "app/main_menu.h"
-#include "app/privacy_policy_panel.h"
-#include "app/selection_scene.h"
-#include "app/ser_prol.h"
 
 namespace chromble {
 
@@ -16,10 +12,6 @@ void register_app_components(engine::ComponentRegistry& registry) {
     registry.add<GameManager>();
     registry.add<GameNavigationController>();
     registry.add<LoadSceneOnStart>();
-    registry.add<MainMenu>();
-    registry.add<PrivacyPolicyPanel>();
-    registry.add<SelectionScene>();
-    registry.add<SerProl>();
 }
 
 }  // namespace chromble

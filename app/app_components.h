@@ -1,5 +1,5 @@
 #pragma once
-// Registers the component classes of the app library (chromble_app) for scene files.
+// Registers the component classes of the app shell (chromble_app) for scene files.
 // Call once before the first scene is read.
 
 #include "engine/core/component_registry.h"

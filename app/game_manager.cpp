@@ -1,5 +1,6 @@
 #include "app/game_manager.h"
 
+#include "canvas/pigmora.h"
 #include "catalog/data_provider.h"
 #include "engine/core/log.h"
 
@@ -22,7 +23,11 @@ void GameManager::describe(engine::ClassBuilder<GameManager>& c) {
         .field("isPaused", &GameManager::isPaused)
         .method("GetData", &GameManager::GetData)
         .method("PauseGame", &GameManager::PauseGame)
-        .method("UnPauseGame", &GameManager::UnPauseGame);
+        .method("UnPauseGame", &GameManager::UnPauseGame)
+        .method("SetBrushColor", &GameManager::SetBrushColor)
+        .method("ChangeDrawMode", &GameManager::ChangeDrawMode)
+        .method("SetBrushSize", &GameManager::SetBrushSize)
+        .method("ShowMoreApps", &GameManager::ShowMoreApps);
 }
 
 GameManager::GameManager() : isPanelFirtstTime(true) {}
@@ -50,6 +55,27 @@ void GameManager::PauseGame() {
 void GameManager::UnPauseGame() {
     isPaused = false;
     world().time().set_time_scale(1.0f);
+}
+
+void GameManager::SetBrushColor(std::int32_t index) {
+    // Compared as 64-bit so the extreme int32 values cannot wrap into range.
+    if (index < 1 || static_cast<std::int64_t>(index) > static_cast<std::int64_t>(colors.size())) return;
+    colorIndex = index - 1;
+    if (Pigmora* canvas = pigmora.get()) canvas->paintColor = engine::round_to_color32(colors[colorIndex]);
+}
+
+void GameManager::ChangeDrawMode(std::int32_t index) {
+    Pigmora* canvas = pigmora.get();
+    if (!canvas) return;
+    canvas->drawMode = DrawMode::CustomBrush;
+    // Widened so the lowest int32 cannot overflow; a number that names no shape is logged by
+    // the read and leaves the shape as it was.
+    canvas->selectedBrush = static_cast<std::int32_t>(static_cast<std::int64_t>(index) - 1);
+    canvas->ReadCurrentCustomBrush();
+}
+
+void GameManager::SetBrushSize(std::int32_t size) {
+    if (Pigmora* canvas = pigmora.get()) canvas->brushSize = size;
 }
 
 void GameManager::on_create() {

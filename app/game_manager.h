@@ -53,6 +53,15 @@ public:
     void PauseGame();
     void UnPauseGame();
 
+    // Tools of the workspace, applied to the registered canvas (skipped while there is none).
+    // Colour number `index` (1-based) becomes colorIndex = index - 1 and the canvas's paint
+    // colour, rounded half to even; a number outside the table changes nothing.
+    void SetBrushColor(std::int32_t index);
+    // Brush shape number `index` (1-based): shape mode with that shape, read at once.
+    void ChangeDrawMode(std::int32_t index);
+    void SetBrushSize(std::int32_t size);
+    void ShowMoreApps() {}
+
 protected:
     // Builds the catalog, then keeps this object across scene loads — or, when another object
     // tagged "GameManager" already exists (the app scene loaded again), destroys this one.

@@ -2,14 +2,21 @@
 
 #include "app/game_manager.h"
 #include "app/game_navigation_controller.h"
-#include "app/service_calls.h"
+#include "audio/sound_manager.h"
 #include "engine/audio/audio.h"
 #include "engine/core/class_info.h"
 #include "engine/core/world.h"
 #include "engine/io/application.h"
 #include "engine/render/camera.h"
+#include "host/ad_manager.h"
 
 namespace chromble {
+
+namespace {
+void PlayClick() {
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlayButtonClickSound();
+}
+}  // namespace
 
 void MainMenu::describe(engine::ClassBuilder<MainMenu>& c) {
     BasePanel::describe(c);
@@ -42,18 +49,18 @@ void MainMenu::ShowSoundButtons(bool soundOn) {
 }
 
 void MainMenu::PlayBtnClicked() {
-    CallADManager(world(), "ShowStartGame");
-    CallSoundManager(world(), "PlayPlayButtonSound");
+    if (ADManager* host = ADManager::Instance()) host->ShowStartGame();
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlayPlayButtonSound();
     if (auto* nav = GameNavigationController::Instance()) nav->PushPanel(GameState::SelectionScene);
 }
 
 void MainMenu::RateUsBtnClicked() {
-    CallSoundManager(world(), "PlayButtonClickSound");
+    PlayClick();
     if (auto* app = world().service<engine::Application>()) app->open_url(storeListing);
 }
 
 void MainMenu::MorefunBtnClicked() {
-    CallSoundManager(world(), "PlayButtonClickSound");
+    PlayClick();
     // Has no further effect; reached by name, as the app state's brush and link operations
     // come with the workspace.
     if (GameManager* gm = GameManager::Instance())
@@ -61,7 +68,7 @@ void MainMenu::MorefunBtnClicked() {
 }
 
 void MainMenu::PrivacyBtnClicked() {
-    CallSoundManager(world(), "PlayButtonClickSound");
+    PlayClick();
     if (auto* nav = GameNavigationController::Instance()) nav->PushPanel(GameState::PrivacyPolicy);
 }
 

@@ -2,14 +2,15 @@
 
 #include "app/game_manager.h"
 #include "app/game_navigation_controller.h"
-#include "app/service_calls.h"
+#include "audio/sound_manager.h"
+#include "host/ad_manager.h"
 
 namespace chromble {
 
 namespace {
-void choose(engine::World& world, GameMode mode, GameState next) {
-    CallADManager(world, "ShowYS");
-    CallSoundManager(world, "PlayButtonClickSound");
+void choose(GameMode mode, GameState next) {
+    if (ADManager* host = ADManager::Instance()) host->ShowYS();
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlayButtonClickSound();
     if (GameManager* gm = GameManager::Instance()) gm->initialMode = mode;
     if (auto* nav = GameNavigationController::Instance()) nav->PushPanel(next);
 }
@@ -20,7 +21,7 @@ void SelectionScene::describe(engine::ClassBuilder<SelectionScene>& c) {
     c.method("ColoringClicked", &SelectionScene::ColoringClicked).method("DrawClicked", &SelectionScene::DrawClicked);
 }
 
-void SelectionScene::ColoringClicked() { choose(world(), GameMode::colorMode, GameState::CategoryScene); }
-void SelectionScene::DrawClicked() { choose(world(), GameMode::drawMode, GameState::ColoringScene); }
+void SelectionScene::ColoringClicked() { choose(GameMode::colorMode, GameState::CategoryScene); }
+void SelectionScene::DrawClicked() { choose(GameMode::drawMode, GameState::ColoringScene); }
 
 }  // namespace chromble

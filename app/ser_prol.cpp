@@ -1,6 +1,8 @@
 #include "app/ser_prol.h"
 
 #include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/io/application.h"
 #include "engine/io/preferences.h"
 
 namespace chromble {
@@ -12,6 +14,12 @@ void SerProl::Btn() {
         prefs->save();
     }
     object().set_active(false);
+}
+
+void SerProl::on_frame() {
+    engine::Input* input = world().service<engine::Input>();
+    if (input && input->key_down(engine::key_code::escape))
+        if (auto* app = world().service<engine::Application>()) app->request_quit();
 }
 
 }  // namespace chromble

@@ -36,6 +36,13 @@ void SoundManager::describe(engine::ClassBuilder<SoundManager>& c) {
 engine::AudioSource* SoundManager::MainSource() const { return object().get_component<engine::AudioSource>(); }
 
 void SoundManager::on_create() {
+    for (SoundManager* other : world().find_all<SoundManager>())
+        if (other != this && other->object().kept_across_loads() && other->object().name() == object().name())
+            duplicate_ = true;
+    if (duplicate_) {
+        world().destroy(object());
+        return;
+    }
     object().keep_across_loads();
     engine::Audio* audio = world().service<engine::Audio>();
     engine::AudioDevice* device = audio ? audio->device() : nullptr;
@@ -47,6 +54,10 @@ void SoundManager::on_create() {
     for (const auto* clip : {&buttonClickSound, &playButtonSound, &popUpSound, &levelFailedSound,
                              &levelSuccessSound, &dailyBonusSound, &creamApplySound})
         if (*clip) device->prepare(*clip);
+}
+
+void SoundManager::on_destroy() {
+    if (!duplicate_) Singleton<SoundManager>::on_destroy();
 }
 
 void SoundManager::on_first_frame() {

@@ -67,13 +67,18 @@ public:
 
 protected:
     // Keeps the object across scene loads and decodes the music and effects, so that nothing
-    // decodes in the frame that first plays them.
+    // decodes in the frame that first plays them. A copy made by loading the app scene again
+    // (a kept SoundManager on an object of the same name) destroys its own object instead: two
+    // would play the music twice.
     void on_create() override;
     // Chooses the track by isMultipleSounds and starts the main source unless it plays already.
     void on_first_frame() override;
+    // A copy that gave way does not shut the accessor off; the kept one does.
+    void on_destroy() override;
 
 private:
     void SetMusic(const engine::AssetPtr<engine::AudioClip>& clip);
+    bool duplicate_ = false;
 };
 
 }  // namespace chromble

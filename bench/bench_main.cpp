@@ -27,6 +27,7 @@
 #include "bench/child_run.h"
 #include "bench/frame_loops.h"
 #include "bench/results_table.h"
+#include "bench/undo_bench.h"
 
 namespace chromble::bench {
 
@@ -100,7 +101,7 @@ void measure_memory(RunFacts& facts) {
     std::vector<long> peaks;
     for (int i = 0; i < 3; ++i) {
         const ChildRun run =
-            run_child_measured({app_path(), "--headless", "--scene", "2", "--script", script, "--data-dir", data}, log);
+            run_child_measured({app_path(), "--headless", "--script", script, "--data-dir", data}, log);
         if (!run.error.empty()) {
             facts.memory_note = "not measured: the app run failed (" + run.error + "); log kept in " + log;
             return;
@@ -110,8 +111,8 @@ void measure_memory(RunFacts& facts) {
     std::sort(peaks.begin(), peaks.end());
     facts.memory_kb = peaks[1];
     facts.memory_note =
-        "median of 3 runs of `chromble --headless --scene 2 --script bench/paint-run.txt` (the canvas scene; "
-        "the child's own peak, from a helper that forks it)";
+        "median of 3 runs of `chromble --headless --script bench/paint-run.txt` (the child's own peak, from a "
+        "helper that forks it)";
     if (!std::filesystem::exists(std::filesystem::path(asset_root()) / "Drawings" / "1" / "1.png")) {
         facts.memory_note += "; the outline pictures are not built (scripts/content), so its canvas had no outline";
     }
@@ -168,6 +169,7 @@ int main(int argc, char** argv) {
     for (const FillScene& s : pictures.scenes) {
         facts.picture_note += s.name + " (" + std::to_string(s.seed.x) + "," + std::to_string(s.seed.y) + ") ";
     }
+    facts.undo_bytes = static_cast<long>(thirty_undo_steps_bytes());
     if (memory) measure_memory(facts);
     std::map<std::string, Sample> samples = collector.samples();
 #ifdef CHROMBLE_BENCH_HAVE_PIGMORA

@@ -37,6 +37,13 @@ inline std::string loop_paint_name(int width, int height, bool two_cores) {
 inline constexpr const char* kWindowStartName = "window/first_frame";
 inline constexpr const char* kIdleWindowName = "window/idle_cpu_per_second";
 
+inline constexpr const char* kGridOpenName = "app/tap_category_to_picture_grid";
+inline constexpr const char* kPanelOpenName = "app/tap_play_to_mode_choice";
+
+inline constexpr const char* kUndoNewestName = "undo/canvas_undo/newest";
+inline constexpr const char* kUndoLargestName = "undo/canvas_undo/largest";
+inline constexpr const char* kUndoRecordName = "undo/record_stroke";
+
 inline constexpr int kCircleRadii[] = {8, 32, 64};
 
 }  // namespace chromble::bench

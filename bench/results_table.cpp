@@ -149,6 +149,11 @@ std::vector<Row> rows() {
                            loop_paint_name(w, h, two), {}, target ? 1.5e6 : 0.0, target ? "≤ 1.5 ms" : ""});
         }
     }
+    out.push_back({"undo on the canvas: the newest step (a fill), with copy and upload", kUndoNewestName,
+                   {{kMemcpyName, "memcpy"}}, 5e6, "≤ 5 ms"});
+    out.push_back({"undo on the canvas: the step that changed the most", kUndoLargestName, {{kMemcpyName, "memcpy"}},
+                   5e6, "≤ 5 ms"});
+    out.push_back({"    recording a stroke's step (r=12, 700 px)", kUndoRecordName, {{kMemcpyName, "memcpy"}}, 0, ""});
     out.push_back({"canvas set-up: scene 2 (canvas over the outline) loaded + first frame", kCanvasSetupName, {}, 0,
                    ""});
     out.push_back({"idle frame of that scene, headless (nothing touched)", kSteadyFrameName, {}, 50000.0,
@@ -158,6 +163,11 @@ std::vector<Row> rows() {
                    "≤ 1% of a core"});
     out.push_back({"app: start headless to its first drawn frame", kLaunchName, {}, 0, ""});
     out.push_back({"app: start in a window (Xvfb) to its first drawn frame", kWindowStartName, {}, 1e8, "≤ 0.1 s"});
+    out.push_back({"ui: a 1280x800 frame of 100 widgets + 3 labels, laid out again and drawn",
+                   "ui/frame/100_widgets_3_labels", {{kMemsetName, "memset"}}, 0, ""});
+    out.push_back({"ui: one label's text changed and set again", "ui/label_change", {}, 0, ""});
+    out.push_back({"tap on a category -> picture grid drawn (one frame)", kGridOpenName, {}, 50e6, "≤ 50 ms"});
+    out.push_back({"    tap on play -> mode choice drawn, a light panel", kPanelOpenName, {}, 0, ""});
     return out;
 }
 
@@ -212,6 +222,16 @@ void print_table(const std::map<std::string, Sample>& samples, const RunFacts& f
         else if (unknown) verdict = "n/a";
         else if (has_target) verdict = "yes";
         table.push_back({row.label, duration(m), ratios, row.target_text, verdict});
+    }
+    if (facts.undo_bytes >= 0) {
+        constexpr double kMiB = 1024.0 * 1024.0;
+        const double with_copy = static_cast<double>(facts.undo_bytes) + static_cast<double>(kCanvasBytes);
+        char mb[64];
+        std::snprintf(mb, sizeof mb, "%.2f MiB", static_cast<double>(facts.undo_bytes) / kMiB);
+        char total[64];
+        std::snprintf(total, sizeof total, "%.2f MiB with the undo copy", with_copy / kMiB);
+        table.push_back({"memory: 30 undo steps, strokes and fills on the outline", mb, total, "≤ 8 MB with the copy",
+                         with_copy <= 8e6 ? "yes" : "NO"});
     }
     if (facts.memory_kb >= 0) {
         char mb[32];

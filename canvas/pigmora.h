@@ -174,8 +174,8 @@ public:
 
     // ---- Whole picture (pigmora_picture.cpp) -------------------------------------------
     // The stored steps of the history, both ways, stay within this (the undo copy itself is
-    // one canvas more): 30 steps of strokes and fills take far less.
-    static constexpr std::size_t kUndoHistoryBytes = 6u << 20;
+    // one canvas more).
+    static constexpr std::size_t kUndoHistoryBytes = canvas::UndoHistory::kCanvasByteLimit;
 
     // Restores the picture from before the last press or clear; nothing without undo. With a
     // history, each call goes one step further back.

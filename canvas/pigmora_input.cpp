@@ -98,7 +98,7 @@ void Pigmora::MousePaint() {
     if (!input || !ready_) return;
 
     if (input->key_down('u')) DoUndo();
-    if (input->pointer_consumed(engine::Input::kMousePointer)) return;  // a press on the UI
+    if (input->pointer_consumed(engine::Input::mouse_pointer)) return;  // a press on the UI
 
     const bool pressed = input->mouse_button_down(0);
     if (pressed) {

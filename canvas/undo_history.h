@@ -27,6 +27,9 @@ namespace chromble::canvas {
 class UndoHistory {
 public:
     static constexpr int kTileSize = 32;  // pixels along each side of a tile
+    // The canvas's limit on the stored steps: with its undo copy (one 580 x 781 picture, 1.8 MB)
+    // undo holds at most 8 MB; thirty steps of strokes and fills take far less.
+    static constexpr std::size_t kCanvasByteLimit = 6u << 20;
 
     void SetLimits(int max_steps, std::size_t max_bytes);
 

@@ -2,6 +2,7 @@
 
 #include "catalog/catalog_item.h"
 #include "catalog/category_selection.h"
+#include "catalog/centre_highlight.h"
 #include "catalog/image_selection.h"
 
 namespace chromble {
@@ -9,6 +10,7 @@ namespace chromble {
 void register_catalog_components(engine::ComponentRegistry& registry) {
     registry.add<CatalogItem>();
     registry.add<CategorySelection>();
+    registry.add<CentreHighlight>();
     registry.add<ImageSelection>();
 }
 

@@ -2,9 +2,10 @@
 
 #include "app/game_manager.h"
 #include "app/game_navigation_controller.h"
-#include "app/service_calls.h"
+#include "audio/sound_manager.h"
 #include "catalog/decoration_list.h"
 #include "engine/core/object.h"
+#include "host/ad_manager.h"
 
 namespace chromble {
 
@@ -19,8 +20,8 @@ void CategorySelection::on_create() {
 }
 
 void CategorySelection::CategoryClicked(engine::Object* category) {
-    CallADManager(world(), "ShowYS");
-    CallSoundManager(world(), "PlayButtonClickSound");
+    if (ADManager* host = ADManager::Instance()) host->ShowYS();
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlayButtonClickSound();
     std::int32_t number = 0;
     if (!category || !parse_item_number(category->name(), number)) return;
     if (GameManager* gm = GameManager::Instance()) gm->categoryIndex = number;

@@ -2,7 +2,7 @@
 
 #include "app/game_manager.h"
 #include "app/game_navigation_controller.h"
-#include "app/service_calls.h"
+#include "audio/sound_manager.h"
 #include "catalog/decoration_list.h"
 #include "engine/core/object.h"
 
@@ -39,7 +39,7 @@ void ImageSelection::ImageClicked(engine::Object* image) {
     if (!image || !parse_item_number(image->name(), number)) return;
     GameManager* gm = GameManager::Instance();
     if (gm) gm->imageIndex = number;
-    CallSoundManager(world(), "PlayButtonClickSound");
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlayButtonClickSound();
     if (gm) gm->isImageClicked = true;
     if (auto* nav = GameNavigationController::Instance()) nav->PushPanel(GameState::ColoringScene);
 }

@@ -1,5 +1,6 @@
 #include "engine/command_line.h"
 
+#include <cctype>
 #include <charconv>
 #include <optional>
 #include <set>
@@ -28,6 +29,14 @@ std::optional<FrameSize> parse_size(std::string_view text) {
     return FrameSize{*w, *h};
 }
 
+// A file name of scenes/: letters, digits, '-', '_' and inner dots; never a path.
+bool valid_scene_name(std::string_view name) {
+    if (name.empty() || name.size() > 100 || name.front() == '.') return false;
+    for (char c : name)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.')) return false;
+    return true;
+}
+
 }  // namespace
 
 CommandLine parse_command_line(std::span<const std::string_view> args) {
@@ -50,8 +59,8 @@ CommandLine parse_command_line(std::span<const std::string_view> args) {
                 inline_value = arg.substr(eq + 1);
             }
         }
-        const bool takes_value = name == "--size" || name == "--script" || name == "--frames" || name == "--data-dir" ||
-                                 name == "--scene";
+        const bool takes_value =
+            name == "--size" || name == "--script" || name == "--frames" || name == "--data-dir" || name == "--scene";
         const bool is_flag = name == "--headless" || name == "--help" || name == "-h";
         if (!takes_value && !is_flag) {
             if (arg.starts_with("-")) return fail("unknown option '" + std::string(name) + "'");
@@ -88,10 +97,10 @@ CommandLine parse_command_line(std::span<const std::string_view> args) {
                 return fail("bad number '" + std::string(value) + "' for --frames: expected a whole number from 1");
             cl.options.frames = *n;
         } else if (key == "--scene") {
-            auto n = whole_number<int>(value);
-            if (!n || *n < 0 || *n > 999)
-                return fail("bad number '" + std::string(value) + "' for --scene: expected a scene number from 0");
-            cl.options.first_scene = *n;
+            if (!valid_scene_name(value))
+                return fail("bad scene name '" + std::string(value) +
+                            "' for --scene: expected the name of a file of assets/scenes/ without .json, e.g. ui-gallery");
+            cl.options.first_scene_name = std::string(value);
         } else if (key == "--script") {
             cl.options.script = std::filesystem::path(std::string(value));
         } else {
@@ -110,19 +119,20 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
 std::string command_line_help(std::string_view program) {
     std::string p(program);
     return "Usage: " + p +
-            " [--headless] [--size WxH] [--script FILE] [--frames N] [--data-dir DIR] [--scene N] [--help]\n"
+           " [--headless] [--size WxH] [--scene NAME] [--script FILE] [--frames N] [--data-dir DIR]\n"
+           "       [--help]\n"
            "\n"
            "Chromble, a colouring and drawing app for young children.\n"
            "\n"
            "  --headless       run without a window: frames are drawn in memory at a fixed\n"
            "                   60 frames per second and sounds are recorded, not played\n"
            "  --size WxH       frame size in pixels (default 1280x800); the window's first size\n"
+           "  --scene NAME     open assets/scenes/NAME.json first instead of the app's first\n"
+           "                   scene (e.g. ui-gallery, the widget gallery)\n"
            "  --script FILE    drive the run with a script of taps, drags, keys and shots;\n"
            "                   the run ends with the script\n"
            "  --frames N       stop after N frames\n"
            "  --data-dir DIR   keep preferences and saved pictures (DIR/Pictures) in DIR\n"
-           "  --scene N        open scene N first instead of the agreement gate (0): 2 is\n"
-           "                   the canvas alone, for trying and measuring it\n"
            "  --help, -h       print this help and exit\n"
            "\n"
            "Script commands, one a line ('#' starts a comment; points are pixels from the top left):\n"

@@ -1,7 +1,7 @@
 #pragma once
 // The command line of the app:
 //
-//   chromble [--headless] [--size WxH] [--script FILE] [--frames N] [--data-dir DIR] [--help]
+//   chromble [--headless] [--size WxH] [--scene NAME] [--script FILE] [--frames N] [--data-dir DIR] [--help]
 //
 // Values follow their option as the next argument or after '=' (--size=640x480).
 
@@ -21,7 +21,8 @@ struct CommandLine {
 };
 
 // Reads the arguments after the program name. An unknown option, a missing or malformed value
-// (sizes are WxH with sides 1..16384, frames a whole number from 1), an option given twice or
+// (sizes are WxH with sides 1..16384, frames a whole number from 1, a scene a file name of
+// assets/scenes/ without extension), an option given twice or
 // a stray argument is an error naming it.
 CommandLine parse_command_line(std::span<const std::string_view> args);
 CommandLine parse_command_line(int argc, const char* const* argv);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "engine/backend/backend.h"
 
@@ -22,8 +23,10 @@ struct RunOptions {
     std::filesystem::path data_dir;
     // Replaces the asset root; empty keeps the default (<source tree>/assets).
     std::filesystem::path asset_root;
-    // The scene loaded first.
+    // The scene loaded first: first_scene_name when set ("ui-gallery" for scenes/ui-gallery),
+    // else scene number first_scene.
     int first_scene = 0;
+    std::string first_scene_name;
 };
 
 }  // namespace engine

@@ -108,9 +108,11 @@ Runner::Runner(const RunOptions& options, std::unique_ptr<Backend> backend, std:
     w.add_frame_hooks(this);
 
     log::info("Runner: ", backend_->name(), " ", backend_->frame_size().width, "x",
-              backend_->frame_size().height, ", scene ", options_.first_scene,
+              backend_->frame_size().height, ", scene ",
+              options_.first_scene_name.empty() ? std::to_string(options_.first_scene) : options_.first_scene_name,
               script_ ? ", script " + script_->script().name : std::string());
-    w.load_scene(options_.first_scene);
+    if (!options_.first_scene_name.empty()) w.load_scene(options_.first_scene_name);
+    else w.load_scene(options_.first_scene);
 }
 
 Runner::~Runner() {
@@ -145,6 +147,11 @@ int Runner::run() {
 
 void Runner::begin_frame(World& world) {
     backend_->poll_events(input_);
+    // A resized window shows at once to everything that reads the screen size this frame
+    // (cameras' pixel rects, UI layout), not only from the next frame's drawing on.
+    const FrameSize size = backend_->frame_size();
+    if (frame_.width() != size.width || frame_.height() != size.height) frame_.resize(size.width, size.height);
+    scene_renderer_.set_screen_size(size.width, size.height);
     if (script_) {
         ScriptPlayer::Frame commands = script_->advance(input_, frame_dt_, backend_->frame_size().height);
         shots_this_frame_ = std::move(commands.shots);

@@ -122,6 +122,7 @@ async function buildOutline(args, c, n, entry) {
   if (entry.dark) outlineArgs.push('--dark', String(entry.dark));
   if (entry.detail) outlineArgs.push('--detail', String(entry.detail));
   if (entry.tolerance) outlineArgs.push('--tolerance', String(entry.tolerance));
+  if (entry.road) outlineArgs.push('--road');
   await sh(args.tool, outlineArgs);
   return out;
 }
@@ -141,7 +142,11 @@ async function stageOutlines(args) {
   return `${outs.length} outlines`;
 }
 
-// OpenMoji colour art, each fitted by its drawn box into a square: Stickers/01.. and the like.
+// Our own colour drawings among OpenMoji's get its black outline, so they look one set.
+const OWN_STICKER_CSS = 'path,rect,circle,ellipse{stroke:#000 !important;stroke-width:2.4% !important;stroke-linejoin:round !important}\n';
+
+// Colour art, each fitted by its drawn box into a square: Stickers/01.. and the like. A code is
+// an OpenMoji code point or one of our drawings in tools/art ('art/...').
 async function colourSquares(args, folder, codes, { size, margin }) {
   const dir = path.join(args.assets, folder);
   await rm(dir, { recursive: true, force: true });
@@ -149,11 +154,16 @@ async function colourSquares(args, folder, codes, { size, margin }) {
   const work = path.join(args.work, folder);
   await mkdir(work, { recursive: true });
   const page = { width: size, height: size };
-  await pool(args.jobs, codes.map((hex, i) => async () => {
+  const css = path.join(work, 'own.css');
+  await writeFile(css, OWN_STICKER_CSS);
+  await pool(args.jobs, codes.map((code, i) => async () => {
     const name = String(i + 1).padStart(2, '0');
-    const p = await placement(args.tool, colourSvg(hex), path.join(work, `${name}-probe.png`), page, margin);
+    const own = code.startsWith('art/');
+    const svg = own ? path.join(here, `${code}.svg`) : colourSvg(code);
+    const style = own ? ['-s', css] : [];
+    const p = await placement(args.tool, svg, path.join(work, `${name}-probe.png`), page, margin);
     const raw = path.join(work, `${name}.png`);
-    await sh('rsvg-convert', renderArgs(p, page, colourSvg(hex), raw));
+    await sh('rsvg-convert', renderArgs(p, page, svg, raw, style));
     await sh(args.tool, ['finish', raw, path.join(dir, `${name}.png`)]);
   }));
 }
@@ -214,7 +224,7 @@ async function stageBackgrounds(args) {
 
 async function stageBrushes(args) {
   await rm(path.join(args.assets, 'Brushes'), { recursive: true, force: true });
-  const items = brushSvgs().map((b) => ({ ...b, finish: ['--white'] }));
+  const items = brushSvgs().map((b) => ({ ...b, finish: ['--white', '--hard'] }));
   await rasterise(args, 'Brushes', items);
   return `${items.length} brush shapes`;
 }

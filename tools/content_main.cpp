@@ -3,9 +3,9 @@
 //
 //   chromble-content bounds IN.png                   drawn box, top-down: left top right bottom width height
 //   chromble-content outline COLOUR.png OUT.png [--lines LINES.png] [--dark L] [--detail A]
-//                                                    [--tolerance T]
+//                                                    [--tolerance T] [--road]
 //   chromble-content check OUT.png...                judge finished outlines
-//   chromble-content finish IN.png OUT.png [--white] [--opaque] [--levels N] [--max-alpha A]
+//   chromble-content finish IN.png OUT.png [--white] [--opaque] [--hard] [--levels N] [--max-alpha A]
 //   chromble-content thumbnail IN.png OUT.png WIDTH HEIGHT
 //                                                    scaled by area averaging, on opaque white
 
@@ -23,6 +23,7 @@
 #include "tools/outline.h"
 #include "tools/outline_report.h"
 #include "tools/pixel_finish.h"
+#include "tools/road.h"
 
 namespace {
 
@@ -32,9 +33,9 @@ int usage() {
     std::fprintf(stderr,
                  "usage: chromble-content bounds IN.png\n"
                  "       chromble-content outline COLOUR.png OUT.png [--lines LINES.png] [--dark L] "
-                 "[--detail A] [--tolerance T]\n"
+                 "[--detail A] [--tolerance T] [--road]\n"
                  "       chromble-content check OUT.png...\n"
-                 "       chromble-content finish IN.png OUT.png [--white] [--opaque] [--levels N] [--max-alpha A]\n"
+                 "       chromble-content finish IN.png OUT.png [--white] [--opaque] [--hard] [--levels N] [--max-alpha A]\n"
                  "       chromble-content thumbnail IN.png OUT.png WIDTH HEIGHT\n");
     return 2;
 }
@@ -69,8 +70,13 @@ int outline(int argc, char** argv) {
     const char* out_path = argv[3];
     const char* lines_path = nullptr;
     OutlineSettings settings;
+    bool road = false;
     for (int i = 4; i < argc; ++i) {
         const std::string_view a = argv[i];
+        if (a == "--road") {
+            road = true;
+            continue;
+        }
         if (i + 1 >= argc) return usage();
         if (a == "--lines") lines_path = argv[++i];
         else if (a == "--dark") settings.dark_luminance = std::atoi(argv[++i]);
@@ -88,6 +94,21 @@ int outline(int argc, char** argv) {
         }
     }
     engine::Image result = chromble::content::make_outline(lines_path ? &lines : nullptr, colour, settings);
+    if (road) {
+        using namespace chromble::content;
+        Mask cells = line_cells(result);
+        RoadSettings r;
+        r.line_width = settings.line_width;
+        r.margin = kMargin;
+        if (!add_road(cells, r)) {
+            std::fprintf(stderr, "outline: %s: no room for a road under the drawing\n", out_path);
+            return 1;
+        }
+        // Where the wheels stand on the road they close small pockets.
+        fill_small_pockets(cells, settings.min_area, settings.min_inner_radius);
+        for (int y = 0; y < result.height; ++y)
+            for (int x = 0; x < result.width; ++x) result.pixel(x, y)[3] = cells.at(x, y) ? 255 : 0;
+    }
     chromble::content::centre_drawing(result);
     return save(out_path, result) ? 0 : 1;
 }
@@ -122,6 +143,7 @@ int finish(int argc, char** argv) {
         const std::string_view a = argv[i];
         if (a == "--white") settings.white = true;
         else if (a == "--opaque") settings.opaque = true;
+        else if (a == "--hard") settings.hard = true;
         else if (a == "--levels" && i + 1 < argc) settings.levels = std::atoi(argv[++i]);
         else if (a == "--max-alpha" && i + 1 < argc) settings.max_alpha = std::clamp(std::atoi(argv[++i]), 0, 255);
         else return usage();

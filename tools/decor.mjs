@@ -46,6 +46,16 @@ function fibres(page, id, seed, colour, amount = 6) {
 <rect width="${page.width}" height="${page.height}" fill="${colour}" filter="url(#${id})"/>`;
 }
 
+// A fine, even tooth: sparse single-octave noise at pixel scale, with no clumps or streaks.
+function grain(page, id, seed, colour, amount, sparsity = 0.6) {
+  return `<defs><filter id="${id}" x="0" y="0" width="100%" height="100%">
+  <feTurbulence type="fractalNoise" baseFrequency="0.9" numOctaves="1" seed="${seed}"/>
+  <feColorMatrix type="matrix" values="0 0 0 0 0  0 0 0 0 0  0 0 0 0 0  ${n(amount * 4)} 0 0 0 ${n(-amount * 4 * sparsity)}"/>
+  <feComposite operator="in" in="SourceGraphic"/>
+</filter></defs>
+<rect width="${page.width}" height="${page.height}" fill="${colour}" filter="url(#${id})"/>`;
+}
+
 const tint = (page, colour, opacity) =>
   `<rect width="${page.width}" height="${page.height}" fill="${colour}" fill-opacity="${opacity}"/>`;
 
@@ -70,8 +80,8 @@ function dotGrid(page, step, r, colour, opacity) {
 export function paperSvgs(page) {
   const p = page;
   const list = [
-    // 01 white drawing paper with soft fibres
-    [tint(p, '#ffffff', 0.3), fibres(p, 'f', 11, '#8a7f70', 3), specks(p, 's', { frequency: 0.7, seed: 12, colour: '#6b6256', amount: 6, sparsity: 0.68 })],
+    // 01 white drawing paper: a fine, even tooth, light and without streaks, so it never looks soiled
+    [tint(p, '#fbf8f2', 0.3), grain(p, 'g', 12, '#ffffff', 1)],
     // 02 warm cream paper
     [tint(p, '#fff1c9', 0.45), fibres(p, 'f', 21, '#b09360', 3), specks(p, 's', { frequency: 0.6, seed: 22, colour: '#8f7448', amount: 6, sparsity: 0.68 })],
     // 03 brown kraft paper
@@ -101,10 +111,7 @@ export function paperSvgs(page) {
 // stay far from opaque black, so fills and brushes treat it as open paper.
 export function paperMaskSvg(page) {
   const p = page;
-  const body = [
-    fibres(p, 'f', 91, '#9a9184', 3),
-    specks(p, 's', { frequency: 0.75, seed: 92, colour: '#8c8478', amount: 6, sparsity: 0.66 }),
-  ].join('\n');
+  const body = grain(p, 'g', 91, '#cfc8ba', 1.2);
   return { name: 'paper', svg: svg(p.width, p.height, body), finish: ['--levels', '32', '--max-alpha', '48'] };
 }
 
@@ -238,7 +245,9 @@ export function backgroundSvgs() {
 }
 
 // ---- brush shapes ---------------------------------------------------------------------------
-// White on transparent: the canvas multiplies them by the palette colour.
+// White on transparent: the canvas multiplies them by the palette colour. Hard-edged (alpha 0
+// or 255): a stamp replaces the page's alpha, so a half-clear texel would leave a see-through
+// ring.
 
 function heartPath(cx, cy, s) {
   return `M${cx},${cy + 0.9 * s} C${cx - 1.3 * s},${cy + 0.1 * s} ${cx - 1.05 * s},${cy - 0.95 * s} ${cx},${cy - 0.45 * s} C${cx + 1.05 * s},${cy - 0.95 * s} ${cx + 1.3 * s},${cy + 0.1 * s} ${cx},${cy + 0.9 * s} Z`;
@@ -249,8 +258,8 @@ export function brushSvgs() {
   const shapes = [
     // circle
     `<circle cx="${c}" cy="${c}" r="28" fill="#fff"/>`,
-    // soft dot
-    `<defs><radialGradient id="r"><stop offset="0" stop-color="#fff" stop-opacity="1"/><stop offset="0.45" stop-color="#fff" stop-opacity="1"/><stop offset="0.75" stop-color="#fff" stop-opacity="0.55"/><stop offset="1" stop-color="#fff" stop-opacity="0"/></radialGradient></defs><circle cx="${c}" cy="${c}" r="31" fill="url(#r)"/>`,
+    // spray: rings of separate dots, each hard-edged (a soft edge would let the page show through)
+    `<g fill="#fff"><circle cx="${c}" cy="${c}" r="8"/>${[[6, 16, 5], [10, 26, 4]].map(([count, d, r], ring) => Array.from({ length: count }, (_, k) => { const a = ((k + ring * 0.5) / count) * Math.PI * 2; return `<circle cx="${n(c + Math.cos(a) * d)}" cy="${n(c + Math.sin(a) * d)}" r="${r}"/>`; }).join('')).join('')}</g>`,
     // star
     `<path d="${starPath(c, c + 2, 30, 13)}" fill="#fff" stroke="#fff" stroke-width="2" stroke-linejoin="round"/>`,
     // heart

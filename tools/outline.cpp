@@ -105,13 +105,15 @@ engine::Image make_outline(const engine::Image* line_art, const engine::Image& c
                 }
             seeds = unite(seeds, dark);
         }
-        if (settings.detail_area > 0) {
-            SegmentSettings s;
-            s.colour_tolerance = settings.colour_tolerance;
-            s.min_area = settings.detail_area;
-            const Grid<int> labels = colour_segments(colour_art, subject, dark, s);
-            seeds = unite(seeds, segment_borders(labels));
-        }
+    }
+    // Line art can leave a part open that its colour art shows (a muzzle, a trunk): borders
+    // between large colour areas close it.
+    if (settings.detail_area > 0) {
+        SegmentSettings s;
+        s.colour_tolerance = settings.colour_tolerance;
+        s.min_area = settings.detail_area;
+        const Grid<int> labels = colour_segments(colour_art, subject, dark, s);
+        seeds = unite(seeds, segment_borders(labels));
     }
 
     // Thick parts drawn as such (eyes, wheels) stay solid; thick parts that only arise where

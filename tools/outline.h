@@ -33,9 +33,9 @@ struct OutlineSettings {
     float solid_radius = 14.0f;        // parts holding a disc this wide stay solid
     int min_area = kMinInsideArea;
     float min_inner_radius = kMinInsideRadius;
-    // Colour art only (no line art): strokes darker than this luminance become lines, and
-    // where two colour areas of at least `detail_area` pixels meet a line is drawn (0: only the
-    // silhouette is outlined).
+    // Colour art only (no line art): strokes darker than this luminance become lines. With or
+    // without line art: where two colour areas of at least `detail_area` pixels meet a line is
+    // drawn (0: only the line art and the silhouette).
     int dark_luminance = 0;
     int detail_area = 0;
     float colour_tolerance = 30.0f;

@@ -37,6 +37,8 @@ OutlineReport report_outline(const engine::Image& picture) {
     out.inside_share = within > 0 ? static_cast<double>(inside) / static_cast<double>(within) : 0.0;
 
     if (out.inside_areas == 0) out.problems.push_back("no inside area");
+    // Every subject has parts a child colours differently.
+    if (out.inside_areas == 1) out.problems.push_back("only one area to colour");
     if (out.inside_areas > 0 && out.smallest_area < kMinInsideArea)
         out.problems.push_back("an inside area of " + std::to_string(out.smallest_area) + " pixels");
     if (out.inside_areas > 0 && out.smallest_radius < kMinInsideRadius)

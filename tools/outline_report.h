@@ -20,7 +20,7 @@ struct OutlineReport {
 };
 
 // Judges a picture of the canvas size against the house rules for outlines: binary, at least
-// one sizeable inside area, no inside area under the size bound, drawn box centred with a
+// two sizeable inside areas, no inside area under the size bound, drawn box centred with a
 // margin and filling the page in one direction.
 OutlineReport report_outline(const engine::Image& picture);
 

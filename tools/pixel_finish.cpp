@@ -11,6 +11,7 @@ void finish_pixels(engine::Image& image, const FinishSettings& settings) {
         std::uint8_t* p = &image.rgba[i];
         if (settings.white) p[0] = p[1] = p[2] = 255;
         if (settings.opaque) p[3] = 255;
+        if (settings.hard) p[3] = p[3] >= 128 ? 255 : 0;
         // Alpha is rounded with the colour, or faint grain would keep thousands of distinct values.
         if (quantise)
             for (int k = 0; k < 4; ++k) p[k] = static_cast<std::uint8_t>(std::lround(std::round(p[k] / step) * step));

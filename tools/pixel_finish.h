@@ -10,6 +10,7 @@ struct FinishSettings {
     bool opaque = false;  // alpha 255 everywhere (pattern tiles replace canvas pixels whole)
     int levels = 0;       // 2..255: round each colour channel to this many steps, so grain compresses
     int max_alpha = 255;  // cap on alpha (a grain that must stay faint)
+    bool hard = false;    // alpha to 0 or 255 at half way (stamps that must not leave the page see-through)
 };
 
 void finish_pixels(engine::Image& image, const FinishSettings& settings);

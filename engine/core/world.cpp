@@ -29,8 +29,10 @@ World::~World() {
 
 World* World::current() { return current_world(); }
 
-void World::add_frame_hooks(FrameHooks* hooks) {
-    if (hooks && std::find(hooks_.begin(), hooks_.end(), hooks) == hooks_.end()) hooks_.push_back(hooks);
+void World::add_frame_hooks(FrameHooks* hooks, bool first) {
+    if (!hooks || std::find(hooks_.begin(), hooks_.end(), hooks) != hooks_.end()) return;
+    if (first) hooks_.insert(hooks_.begin(), hooks);
+    else hooks_.push_back(hooks);
 }
 
 void World::remove_frame_hooks(FrameHooks* hooks) { hooks_.erase(std::remove(hooks_.begin(), hooks_.end(), hooks), hooks_.end()); }
@@ -82,7 +84,7 @@ void World::step(double unscaled_dt) {
 
     // ---- End of frame ---------------------------------------------------------------------
     destroy_pending();
-    if (requested_scene_ >= 0) {
+    if (!requested_scene_.empty()) {
         carry_out_scene_load();
         destroy_pending();  // duplicates the new scene destroyed while it was being created
     }

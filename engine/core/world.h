@@ -63,8 +63,10 @@ public:
     void step(double unscaled_dt);
     Clock& time() { return clock_; }
     const Clock& time() const { return clock_; }
-    // Hooks are not owned; remove them before they die.
-    void add_frame_hooks(FrameHooks* hooks);
+    // Hooks are not owned; remove them before they die. Each section calls them in
+    // registration order, except that hooks added with `first` go before all the others (a
+    // pass that must finish before the platform's render, such as a UI layout).
+    void add_frame_hooks(FrameHooks* hooks, bool first = false);
     void remove_frame_hooks(FrameHooks* hooks);
 
     // ---- Change tracking ----------------------------------------------------------------
@@ -131,9 +133,14 @@ public:
     // destroyed and the file's objects are created. A file that does not read leaves the
     // current scene as it is (logged). The last request in a frame wins.
     void load_scene(int number);
-    // The scene loaded last, -1 before any.
+    // Asks for the scene file "scenes/<name>" (a number or any file name of scenes/, e.g.
+    // "ui-gallery"), as load_scene(int) otherwise. A name that is a number is that scene.
+    void load_scene(std::string_view name);
+    // The scene loaded last, -1 before any and for a scene loaded by a name that is no number.
     int scene() const { return scene_; }
-    bool scene_load_pending() const { return requested_scene_ >= 0; }
+    // The name of the scene loaded last ("1", "ui-gallery"); empty before any.
+    const std::string& scene_name() const { return scene_name_; }
+    bool scene_load_pending() const { return !requested_scene_.empty(); }
 
     // ---- Lookups: objects active in the hierarchy and not being destroyed ---------------
     template <typename T> T* find_first() const {
@@ -241,7 +248,8 @@ private:
     std::uint64_t next_call_order_ = 1;
     RoutineId next_routine_id_ = 1;
     int scene_ = -1;
-    int requested_scene_ = -1;
+    std::string scene_name_;
+    std::string requested_scene_;  // empty: none asked for
     bool stepping_ = false;
     bool tearing_down_ = false;
     bool changed_ = true;       // since the last step ended; a new world has everything to draw

@@ -13,28 +13,33 @@ bool Input::key_down(int code) const {
     return std::find(keys_.begin(), keys_.end(), code) != keys_.end();
 }
 
-void Input::consume_pointer(int id) {
-    if (!pointer_consumed(id)) consumed_.push_back(id);
+void Input::consume_pointer(int pointer) {
+    if (pointer_consumed(pointer)) return;
+    const bool pressed = pointer == mouse_pointer
+                             ? mouse_held_ || mouse_up_
+                             : std::any_of(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.finger_id == pointer; });
+    if (pressed) consumed_.push_back(pointer);
 }
 
-bool Input::pointer_consumed(int id) const {
-    return std::find(consumed_.begin(), consumed_.end(), id) != consumed_.end();
+bool Input::pointer_consumed(int pointer) const {
+    return std::find(consumed_.begin(), consumed_.end(), pointer) != consumed_.end();
 }
 
 void Input::start_frame() {
+    // A press that ended last frame is over, and so is its mark.
+    std::erase_if(consumed_, [&](int p) {
+        if (p == mouse_pointer) return !mouse_held_;
+        return std::none_of(touches_.begin(), touches_.end(), [&](const Touch& t) {
+            return t.finger_id == p && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Cancelled;
+        });
+    });
     mouse_down_ = false;
     mouse_up_ = false;
     keys_.clear();
-    // A press that is over gives its pointer back before the new events arrive.
-    const auto release = [this](int id) { std::erase(consumed_, id); };
-    if (!mouse_held_) release(kMousePointer);
     std::size_t kept = 0;
     for (std::size_t i = 0; i < touches_.size(); ++i) {
         Touch t = touches_[i];
-        if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled) {
-            release(t.finger_id);
-            continue;
-        }
+        if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled) continue;
         t.phase = TouchPhase::Stationary;
         touches_[kept++] = t;
     }

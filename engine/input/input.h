@@ -68,15 +68,15 @@ public:
     // True on the frame a key was pressed. code: key_code::escape (27) or a lowercase letter.
     bool key_down(int code) const;
 
-    // --- A pointer the UI took -----------------------------------------------------------
-    // Pointer ids: the mouse is kMousePointer, a touch is its finger id. A widget that handles
-    // a press marks its pointer consumed; the readers behind the UI (the canvas) then leave
-    // that press alone. The mark lasts until the press is over: the frame after the button's
-    // release, or after the finger's Ended or Cancelled frame. A reader sees it only when the
-    // UI ran first in the frame.
-    static constexpr int kMousePointer = -1;
-    void consume_pointer(int id);
-    bool pointer_consumed(int id) const;
+    // --- Consumed presses: a press the UI took is not the canvas's -------------------------
+    // A pointer is the mouse (mouse_pointer) or a touch's finger id. The UI marks the press it
+    // hit, in the same frame the press began and before any component's per-frame call;
+    // whoever else reads pointers skips a consumed one. The mark lasts for the whole press,
+    // the frame of its release included, and clears by itself when the press is over; a
+    // pointer that is not pressed cannot be marked.
+    static constexpr int mouse_pointer = -1;
+    void consume_pointer(int pointer);
+    bool pointer_consumed(int pointer) const;
 
     // --- Feeding, for backends, scripts and the runner ---------------------------------
 
@@ -107,7 +107,7 @@ private:
     std::vector<Touch> touches_;
     std::vector<bool> touch_changed_;  // parallel to touches_: a transition happened this frame
     std::vector<int> keys_;
-    std::vector<int> consumed_;  // pointer ids the UI took for their current press
+    std::vector<int> consumed_;  // pointers whose current press the UI took
     std::deque<InputEvent> pending_;
 };
 

@@ -106,7 +106,6 @@ std::uint32_t read_be32(const std::uint8_t* p) {
 struct ChunkScan {
     PngError error = PngError::None;
     std::string reason;
-    std::vector<ByteRange> idat;
 };
 
 // Walks the chunk list and checks every chunk's CRC before libpng sees the data. libpng checks
@@ -114,9 +113,9 @@ struct ChunkScan {
 // compression error (or not at all, for chunks it skips).
 // Ancillary chunks (text, profiles) over the chunk limit are refused here too: libpng skips
 // some kinds unread, which no limit of its own covers.
-ChunkScan scan_chunks(std::span<const std::uint8_t> bytes, const PngLimits& limits) {
+// `idat` receives where the IDAT chunks' data lies.
+ChunkScan scan_chunks(std::span<const std::uint8_t> bytes, const PngLimits& limits, std::vector<ByteRange>& idat) {
     std::size_t at = 8;
-    std::vector<ByteRange> idat;
     while (true) {
         if (bytes.size() - at < 8)
             return {PngError::Truncated, log::concat("truncated (no complete chunk header at byte ", at, ")")};
@@ -140,7 +139,7 @@ ChunkScan scan_chunks(std::span<const std::uint8_t> bytes, const PngLimits& limi
             return {PngError::BadCrc, log::concat("bad CRC in ", name, " chunk at byte ", at)};
         if (name == "IDAT") idat.push_back({at + 8, at + 8 + length});
         at += std::size_t(length) + 12;
-        if (name == "IEND") return {PngError::None, {}, std::move(idat)};
+        if (name == "IEND") return {};
     }
 }
 
@@ -245,12 +244,11 @@ PngReadResult decode_png(std::span<const std::uint8_t> bytes, std::string_view n
                                               limits.max_height));
     }
 
-    ChunkScan scan = scan_chunks(bytes, limits);
-    if (scan.error != PngError::None) return decode_failure(name, scan.error, std::move(scan.reason));
-
     DecodeState state;
     state.bytes = bytes;
-    state.idat = std::move(scan.idat);
+    if (ChunkScan scan = scan_chunks(bytes, limits, state.idat); scan.error != PngError::None)
+        return decode_failure(name, scan.error, std::move(scan.reason));
+
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, on_decode_error, on_decode_warning);
     if (!png) return decode_failure(name, PngError::Corrupt, "cannot create decoder");
     png_infop info = png_create_info_struct(png);

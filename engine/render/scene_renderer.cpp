@@ -131,6 +131,8 @@ SceneRenderer::Drawn SceneRenderer::describe(const DrawItem& item) const {
     d.scale = item.scale;
     d.layer = item.layer;
     d.sorting_order = item.sorting_order;
+    d.clipped = item.clipped;
+    d.clip = item.clip;
     return d;
 }
 
@@ -214,7 +216,8 @@ bool SceneRenderer::find_changes() {
                                   was->material == now.material && was->shader == now.shader &&
                                   same_bits(was->color, now.color) && same_bits(was->position, now.position) &&
                                   same_bits(was->scale, now.scale) && was->layer == now.layer &&
-                                  was->sorting_order == now.sorting_order && was->slots[0].same_but_version(now.slots[0]) &&
+                                  was->sorting_order == now.sorting_order && was->clipped == now.clipped &&
+                                  same_bits(was->clip, now.clip) && was->slots[0].same_but_version(now.slots[0]) &&
                                   was->slots[1].same_but_version(now.slots[1]);
         if (!placed_alike) {
             now.bounds = bounds_of(items_[i]);

@@ -83,6 +83,8 @@ private:
         Slot slots[2];
         Vec3 position, scale;
         int layer = 0, sorting_order = 0;
+        bool clipped = false;
+        Rect clip;
         PixelRect bounds;  // on screen, every camera that draws it together
     };
 

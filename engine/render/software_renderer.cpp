@@ -298,7 +298,18 @@ void SoftwareRenderer::draw_item(FrameBuffer& frame, const CameraPass& camera, c
     }
     DrawContext ctx{frame, span_material, scratch_, view.near_clip, view.far_clip,
                     {draw_.x0, draw_.y0, draw_.x1, draw_.y1}};
-    const Bounds clip{scissor.x0, scissor.y0, scissor.x1, scissor.y1};
+    Bounds clip{scissor.x0, scissor.y0, scissor.x1, scissor.y1};
+    if (item.clipped) {
+        // Pixel centres inside the clip's screen rectangle are drawn.
+        const double x0 = cx + (static_cast<double>(item.clip.x) - view.position.x) * ppu;
+        const double y0 = cy + (static_cast<double>(item.clip.y) - view.position.y) * ppu;
+        const double x1 = x0 + static_cast<double>(item.clip.width) * ppu, y1 = y0 + static_cast<double>(item.clip.height) * ppu;
+        clip.x0 = std::max(clip.x0, clamp_to_int(std::ceil(x0 - 0.5)));
+        clip.y0 = std::max(clip.y0, clamp_to_int(std::ceil(y0 - 0.5)));
+        clip.x1 = std::min(clip.x1, clamp_to_int(std::ceil(x1 - 0.5)));
+        clip.y1 = std::min(clip.y1, clamp_to_int(std::ceil(y1 - 0.5)));
+        if (clip.x0 >= clip.x1 || clip.y0 >= clip.y1) return;
+    }
     auto depth_state = [&](const int* t, bool& clipped) {
         int inside = 0, near = 0, far = 0;
         for (int k = 0; k < 3; ++k) {

@@ -45,6 +45,9 @@ struct DrawItem {
     Vec3 scale{1.0f, 1.0f, 1.0f};
     int layer = 0;                       // 0..31, tested against the culling mask
     int sorting_order = 0;
+    // When set, only the part inside clip (world x/y; a scroll list's window) is drawn.
+    bool clipped = false;
+    Rect clip;
     const void* source = nullptr;        // who asked for it (the SceneRenderer's change tracking)
 };
 

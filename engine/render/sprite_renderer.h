@@ -1,9 +1,9 @@
 #pragma once
-// A texture on a quad of `size` world units (times the object's scale), centred on the
-// object, tinted by `color` and drawn straight-alpha over what is below. The small picture
+// A texture on a quad of `size` world units (times the object's scale), placed so that its
+// `pivot` (0..1 across the quad; (0.5, 0.5), the default, is the centre) sits on the object, tinted by `color` and drawn straight-alpha over what is below. The small picture
 // widget that UI and the canvas's preview build on.
 //
-// Scene fields: texture (asset path), size ([w, h]), color, sortingOrder.
+// Scene fields: texture (asset path), size ([w, h]), pivot ([x, y]), color, sortingOrder.
 
 #include "engine/math/color.h"
 #include "engine/math/vector.h"
@@ -20,6 +20,7 @@ public:
 
     AssetPtr<Texture2D> texture;  // none: a plain quad of `color`
     Vec2 size{1.0f, 1.0f};
+    Vec2 pivot{0.5f, 0.5f};
     Color color{1.0f, 1.0f, 1.0f, 1.0f};
 
     bool draw_item(DrawItem& item) override;
@@ -27,6 +28,7 @@ public:
 private:
     Mesh quad_;
     Vec2 quad_size_{0.0f, 0.0f};
+    Vec2 quad_pivot_{0.5f, 0.5f};
     Material material_{Shader::Textured, "Sprite"};
 };
 

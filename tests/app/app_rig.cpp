@@ -3,6 +3,11 @@
 #include <unistd.h>
 
 #include "app/all_components.h"
+#include "audio/sound_manager.h"
+#include "host/ad_manager.h"
+#include "engine/render/camera.h"
+#include "ui/ui_root.h"
+#include "ui/widget.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 
@@ -10,9 +15,18 @@ namespace chromble::test {
 
 namespace fs = std::filesystem;
 
+namespace {
+// Singletons keep their instance and quitting flag in statics; each rig is a fresh app.
+void reset_statics() {
+    GameManager::ResetStatics();
+    SoundManager::ResetStatics();
+    ADManager::instance = nullptr;
+}
+}  // namespace
+
 AppRig::AppRig(int first_scene, engine::FrameSize size) {
     register_all_components(engine::component_registry());
-    GameManager::ResetStatics();
+    reset_statics();
 
     static int n = 0;
     data_ = fs::temp_directory_path() / ("chromble_app_" + std::to_string(::getpid()) + "_" + std::to_string(n++));
@@ -27,13 +41,20 @@ AppRig::AppRig(int first_scene, engine::FrameSize size) {
     backend_ = backend.get();
     runner_ = std::make_unique<engine::Runner>(o, std::move(backend), std::nullopt);
     runner_->application().set_url_opener(std::make_unique<RecordingUrlOpener>(opened_urls));
+    engine::HostBridge& host = runner_->host_bridge();
+    for (const char* m : {"ShowYS", "ShowStartGame", "ShowDie", "ShowCtrl", "ShowPause", "Exit", "CleanPackageData"})
+        host.add_method("AppRigHost", m, [this, m](const engine::HostArgs&) {
+            host_calls.push_back({m, sounds().size()});
+            return engine::HostValue{};
+        });
+    host.set_activity_class("AppRigHost");
     // The scene is read at the end of the first frame; the controller sets up on the next.
     step(2);
 }
 
 AppRig::~AppRig() {
     runner_.reset();
-    GameManager::ResetStatics();
+    reset_statics();
     std::error_code ignored;
     fs::remove_all(data_, ignored);
 }
@@ -51,6 +72,24 @@ void AppRig::tap(float x, float y) {
     step();
 }
 
+engine::Vec2 AppRig::screen_point_of(const engine::Object& object) {
+    const ui::Widget* widget = object.get_component<ui::Widget>();
+    const ui::UiRoot* root = widget ? widget->ui_root() : nullptr;
+    const engine::Camera* camera = root ? root->camera() : nullptr;
+    if (!camera) return {-1.0f, -1.0f};
+    const engine::Rect r = widget->world_rect();
+    const engine::Vec3 middle{r.x + r.width / 2, r.y + r.height / 2, object.position().z};
+    const engine::Vec3 s = camera->world_to_screen_point(middle);
+    return {s.x, static_cast<float>(backend_->frame_size().height) - 1.0f - s.y};
+}
+
+bool AppRig::tap_on(const engine::Object& object) {
+    const engine::Vec2 p = screen_point_of(object);
+    if (p.x < 0.0f) return false;
+    tap(p.x, p.y);
+    return true;
+}
+
 void AppRig::back_key() {
     runner_->input().queue(engine::InputEvent::key_press(engine::key_code::escape));
     step();
@@ -66,6 +105,12 @@ GameManager& AppRig::gm() {
     GameManager* gm = GameManager::Instance();
     if (!gm) throw std::runtime_error("no app state in the running scene");
     return *gm;
+}
+
+std::vector<std::string> AppRig::sounds() const {
+    std::vector<std::string> out;
+    for (const auto& e : backend_->recorder().plays()) out.push_back(e.clip);
+    return out;
 }
 
 std::vector<GameState> AppRig::visible() {

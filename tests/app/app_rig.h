@@ -29,6 +29,13 @@ private:
     std::vector<std::string>& opened_;
 };
 
+// A call the app made to the publisher's host, and how many sounds had started before it.
+struct HostCallSeen {
+    std::string method;
+    std::size_t sounds_before = 0;
+    bool operator==(const HostCallSeen&) const = default;
+};
+
 class AppRig {
 public:
     // Opens scene `first_scene` and runs frames until it is up.
@@ -38,6 +45,11 @@ public:
     void step(int frames = 1);
     // A tap at a screen point, origin top left as a screenshot reads (two frames).
     void tap(float x, float y);
+    // A tap on the middle of a widget's object, as the UI camera shows it (two frames). False,
+    // tapping nothing, when the object has no widget or is not under a UI root's camera.
+    bool tap_on(const engine::Object& object);
+    // Where a tap on the object would land, origin top left; (-1, -1) when it cannot.
+    engine::Vec2 screen_point_of(const engine::Object& object);
     // The back key (Escape, the device's back button): one frame.
     void back_key();
 
@@ -53,6 +65,10 @@ public:
     // The live panel of a state, or null.
     template <typename P = BasePanel> P* panel(GameState s) { return dynamic_cast<P*>(nav().VisiblePanel(s)); }
 
+    // The clips started so far ("Sounds/click", ...), music included, in order.
+    std::vector<std::string> sounds() const;
+    // Host calls so far; the rig plays the host activity and answers every known method.
+    std::vector<HostCallSeen> host_calls;
     std::vector<std::string> opened_urls;
 
 private:

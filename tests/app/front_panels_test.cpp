@@ -14,6 +14,12 @@ namespace {
 
 using S = GameState;
 
+// The sounds started since `from` sounds had.
+std::vector<std::string> since(const AppRig& app, std::size_t from) {
+    std::vector<std::string> all = app.sounds();
+    return {all.begin() + static_cast<std::ptrdiff_t>(std::min(from, all.size())), all.end()};
+}
+
 TEST(Gate, AcceptStoresTheFlagAndOpensTheAppScene) {
     AppRig app(0);
     ASSERT_EQ(app.world().scene(), 0);
@@ -27,6 +33,13 @@ TEST(Gate, AcceptStoresTheFlagAndOpensTheAppScene) {
     EXPECT_EQ(app.world().scene(), 1);
     EXPECT_EQ(app.stack(), (std::vector<S>{S::MainMenu}));
     EXPECT_NE(app.panel(S::MainMenu), nullptr);
+}
+
+TEST(Gate, TheBackKeyQuitsWithoutAccepting) {
+    AppRig app(0);
+    app.back_key();
+    EXPECT_TRUE(app.runner().application().quit_requested());
+    EXPECT_FALSE(app.runner().preferences().has_key("Prol"));
 }
 
 TEST(MainMenu, ItsSetUpResetsTheChoicesButKeepsTheMode) {
@@ -80,22 +93,46 @@ TEST(MainMenu, TheSoundButtonsFollowTheVolumeBothWaysSilently) {
 
 TEST(MainMenu, RateOpensTheStoreListing) {
     AppRig app;
+    const std::size_t before = app.sounds().size();
     app.panel<MainMenu>(S::MainMenu)->RateUsBtnClicked();
+    EXPECT_EQ(since(app, before), (std::vector<std::string>{"Sounds/click"}));
     ASSERT_EQ(app.opened_urls.size(), 1u);
     EXPECT_EQ(app.opened_urls[0], app.panel<MainMenu>(S::MainMenu)->storeListing);
     EXPECT_TRUE(app.opened_urls[0].starts_with("https://"));
 }
 
-TEST(MainMenu, PlayAndPrivacyPush) {
+TEST(MainMenu, PlayTellsTheHostThenSoundsAndPushes) {
     AppRig app;
+    const std::size_t before = app.sounds().size();
+    app.panel<MainMenu>(S::MainMenu)->PlayBtnClicked();
+    EXPECT_EQ(app.host_calls, (std::vector<HostCallSeen>{{"ShowStartGame", before}}));
+    EXPECT_EQ(since(app, before), (std::vector<std::string>{"Sounds/play"}));
+    EXPECT_EQ(app.stack(), (std::vector<S>{S::MainMenu, S::SelectionScene}));
+}
+
+TEST(MainMenu, PrivacyClicksAndItsOkPopsSilently) {
+    AppRig app;
+    std::size_t before = app.sounds().size();
     app.panel<MainMenu>(S::MainMenu)->PrivacyBtnClicked();
+    EXPECT_EQ(since(app, before), (std::vector<std::string>{"Sounds/click"}));
     EXPECT_EQ(app.stack(), (std::vector<S>{S::MainMenu, S::PrivacyPolicy}));
+    before = app.sounds().size();
     app.panel<PrivacyPolicyPanel>(S::PrivacyPolicy)->OnOkButtonClicked();
     app.step();
+    EXPECT_TRUE(since(app, before).empty());
     EXPECT_EQ(app.stack(), (std::vector<S>{S::MainMenu}));
     EXPECT_EQ(app.visible(), (std::vector<S>{S::MainMenu}));
-    app.panel<MainMenu>(S::MainMenu)->PlayBtnClicked();
-    EXPECT_EQ(app.stack(), (std::vector<S>{S::MainMenu, S::SelectionScene}));
+    EXPECT_TRUE(app.host_calls.empty());
+}
+
+TEST(MainMenu, MoreFunOnlyClicks) {
+    AppRig app;
+    const std::size_t before = app.sounds().size();
+    app.panel<MainMenu>(S::MainMenu)->MorefunBtnClicked();
+    EXPECT_EQ(since(app, before), (std::vector<std::string>{"Sounds/click"}));
+    EXPECT_EQ(app.stack(), (std::vector<S>{S::MainMenu}));
+    EXPECT_TRUE(app.host_calls.empty());
+    EXPECT_TRUE(app.opened_urls.empty());
 }
 
 TEST(SelectionScene, ColourGoesToTheCategoriesAndDrawStraightToTheWorkspace) {
@@ -103,14 +140,20 @@ TEST(SelectionScene, ColourGoesToTheCategoriesAndDrawStraightToTheWorkspace) {
         AppRig app;
         app.gm().initialMode = GameMode::drawMode;
         app.nav().PushPanel(S::SelectionScene);
+        const std::size_t before = app.sounds().size();
         app.panel<SelectionScene>(S::SelectionScene)->ColoringClicked();
+        EXPECT_EQ(app.host_calls, (std::vector<HostCallSeen>{{"ShowYS", before}}));
+        EXPECT_EQ(since(app, before), (std::vector<std::string>{"Sounds/click"}));
         EXPECT_EQ(app.gm().initialMode, GameMode::colorMode);
         EXPECT_EQ(app.stack(), (std::vector<S>{S::MainMenu, S::SelectionScene, S::CategoryScene}));
     }
     AppRig app;
     app.nav().PushPanel(S::SelectionScene);
+    const std::size_t before = app.sounds().size();
     app.panel<SelectionScene>(S::SelectionScene)->DrawClicked();
     app.step();
+    EXPECT_EQ(app.host_calls, (std::vector<HostCallSeen>{{"ShowYS", before}}));
+    EXPECT_EQ(since(app, before), (std::vector<std::string>{"Sounds/click"}));
     EXPECT_EQ(app.gm().initialMode, GameMode::drawMode);
     EXPECT_EQ(app.stack(), (std::vector<S>{S::MainMenu, S::SelectionScene, S::ColoringScene}));
     EXPECT_EQ(app.visible(), (std::vector<S>{S::ColoringScene}));

@@ -18,7 +18,7 @@ TEST(SoundScene, TheAppSceneStartsTheMusicDecodedBeforeItsFirstFrameAndClicksPla
     engine::RunOptions options;
     options.headless = true;
     options.data_dir = data.path;
-    options.first_scene = 1;  // past the agreement gate, which waits for its button
+    options.first_scene = 1;  // past the agreement gate
     auto backend = std::make_unique<engine::HeadlessBackend>(engine::FrameSize{320, 200});
     engine::RecordingAudioDevice& device = backend->recorder();
     {
@@ -49,6 +49,30 @@ TEST(SoundScene, TheAppSceneStartsTheMusicDecodedBeforeItsFirstFrameAndClicksPla
         for (const engine::AudioEvent& e : device.playing()) playing.push_back(e.clip);
         std::sort(playing.begin(), playing.end());
         EXPECT_EQ(playing, (std::vector<std::string>{"Sounds/click", "Sounds/click", "Sounds/music", "Sounds/play"}));
+    }
+    reset_service_statics();
+}
+
+TEST(SoundScene, LoadingTheAppSceneAgainKeepsOneSoundManagerAndOneMusic) {
+    register_all_components(engine::component_registry());
+    reset_service_statics();
+    TempFolder data;
+    engine::RunOptions options;
+    options.headless = true;
+    options.data_dir = data.path;
+    options.first_scene = 1;
+    auto backend = std::make_unique<engine::HeadlessBackend>(engine::FrameSize{320, 200});
+    engine::RecordingAudioDevice& device = backend->recorder();
+    {
+        engine::Runner runner(options, std::move(backend), std::nullopt);
+        for (int i = 0; i < 3; ++i) runner.step();
+        SoundManager* kept = SoundManager::Instance();
+        runner.world().load_scene(1);
+        for (int i = 0; i < 3; ++i) runner.step();
+        EXPECT_EQ(runner.world().find_all<SoundManager>(), (std::vector<SoundManager*>{kept}));
+        EXPECT_EQ(SoundManager::Instance(), kept);
+        EXPECT_EQ(device.playing().size(), 1u);
+        EXPECT_EQ(device.plays().size(), 1u);
     }
     reset_service_statics();
 }

@@ -43,8 +43,13 @@ TEST(CategorySelection, ItsItemsAreBoundToTheCategories) {
 
 TEST(CategorySelection, ChoosingTheThirdShowsOnlyTheThirdPictureSet) {
     AtCategories app;
+    const std::size_t before = app.sounds().size();
+    app.host_calls.clear();
     app.grid()->CategoryClicked(app.grid()->categories[2].get());
     app.step();
+    EXPECT_EQ(app.host_calls, (std::vector<HostCallSeen>{{"ShowYS", before}}));  // before the click
+    EXPECT_EQ(app.sounds().size(), before + 1);
+    EXPECT_EQ(app.sounds().back(), "Sounds/click");
     EXPECT_EQ(app.gm().categoryIndex, 3);
     EXPECT_EQ(app.stack(), (std::vector<S>{S::MainMenu, S::SelectionScene, S::CategoryScene, S::ImageSelection}));
     ASSERT_NE(app.pictures(), nullptr);
@@ -63,8 +68,10 @@ TEST(CategorySelection, AnItemNamedOtherThanANumberChangesNothing) {
     AtCategories app;
     engine::Object* item = app.grid()->categories[0].get();
     item->set_name("x1");
+    const std::size_t before = app.sounds().size();
     app.grid()->CategoryClicked(item);
     app.step();
+    EXPECT_EQ(app.sounds().size(), before + 1);  // the click comes before the name is read
     EXPECT_EQ(app.gm().categoryIndex, 0);
     EXPECT_EQ(app.stack().back(), S::CategoryScene);
 }
@@ -85,8 +92,13 @@ TEST(ImageSelection, ChoosingPictureElevenOpensTheWorkspace) {
     app.grid()->CategoryClicked(app.grid()->categories[0].get());
     app.step();
     ImageSelection* p = app.pictures();
+    app.host_calls.clear();
+    const std::size_t before = app.sounds().size();
     p->ImageClicked(p->animals[10].get());
     app.step();
+    EXPECT_TRUE(app.host_calls.empty());
+    ASSERT_EQ(app.sounds().size(), before + 1);
+    EXPECT_EQ(app.sounds().back(), "Sounds/click");
     EXPECT_EQ(app.gm().imageIndex, 11);
     EXPECT_TRUE(app.gm().isImageClicked);
     EXPECT_EQ(app.stack().back(), S::ColoringScene);

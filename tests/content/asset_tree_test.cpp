@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <vorbis/vorbisfile.h>
+
 #include "engine/io/png.h"
 #include "tests/content/asset_tree.h"
 #include "tools/image_ops.h"
@@ -135,6 +137,26 @@ TEST(BrushShapes, AreWhiteOnTransparentSoThePaletteTintsThem) {
         EXPECT_GT(clear, total / 10) << path << " is not a shape";
         for (auto [x, y] : {std::pair{0, 0}, {im.width - 1, 0}, {0, im.height - 1}, {im.width - 1, im.height - 1}})
             EXPECT_EQ(im.pixel(x, y)[3], 0) << path << " touches its corner";
+    }
+}
+
+// A stamp replaces the page's alpha with the texel's: anything between clear and opaque would
+// leave the page see-through there.
+TEST(StampFiles, AreHardEdged) {
+    SKIP_UNLESS_ASSET_TREE_BUILT();
+    for (const char* folder : {"Brushes", "Patterns"}) {
+        int files = 0;
+        for (const auto& e : std::filesystem::directory_iterator(asset_root() / folder)) {
+            if (e.path().extension() != ".png") continue;
+            ++files;
+            const std::string path = std::string(folder) + "/" + e.path().stem().string();
+            const engine::Image im = load(path);
+            ASSERT_TRUE(im.valid()) << path;
+            long partial = 0;
+            for (std::size_t p = 3; p < im.rgba.size(); p += 4) partial += im.rgba[p] != 0 && im.rgba[p] != 255;
+            EXPECT_EQ(partial, 0) << path << " has texels neither clear nor opaque";
+        }
+        EXPECT_GT(files, 0) << folder;
     }
 }
 
@@ -305,13 +327,13 @@ Wav read_wav(const std::filesystem::path& path) {
     return w;
 }
 
-TEST(Sounds, ClickAndPlayAreShortPcmWaves) {
+TEST(Sounds, ClickPlayAndShutterAreShortPcmWaves) {
     SKIP_UNLESS_ASSET_TREE_BUILT();
     struct Case {
         const char* path;
         double min_seconds, max_seconds;
     };
-    for (const Case& c : {Case{"Sounds/click", 0.02, 0.2}, Case{"Sounds/play", 0.3, 2.0}}) {
+    for (const Case& c : {Case{"Sounds/click", 0.02, 0.2}, Case{"Sounds/play", 0.3, 2.0}, Case{"Sounds/shutter", 0.05, 0.4}}) {
         const Wav w = read_wav(asset_root() / (std::string(c.path) + ".wav"));
         EXPECT_EQ(w.channels, 1) << c.path;
         EXPECT_EQ(w.rate, 44100) << c.path;
@@ -359,6 +381,63 @@ TEST(Sounds, MusicIsAnOggVorbisLoopOfModestSize) {
     const double seconds = static_cast<double>(last_granule) / rate;
     EXPECT_GT(seconds, 10.0);
     EXPECT_LT(seconds, 40.0);
+}
+
+// The loop as the player hears it: decoded, per channel.
+std::vector<std::vector<float>> decode_music() {
+    OggVorbis_File vf;
+    const auto path = (asset_root() / "Sounds/music.ogg").string();
+    if (ov_fopen(path.c_str(), &vf) != 0) return {};
+    const int channels = ov_info(&vf, -1)->channels;
+    std::vector<std::vector<float>> out(static_cast<std::size_t>(channels));
+    for (;;) {
+        float** pcm = nullptr;
+        int section = 0;
+        const long n = ov_read_float(&vf, &pcm, 4096, &section);
+        if (n <= 0) break;
+        for (int c = 0; c < channels; ++c) out[c].insert(out[c].end(), pcm[c], pcm[c] + n);
+    }
+    ov_clear(&vf);
+    return out;
+}
+
+double rms(const std::vector<float>& s, std::size_t from, std::size_t count) {
+    double sum = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const double v = s[(from + i) % s.size()];
+        sum += v * v;
+    }
+    return std::sqrt(sum / static_cast<double>(count));
+}
+
+// Played on repeat, the wrap from the last sample to the first must sound like any other
+// moment of the tune: no step in the wave, no sudden change of level, and no DC offset (which
+// also makes a click when the music starts and stops).
+TEST(Sounds, MusicLoopsWithoutASeamOrDcOffset) {
+    SKIP_UNLESS_ASSET_TREE_BUILT();
+    const auto channels = decode_music();
+    ASSERT_FALSE(channels.empty()) << "Sounds/music.ogg does not decode";
+    const std::size_t rate = 44100, window = rate / 20;  // 50 ms
+    for (std::size_t c = 0; c < channels.size(); ++c) {
+        const std::vector<float>& s = channels[c];
+        ASSERT_GT(s.size(), 10 * rate);
+        double mean = 0;
+        for (float v : s) mean += v;
+        mean /= static_cast<double>(s.size());
+        EXPECT_LT(std::abs(mean), 0.002) << "channel " << c << " carries a DC offset";
+
+        std::vector<float> steps;
+        for (std::size_t i = 1; i < s.size(); ++i) steps.push_back(std::abs(s[i] - s[i - 1]));
+        std::nth_element(steps.begin(), steps.begin() + steps.size() * 999 / 1000, steps.end());
+        const float rough = steps[steps.size() * 999 / 1000];
+        EXPECT_LE(std::abs(s.front() - s.back()), rough) << "channel " << c << " steps at the seam";
+
+        // 50 ms on either side of the wrap: a seam after the tune's quietest moment and before
+        // its loudest attack would jump by several dB.
+        const double before = rms(s, s.size() - window, window), after = rms(s, 0, window);
+        EXPECT_LE(std::abs(20 * std::log10((after + 1e-6) / (before + 1e-6))), 2.0)
+            << "channel " << c << " jumps in level at the seam";
+    }
 }
 
 }  // namespace

@@ -129,7 +129,7 @@ TEST_P(OutlineLeak, InsideAreasAreSealedAndBigEnoughToTap) {
             inside += static_cast<long>(area.cells.size());
         }
     }
-    EXPECT_GE(areas, 1) << "nothing to colour";
+    EXPECT_GE(areas, 2) << "a subject's parts should be areas of their own to colour";
     // A body that leaked into the background leaves little more than lines within the outer edge.
     const long within = static_cast<long>(im.width) * im.height - static_cast<long>(background.cells.size());
     EXPECT_GE(static_cast<double>(inside) / static_cast<double>(within), 0.3) << "most of the subject leaked away";
@@ -180,6 +180,13 @@ TEST_P(OutlineLeak, SubjectIsFittedAndCentredWithAMargin) {
     const double fill_x = double(max_x - min_x + 1) / (im.width - 2 * chromble::content::kMargin);
     const double fill_y = double(max_y - min_y + 1) / (im.height - 2 * chromble::content::kMargin);
     EXPECT_GE(std::max(fill_x, fill_y), 0.9) << "the subject does not fill the page in either direction";
+    // A car alone would leave a portrait page mostly empty: it stands on a road as wide as
+    // the page allows, whose foot is the drawing's lowest row.
+    if (c == 2) {
+        int foot = 0;
+        for (int x = 0; x < im.width; ++x) foot += im.pixel(x, min_y)[3] != 0;
+        EXPECT_GE(foot, 0.95 * (im.width - 2 * chromble::content::kMargin)) << "no road under the car";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Drawings, OutlineLeak, ::testing::ValuesIn(all_pictures()),

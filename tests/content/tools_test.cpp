@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <random>
@@ -17,6 +18,7 @@
 #include "tools/outline.h"
 #include "tools/pixel_finish.h"
 #include "tools/regions.h"
+#include "tools/road.h"
 #include "tools/skeleton.h"
 
 namespace {
@@ -121,6 +123,12 @@ TEST(Regions, InnerRadiusMeasuresTheWidestDisc) {
     EXPECT_FLOAT_EQ(r.regions[0].inner_radius, 10.0f);
 }
 
+int inside_areas(const Mask& lines) {
+    int n = 0;
+    for (const Region& r : find_regions(lines).regions) n += !r.touches_border;
+    return n;
+}
+
 TEST(Outline, SealsAGapInTheLineArtAlongTheColourEdge) {
     // A ring of line art with a wide gap on its right, over a filled disc of colour.
     engine::Image colour = blank(200, 200), lines = blank(200, 200);
@@ -173,10 +181,45 @@ TEST(Outline, DrawsLinesWhereColourAreasMeetAndFillsPocketsTooSmallToTap) {
     EXPECT_TRUE(ring.at(50, 50));
 }
 
-int inside_areas(const Mask& lines) {
-    int n = 0;
-    for (const Region& r : find_regions(lines).regions) n += !r.touches_border;
-    return n;
+
+// Line art that draws only the silhouette of a two-coloured subject (a muzzle it leaves open):
+// the colour border closes the second part when asked to.
+TEST(Outline, ColourBordersCloseAPartTheLineArtLeavesOpen) {
+    engine::Image colour = blank(240, 240), lines = blank(240, 240);
+    paint_disc(colour, 120, 120, 90, {240, 160, 60, 255});
+    paint_disc(colour, 120, 150, 40, {250, 250, 250, 255});
+    paint_disc(lines, 120, 120, 96, {0, 0, 0, 255}, 84);
+    for (const int detail : {0, 1000}) {
+        OutlineSettings s;
+        s.detail_area = detail;
+        EXPECT_EQ(inside_areas(line_cells(make_outline(&lines, colour, s))), detail ? 2 : 1) << "detail " << detail;
+    }
+}
+
+TEST(Road, RunsUnderTheWheelsAsAnAreaOfItsOwn) {
+    // A wheel on a 300 x 400 page (rows bottom first), its lowest cell at row 150.
+    Mask m(300, 400, 0);
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 300; ++x) {
+            const float d = std::hypot(x - 150.0f, y - 190.0f);
+            m.at(x, y) = d <= 40 && d > 28;
+        }
+    RoadSettings s;
+    s.margin = 20;
+    ASSERT_TRUE(add_road(m, s));
+    EXPECT_TRUE(m.at(150, 150)) << "the wheel stands on the road";
+    EXPECT_TRUE(m.at(20, 100) && m.at(279, 100)) << "the road's ends are closed";
+    EXPECT_FALSE(m.at(19, 150) || m.at(280, 150)) << "the road keeps the page margin";
+    const Regions r = find_regions(m);
+    const int road = r.labels[m.index(30 + 12, 145 - 12 - 5)];
+    ASSERT_GE(road, 0);
+    EXPECT_FALSE(r.regions[static_cast<std::size_t>(road)].touches_border) << "the road is not closed";
+    EXPECT_EQ(inside_areas(m), 2) << "the wheel and the road, the dashes not cutting the road in pieces";
+
+    Mask low(300, 400, 0);
+    low.at(150, 30) = 1;
+    EXPECT_FALSE(add_road(low, s)) << "no room under a drawing at the page's foot";
+    EXPECT_EQ(std::count(low.cells.begin(), low.cells.end(), 1), 1);
 }
 
 TEST(Skeleton, ThinsToOneCellAndKeepsEveryEnclosedArea) {
@@ -233,17 +276,20 @@ TEST(PixelFinish, AppliesEachTouch) {
         FinishSettings settings;
         std::array<std::uint8_t, 4> in, out;
     };
-    FinishSettings white, opaque, levels, faint;
+    FinishSettings white, opaque, levels, faint, hard;
     white.white = true;
     opaque.opaque = true;
     levels.levels = 2;
     faint.max_alpha = 40;
+    hard.white = hard.hard = true;
     const std::vector<Case> cases = {
         {white, {10, 20, 30, 128}, {255, 255, 255, 128}},
         {white, {10, 20, 30, 0}, {0, 0, 0, 0}},  // clear pixels keep no colour
         {opaque, {10, 20, 30, 0}, {10, 20, 30, 255}},
         {levels, {100, 200, 127, 130}, {0, 255, 0, 255}},
         {faint, {90, 90, 90, 200}, {90, 90, 90, 40}},
+        {hard, {10, 20, 30, 128}, {255, 255, 255, 255}},
+        {hard, {10, 20, 30, 127}, {0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         engine::Image im = blank(1, 1);

@@ -17,7 +17,7 @@ std::vector<std::string> run_and_take_screenshot(const fs::path& data) {
     engine::RunOptions options;
     options.headless = true;
     options.data_dir = data;
-    options.first_scene = 1;  // past the agreement gate, which waits for its button
+    options.first_scene = 1;  // past the agreement gate
     {
         engine::Runner runner(options, std::make_unique<engine::HeadlessBackend>(engine::FrameSize{64, 40}),
                               std::nullopt);

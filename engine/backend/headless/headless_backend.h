@@ -31,6 +31,11 @@ public:
     int presented_count() const { return presented_count_; }
     RecordingAudioDevice& recorder() { return audio_; }
     double frame_time() const { return frame_time_; }
+    // As if the window were resized: the next frames are drawn at this size (non-positive
+    // sides are ignored).
+    void set_size(FrameSize size) {
+        if (size.width > 0 && size.height > 0) size_ = size;
+    }
     // As if the window were closed: the runner stops after the current frame.
     void request_close() { close_requested_ = true; }
 

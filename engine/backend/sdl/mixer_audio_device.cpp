@@ -3,8 +3,13 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#if CHROMBLE_HAVE_ALSA
+#include <alsa/asoundlib.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/core/log.h"
 
@@ -18,16 +23,31 @@ int mixer_volume(float v) {
     v = std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f);
     return static_cast<int>(std::lround(v * MIX_MAX_VOLUME));
 }
+
+// While SDL looks for a sound device, ALSA writes every step that fails (no card, no "default"
+// device) straight to stderr, a dozen lines on a machine without sound. SDL's own error says
+// what matters, so ALSA is kept quiet for the search only.
+class QuietAlsa {
+public:
+#if CHROMBLE_HAVE_ALSA
+    QuietAlsa() { snd_lib_error_set_handler(&ignore); }
+    ~QuietAlsa() { snd_lib_error_set_handler(nullptr); }
+
+private:
+    static void ignore(const char*, int, const char*, int, const char*, ...) {}
+#endif
+};
 }  // namespace
 
-std::unique_ptr<MixerAudioDevice> MixerAudioDevice::open() {
+std::unique_ptr<MixerAudioDevice> MixerAudioDevice::open(std::string* why) {
+    const QuietAlsa quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        log::warning("AUDIO: no sound device (", SDL_GetError(), ")");
+        if (why) *why = std::string("no sound device (") + SDL_GetError() + ")";
         return nullptr;
     }
     Mix_Init(MIX_INIT_OGG);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        log::warning("AUDIO: cannot open the sound device (", Mix_GetError(), ")");
+        if (why) *why = std::string("cannot open the sound device (") + Mix_GetError() + ")";
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;

@@ -5,6 +5,7 @@
 // SDL headers stay in the .cpp.
 
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -16,9 +17,10 @@ namespace engine {
 
 class MixerAudioDevice : public AudioDevice {
 public:
-    // Opens the sound device. Returns null, with a warning naming SDL's reason, when there is
-    // no usable device.
-    static std::unique_ptr<MixerAudioDevice> open();
+    // Opens the sound device. Returns null when there is no usable device, with SDL's reason in
+    // `why` when given; the caller says that sound is off. The sound library's own complaints
+    // while it searches are kept off the console.
+    static std::unique_ptr<MixerAudioDevice> open(std::string* why = nullptr);
     ~MixerAudioDevice() override;
     MixerAudioDevice(const MixerAudioDevice&) = delete;
     MixerAudioDevice& operator=(const MixerAudioDevice&) = delete;

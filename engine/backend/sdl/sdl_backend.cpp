@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "engine/backend/headless/recording_audio_device.h"
 #include "engine/backend/sdl/mixer_audio_device.h"
@@ -62,9 +63,10 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const SdlBackendOptions& options)
               b->accelerated_ ? " (accelerated)" : " (software)", b->vsync_ ? ", vsync" : "");
     b->update_size();
 
-    b->audio_ = MixerAudioDevice::open();
+    std::string why;
+    b->audio_ = MixerAudioDevice::open(&why);
     if (!b->audio_) {
-        log::warning("AUDIO: sounds are recorded, not played");
+        log::warning("AUDIO: sound is off: ", why, "; sounds are recorded, not played");
         b->audio_ = std::make_unique<RecordingAudioDevice>();
     }
     return b;

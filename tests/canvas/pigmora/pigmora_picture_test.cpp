@@ -46,6 +46,79 @@ TEST(PigmoraPicture, ClearThenUndoBringsThePaintingBack) {
     }
 }
 
+// With undoSteps above 1: strokes, a clear and a fill are steps back one by one, redone in
+// order until the child paints again; a tap that changes nothing is no step.
+TEST(PigmoraPicture, UndoHistoryStepsBackAndRedoesUntilTheChildPaintsAgain) {
+    CanvasRig rig;
+    Pigmora* p = rig.open({.pigmora = R"("brushSize": 5, "undoEnabled": true, "undoSteps": 30, "useAdditiveColors": false)"});
+    ASSERT_TRUE(p && p->ready());
+    std::vector<std::vector<std::uint8_t>> states{p->pixels()};
+    rig.click(CanvasRig::centre(100, 100));
+    states.push_back(p->pixels());
+    rig.mouse_down(CanvasRig::centre(200, 200));
+    rig.mouse_move(CanvasRig::centre(300, 260));
+    rig.mouse_up();
+    states.push_back(p->pixels());
+    rig.click(CanvasRig::centre(300, 260));  // over red with red: nothing changes
+    ASSERT_TRUE(p->call("ClearImage"));
+    states.push_back(p->pixels());
+    p->paintColor = {0, 0, 255, 255};
+    p->SetDrawModeFill();
+    rig.click(CanvasRig::centre(10, 10));
+    states.push_back(p->pixels());
+    ASSERT_EQ(count_not(*p, {0, 0, 255, 255}), 0);
+
+    for (std::size_t i = states.size() - 1; i-- > 0;) {
+        ASSERT_TRUE(p->call("DoUndo"));
+        ASSERT_EQ(p->pixels(), states[i]) << "undo to state " << i;
+        ASSERT_TRUE(uploaded(*p));
+    }
+    rig.key('u');
+    EXPECT_EQ(p->pixels(), states[0]) << "nothing further back";
+
+    ASSERT_TRUE(p->call("DoRedo"));
+    EXPECT_EQ(p->pixels(), states[1]);
+    ASSERT_TRUE(p->call("DoRedo"));
+    EXPECT_EQ(p->pixels(), states[2]);
+    EXPECT_TRUE(uploaded(*p));
+
+    p->SetDrawModeBrush();
+    rig.click(CanvasRig::centre(400, 400));
+    const std::vector<std::uint8_t> painted_again = p->pixels();
+    ASSERT_TRUE(p->call("DoRedo"));
+    EXPECT_EQ(p->pixels(), painted_again) << "painting drops the steps to redo";
+    ASSERT_TRUE(p->call("DoUndo"));
+    EXPECT_EQ(p->pixels(), states[2]);
+}
+
+// Thirty steps of strokes and whole-area fills on the app's canvas size all stay within the
+// history's byte limit, and all thirty come back.
+TEST(PigmoraPicture, ThirtyStepsOfStrokesAndFillsAllStay) {
+    CanvasRig rig;
+    Pigmora* p = rig.open({.pigmora = R"("brushSize": 12, "undoEnabled": true, "undoSteps": 30, "useAdditiveColors": false)"});
+    ASSERT_TRUE(p && p->ready());
+    ASSERT_EQ(p->texWidth(), 580);
+    const std::vector<std::uint8_t> start = p->pixels();
+    for (int i = 0; i < 30; ++i) {
+        p->paintColor = {static_cast<std::uint8_t>(40 + 7 * i), static_cast<std::uint8_t>(200 - 5 * i), 90, 255};
+        if (i % 2) {
+            p->SetDrawModeFill();
+            rig.click(CanvasRig::centre(5, 5));
+        } else {
+            p->SetDrawModeBrush();
+            rig.mouse_down(CanvasRig::centre(50 + 15 * i, 100));
+            rig.mouse_move(CanvasRig::centre(100 + 15 * i, 600));
+            rig.mouse_move(CanvasRig::centre(500 - 10 * i, 700));
+            rig.mouse_up();
+        }
+    }
+    ASSERT_TRUE(p->call("DoUndo"));  // the last step is recorded when the next press, or the undo, comes
+    EXPECT_EQ(p->undoHistory().undo_count() + p->undoHistory().redo_count(), 30u);
+    EXPECT_LE(p->undoHistory().stored_bytes(), Pigmora::kUndoHistoryBytes);
+    for (int i = 1; i < 30; ++i) ASSERT_TRUE(p->call("DoUndo"));
+    EXPECT_EQ(p->pixels(), start);
+}
+
 TEST(PigmoraPicture, ClearWritesClearColourAndWithImageNeedsAClearingPicture) {
     CanvasRig rig;
     Pigmora* p = rig.open({.pigmora = R"("clearColor": [10, 20, 30, 40])"});
@@ -188,6 +261,21 @@ TEST(PigmoraPicture, SettersCalledByName) {
         ASSERT_TRUE(p->call(c.method)) << c.method;
         EXPECT_EQ(p->drawMode, c.mode) << c.method;
     }
+    // The size steps of the controls stay within brushSizeMin..brushSizeMax (1..64).
+    p->brushSize = 63;
+    ASSERT_TRUE(p->call("LargerBrush"));
+    EXPECT_EQ(p->brushSize, 64);
+    p->brushSize = 2;
+    ASSERT_TRUE(p->call("SmallerBrush"));
+    EXPECT_EQ(p->brushSize, 1);
+    // The rig has one brush shape and no pattern: the shape's mode comes on, the pattern's not.
+    ASSERT_TRUE(p->call("NextBrushShape"));
+    EXPECT_EQ(p->drawMode, DrawMode::CustomBrush);
+    EXPECT_EQ(p->selectedBrush, 0);
+    ASSERT_TRUE(p->call("NextPattern"));
+    EXPECT_EQ(p->drawMode, DrawMode::CustomBrush);
+    EXPECT_TRUE(p->call("DoRedo"));
+
     const std::vector<std::uint8_t> before = p->pixels();
     EXPECT_TRUE(p->call("HideUI"));
     EXPECT_TRUE(p->call("ShowUI"));

@@ -266,14 +266,14 @@ TEST(PigmoraStroke, PressTheUiConsumedNeverPaints) {
             engine::Input* input = nullptr;
             int pointer = 0;
             void begin_frame(engine::World&) override {
-                const bool pressed = pointer == engine::Input::kMousePointer
+                const bool pressed = pointer == engine::Input::mouse_pointer
                                          ? input->mouse_button_down(0)
                                          : input->touch_count() > 0 && input->touch(0).phase == TouchPhase::Began;
                 if (pressed) input->consume_pointer(pointer);
             }
         } widget;
         widget.input = &rig.input;
-        widget.pointer = touch ? 0 : engine::Input::kMousePointer;
+        widget.pointer = touch ? 0 : engine::Input::mouse_pointer;
         rig.world().add_frame_hooks(&widget);
         if (touch) {
             rig.touch(0, TouchPhase::Began, CanvasRig::centre(100, 100));

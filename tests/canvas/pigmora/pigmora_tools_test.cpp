@@ -79,6 +79,39 @@ TEST(PigmoraTools, FillModeTapRunsTheFillTheTwoSettingsChoose) {
     }
 }
 
+// Seeded between the mask's black column (x = 20) and the grey painted one (x = 30): bounded by
+// both, the fill stops at each; with the threshold the light grey no longer bounds it, while
+// the outline still does.
+TEST(PigmoraTools, FillBoundedByBothLayersStopsAtTheOutlineAndAtWhatWasPainted) {
+    for (const bool threshold : {false, true}) {
+        SCOPED_TRACE(threshold ? "threshold" : "exact");
+        WalledCanvas w(std::string(R"("useMaskLayerAndPixels": true, "useMaskLayerOnly": true, "drawMode": "FloodFill", )"
+                                   R"("useThreshold": )") +
+                           (threshold ? "true" : "false"),
+                       false);
+        ASSERT_TRUE(w.canvas && w.canvas->ready());
+        w.rig.click(CanvasRig::centre(25, 5));
+        for (int x = 0; x < 40; ++x)
+            EXPECT_EQ(pixel(*w.canvas, x, 5) == kRed, x > 20 && (threshold || x < 30)) << "x = " << x;
+    }
+}
+
+// A stroke started between the two mask columns stays left of the opaque black one for every
+// opaque paint colour (its alpha once let the black line pass).
+TEST(PigmoraTools, MaskLockAreaStopsAtAnOpaqueBlackLine) {
+    for (const Color32 paint : {kRed, Color32{0, 0, 0, 255}, Color32{0, 200, 0, 255}}) {
+        SCOPED_TRACE(+paint.g);
+        WalledCanvas w(R"("useMaskLayerOnly": true, "brushSize": 2, "useAdditiveColors": false)");
+        ASSERT_TRUE(w.canvas && w.canvas->ready());
+        w.canvas->paintColor = paint;
+        w.rig.mouse_down(CanvasRig::centre(15, 5));
+        w.rig.mouse_move(CanvasRig::centre(39, 5));
+        w.rig.mouse_up();
+        EXPECT_EQ(pixel(*w.canvas, 19, 5), paint);
+        for (int x = 20; x < 40; ++x) EXPECT_NE(pixel(*w.canvas, x, 5), paint) << "x = " << x;
+    }
+}
+
 TEST(PigmoraTools, PressComputesTheLockAreaTheSettingsChooseAndTheBrushStaysInside) {
     for (const ChoiceCase& c : kChoices) {
         SCOPED_TRACE(choice_settings(c));

@@ -5,9 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <thread>
 
 #include "engine/core/log.h"
@@ -82,6 +89,33 @@ TEST_F(Mixer, ReleasedClipsAreFreedAndAStaleVoiceNeverControlsANewOne) {
     device->set_gain(old_voice, 0.0f);
     EXPECT_TRUE(device->is_playing(v));
     EXPECT_EQ(device->play(nullptr, false, 1.0f), AudioDevice::no_voice);
+}
+
+// Looking for a device through ALSA on a machine without a sound card: ALSA's own complaints
+// (a dozen "ALSA lib ..." lines) stay off the console, and the reason comes back for the one
+// warning the backend writes.
+TEST(MixerSearch, ASoundLibrarySearchThatFailsStaysOffTheConsole) {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("chromble_mixer_stderr_" + std::to_string(::getpid()));
+    ::setenv("SDL_AUDIODRIVER", "alsa", 1);
+    std::fflush(stderr);
+    const int saved = ::dup(2);
+    const int out = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(out, 0);
+    ::dup2(out, 2);
+    std::string why;
+    std::unique_ptr<MixerAudioDevice> device = MixerAudioDevice::open(&why);
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    ::close(out);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::ifstream in(file);
+    const std::string written{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::filesystem::remove(file);
+    if (device) GTEST_SKIP() << "this machine has a sound card";
+    EXPECT_FALSE(why.empty());
+    EXPECT_EQ(written.find("ALSA lib"), std::string::npos) << written;
 }
 
 }  // namespace

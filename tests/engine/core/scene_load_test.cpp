@@ -115,6 +115,27 @@ TEST_F(SceneLoad, ReferencesInTheSceneLeadToTheLiveObjectsAndTemplatesCopy) {
     EXPECT_EQ(assets.templates.count("templates/Panel"), 1u);
 }
 
+TEST_F(SceneLoad, ByNameOpensAnyFileOfScenesAndNeverAPathOutside) {
+    world.load_scene("0");  // a number's name is that scene
+    world.step(0.01);
+    EXPECT_EQ(world.scene(), 0);
+    EXPECT_EQ(world.scene_name(), "0");
+    world.load_scene(std::string_view("1"));
+    world.step(0.01);
+    EXPECT_EQ(world.scene(), 1);
+    for (const char* bad : {"", "../0", "sub/0", ".hidden"}) {
+        Capture capture;
+        world.load_scene(std::string_view(bad));
+        EXPECT_FALSE(world.scene_load_pending()) << bad;
+        EXPECT_EQ(capture.messages(Level::Warning).size(), 1u) << bad;
+    }
+    Capture capture;
+    world.load_scene(std::string_view("missing"));
+    world.step(0.01);
+    EXPECT_EQ(world.scene(), 1);  // a name that does not load leaves the scene as it is
+    EXPECT_EQ(world.scene_name(), "1");
+}
+
 TEST_F(SceneLoad, WithoutAnAssetLoaderNothingHappens) {
     World bare;
     Capture capture;

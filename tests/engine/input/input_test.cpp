@@ -175,7 +175,7 @@ TEST(Input, ReleaseAllLiftsButtonAndCancelsTouches) {
 // is free again for the next press, even one in the same poll; other pointers are not affected.
 TEST(Input, ConsumedPointerStaysTakenUntilItsPressIsOver) {
     using P = TouchPhase;
-    const int mouse = Input::kMousePointer;
+    const int mouse = Input::mouse_pointer;
     Input in;
     in.queue(D);
     in.queue(InputEvent::touch(4, P::Began, {1, 1}));
@@ -205,6 +205,43 @@ TEST(Input, ConsumedPointerStaysTakenUntilItsPressIsOver) {
     in.start_frame();
     EXPECT_EQ(phases(in), (Phases{{4, P::Began}}));
     EXPECT_FALSE(in.pointer_consumed(4));
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// A press the UI marks stays consumed until it is over, for the mouse and for each finger.
+TEST(Input, AConsumedPressStaysConsumedUntilItEnds) {
+    Input in;
+    in.consume_pointer(Input::mouse_pointer);  // not pressed: no mark
+    EXPECT_FALSE(in.pointer_consumed(Input::mouse_pointer));
+
+    in.queue(InputEvent::mouse_down({1, 1}));
+    in.queue(InputEvent::touch(0, TouchPhase::Began, {2, 2}));
+    in.queue(InputEvent::touch(1, TouchPhase::Began, {3, 3}));
+    in.start_frame();
+    in.consume_pointer(Input::mouse_pointer);
+    in.consume_pointer(1);
+    in.consume_pointer(7);  // no such finger
+    EXPECT_TRUE(in.pointer_consumed(Input::mouse_pointer));
+    EXPECT_FALSE(in.pointer_consumed(0));
+    EXPECT_TRUE(in.pointer_consumed(1));
+    EXPECT_FALSE(in.pointer_consumed(7));
+
+    in.queue(InputEvent::mouse_up({1, 1}));
+    in.queue(InputEvent::touch(1, TouchPhase::Ended, {3, 3}));
+    in.start_frame();  // the release frame still reads as consumed
+    EXPECT_TRUE(in.pointer_consumed(Input::mouse_pointer));
+    EXPECT_TRUE(in.pointer_consumed(1));
+
+    in.queue(InputEvent::mouse_down({1, 1}));
+    in.queue(InputEvent::touch(1, TouchPhase::Began, {3, 3}));
+    in.start_frame();  // new presses start unmarked
+    EXPECT_FALSE(in.pointer_consumed(Input::mouse_pointer));
+    EXPECT_FALSE(in.pointer_consumed(1));
 }
 
 }  // namespace

@@ -80,6 +80,32 @@ TEST_F(Bridge, UnknownNamesAndFailingHostsAreDroppedWithALogLine) {
     EXPECT_TRUE(calls.empty());
 }
 
+// Fire-and-forget callers ask for quiet failures: the same errors come back, nothing is logged.
+TEST_F(Bridge, QuietCallsFailTheSameWayWithoutALogLine) {
+    bridge.add_method(kActivity, "Explode", [](const HostArgs&) -> HostValue { throw std::runtime_error("host crashed"); });
+    const HostFailures quiet = HostFailures::Quiet;
+    struct Case {
+        std::string name;
+        std::function<HostCallResult()> call;
+        HostCallError expected;
+    } cases[] = {
+        {"no activity", [&] { return bridge.call_activity("ShowYS", {}, quiet); }, HostCallError::NoActivity},
+        {"unknown class", [&] { return bridge.call("com.nobody.Gallery", "scanMedia", {"/x"}, quiet); },
+         HostCallError::UnknownClass},
+        {"unknown method", [&] { return bridge.call(kActivity, "ShowNothing", {}, quiet); }, HostCallError::UnknownMethod},
+        {"throws", [&] { return bridge.call(kActivity, "Explode", {}, quiet); }, HostCallError::Failed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log::Capture capture;
+        EXPECT_EQ(c.call().error, c.expected);
+        EXPECT_TRUE(capture.entries().empty());
+    }
+    bridge.set_activity_class(kActivity);
+    EXPECT_TRUE(bridge.call_activity("ShowYS", {}, quiet));
+    EXPECT_EQ(calls.size(), 1u);
+}
+
 TEST_F(Bridge, RemovedClassesAreUnknown) {
     bridge.remove_class(kGallery);
     EXPECT_FALSE(bridge.has_class(kGallery));

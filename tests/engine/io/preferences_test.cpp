@@ -231,8 +231,11 @@ TEST(Preferences, WhenTheSetAsideNamesAreUsedUpABrokenFileGetsAFreshName) {
     EXPECT_EQ(aside.filename().string().rfind("preferences.json.broken-", 0), 0u);
     EXPECT_EQ(testing::read_bytes(aside), (std::vector<std::uint8_t>{'n', 'e', 'w'}));
     EXPECT_EQ(folder_entries(tmp.path()).size(), 101u);
-    for (const std::string& name : folder_entries(tmp.path()))
-        if (tmp / name != aside) EXPECT_EQ(testing::read_bytes(tmp / name), (std::vector<std::uint8_t>{'o', 'l', 'd'})) << name;
+    for (const std::string& name : folder_entries(tmp.path())) {
+        if (tmp / name != aside) {
+            EXPECT_EQ(testing::read_bytes(tmp / name), (std::vector<std::uint8_t>{'o', 'l', 'd'})) << name;
+        }
+    }
     prefs.set_int("a", 1);
     EXPECT_TRUE(prefs.save());
     EXPECT_EQ(testing::read_bytes(aside), (std::vector<std::uint8_t>{'n', 'e', 'w'}));

@@ -95,6 +95,32 @@ TEST(SceneRenderer, SpritesAreSizedInWorldUnitsTintedAndScaledByTheirObject) {
     EXPECT_EQ(s.frame.pixel(3, 3), (Color32{0, 0, 0, 255}));
 }
 
+TEST(SceneRenderer, ASpritesPivotSitsOnItsObjectAndAClipCutsIt) {
+    Scene s;
+    s.camera("Main", 0, -1);
+    // Pivot at the bottom left: the 4 x 2 sprite spans x -4..0, y 0..2 from its object at the
+    // centre (pixels 4..7, rows 4..5).
+    SpriteRenderer& sprite = s.sprite("Bar", red, {4, 2}, {-4, 0, 0});
+    sprite.pivot = {0, 0};
+    s.draw();
+    EXPECT_EQ(s.frame.pixel(4, 4), red);
+    EXPECT_EQ(s.frame.pixel(7, 5), red);
+    EXPECT_EQ(s.frame.pixel(3, 4), (Color32{0, 0, 0, 255}));
+    EXPECT_EQ(s.frame.pixel(4, 3), (Color32{0, 0, 0, 255}));
+    // A window of x -3..-1 (in the units of an owner at the origin scaled by 1) keeps pixels 5..6.
+    Object& owner = s.world.create_object("Window");
+    sprite.set_clip(owner, {-3, -4, 2, 8});
+    s.draw();
+    for (int x = 3; x < 9; ++x) EXPECT_EQ(s.frame.pixel(x, 4) == red, x == 5 || x == 6) << x;
+    // The window follows its owner.
+    owner.set_position({1, 0, 0});
+    s.draw();
+    for (int x = 3; x < 9; ++x) EXPECT_EQ(s.frame.pixel(x, 4) == red, x == 6 || x == 7) << x;
+    sprite.clear_clip();
+    s.draw();
+    EXPECT_EQ(s.frame.pixel(4, 4), red);
+}
+
 TEST(SceneRenderer, MeshRendererBuildsItsMaterialFromItsFields) {
     Scene s;
     s.camera("Main", 0, -1);

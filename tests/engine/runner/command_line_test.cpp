@@ -22,17 +22,17 @@ TEST(CommandLine, DefaultsAreAWindowedRunAt1280x800) {
 
 TEST(CommandLine, ReadsEveryOptionInEitherForm) {
     CommandLine cl = parse({"--headless", "--size", "640x480", "--script=a b.txt", "--frames", "12",
-                            "--data-dir=/tmp/d", "--scene", "2"});
+                            "--data-dir=/tmp/d"});
     ASSERT_TRUE(cl.ok()) << cl.error;
     EXPECT_TRUE(cl.options.headless);
     EXPECT_EQ(cl.options.size, (FrameSize{640, 480}));
     EXPECT_EQ(*cl.options.script, "a b.txt");
     EXPECT_EQ(*cl.options.frames, 12);
     EXPECT_EQ(cl.options.data_dir, "/tmp/d");
-    EXPECT_EQ(cl.options.first_scene, 2);
-    EXPECT_EQ(parse({}).options.first_scene, 0);
     EXPECT_TRUE(parse({"--help"}).help);
     EXPECT_TRUE(parse({"-h"}).help);
+    EXPECT_EQ(parse({"--scene", "ui-gallery"}).options.first_scene_name, "ui-gallery");
+    EXPECT_EQ(parse({"--scene=1"}).options.first_scene_name, "1");
 }
 
 struct Bad {
@@ -60,6 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
         Bad{{"demo.txt"}, "unexpected argument 'demo.txt'"},
         Bad{{"--headless", "--headless"}, "option --headless given twice"},
         Bad{{"--help", "-h"}, "option --help given twice"},
+        Bad{{"--scene", "../secret"}, "bad scene name '../secret' for --scene: expected the name of a file of "
+                                     "assets/scenes/ without .json, e.g. ui-gallery"},
         Bad{{"--headless=yes"}, "option --headless takes no value"},
         Bad{{"--script"}, "option --script needs a value"},
         Bad{{"--data-dir="}, "option --data-dir needs a value"},
@@ -71,14 +73,12 @@ INSTANTIATE_TEST_SUITE_P(
         Bad{{"--frames", "0"}, "bad number '0' for --frames: expected a whole number from 1"},
         Bad{{"--frames", "ten"}, "bad number 'ten' for --frames: expected a whole number from 1"},
         Bad{{"--frames", "1.5"}, "bad number '1.5' for --frames: expected a whole number from 1"},
-        Bad{{"--scene", "-1"}, "bad number '-1' for --scene: expected a scene number from 0"},
-        Bad{{"--scene", "two"}, "bad number 'two' for --scene: expected a scene number from 0"},
         Bad{{"--frames", "99999999999999999999"},
             "bad number '99999999999999999999' for --frames: expected a whole number from 1"}));
 
 TEST(CommandLine, HelpNamesEveryOption) {
     std::string help = command_line_help();
-    for (const char* o : {"--headless", "--size WxH", "--script FILE", "--frames N", "--data-dir DIR", "--scene N", "--help"})
+    for (const char* o : {"--headless", "--size WxH", "--script FILE", "--frames N", "--data-dir DIR", "--help"})
         EXPECT_NE(help.find(o), std::string::npos) << o;
 }
 

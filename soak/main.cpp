@@ -1,0 +1,194 @@
+// chromble-soak: the headless app through its real scenes under random input for EVENTS
+// events, then a report: how far it got, what it logged, and how the heap moved between the
+// first and the last tenth of the run (heap_watch.h: what fails it). Crashes and sanitizer reports end the process itself
+// (scripts/soak runs it under the sanitizer build and reads its output).
+//
+// Usage: chromble-soak [EVENTS] [--seed N] [--size WxH]
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "app/all_components.h"
+#include "app/game_manager.h"
+#include "audio/sound_manager.h"
+#include "engine/backend/headless/headless_backend.h"
+#include "engine/core/component_registry.h"
+#include "engine/core/log.h"
+#include "engine/input/script_player.h"
+#include "engine/runner.h"
+#include "gallery/capture_gallery_screenshot.h"
+#include "host/desktop_host.h"
+#include "soak/heap_watch.h"
+#include "soak/monkey.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Options {
+    long events = 100000;
+    std::uint64_t seed = 1;
+    engine::FrameSize size{480, 300};
+};
+
+bool parse(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        std::string_view a = argv[i];
+        char* end = nullptr;
+        if (a == "--seed" && i + 1 < argc) {
+            o.seed = std::strtoull(argv[++i], &end, 10);
+        } else if (a == "--size" && i + 1 < argc) {
+            if (std::sscanf(argv[++i], "%dx%d", &o.size.width, &o.size.height) != 2 || o.size.width < 16 ||
+                o.size.height < 16)
+                return false;
+        } else if (!a.empty() && a[0] != '-') {
+            o.events = std::strtol(argv[i], &end, 10);
+            if (!end || *end || o.events < 1) return false;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+class NoUrls final : public engine::UrlOpener {
+public:
+    bool open(std::string_view) override { return ++opened, true; }
+    int opened = 0;
+};
+
+// The data and pictures folders of the run: never the user's own.
+struct Scratch {
+    fs::path path;
+    Scratch() {
+        std::string pattern = (fs::temp_directory_path() / "chromble-soak-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) std::abort();
+        path = pattern;
+    }
+    ~Scratch() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+// The app's singletons take a destroyed instance for the end of the process; a new run in the
+// same process starts them afresh, as a new process would.
+void reset_singletons() {
+    chromble::GameManager::ResetStatics();
+    chromble::SoundManager::ResetStatics();
+    chromble::CaptureGalleryScreenshot::ResetStatics();
+}
+
+std::unique_ptr<engine::Runner> start_app(const Options& o, const Scratch& scratch) {
+    engine::RunOptions options;
+    options.headless = true;
+    options.size = o.size;
+    options.data_dir = scratch.path / "data";
+    const fs::path scratch_pictures = scratch.path / "pictures";
+    auto runner = std::make_unique<engine::Runner>(options, std::make_unique<engine::HeadlessBackend>(o.size),
+                                                   std::nullopt);
+    runner->application().set_url_opener(std::make_unique<NoUrls>());
+    runner->application().set_pictures_folder(scratch_pictures);
+    // The desktop's stand-in for the host activity, as the app installs it.
+    chromble::DesktopHost::Install(runner->host_bridge(), &runner->application(),
+                                   chromble::ReadDesktopHostConfig(runner->application().data_folder()));
+    runner->screen_capture().writer().set_folder(scratch_pictures);
+    return runner;
+}
+
+double mib(double bytes) { return bytes / (1024.0 * 1024.0); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (!parse(argc, argv, o)) {
+        std::fprintf(stderr, "usage: chromble-soak [EVENTS] [--seed N] [--size WxH]\n");
+        return 2;
+    }
+    chromble::register_all_components(engine::component_registry());
+
+    constexpr int batch_events = 100;  // one heap sample per batch
+    const auto started = std::chrono::steady_clock::now();
+    Scratch scratch;
+    soak::Monkey monkey(o.seed, o.size.width, o.size.height);
+    soak::HeapWatch heap(static_cast<std::size_t>(o.events / batch_events + 2));
+    std::map<std::string, int> stops;
+    std::map<std::string, long> errors, warnings;  // distinct lines, the first few kinds only
+    long error_lines = 0, warning_lines = 0, frames = 0, done = 0;
+    int runs = 1;
+    int next_progress = 1;
+
+    engine::log::Capture log;
+    auto count_log = [&] {
+        for (const engine::log::Entry& e : log.entries()) {
+            if (e.level == engine::log::Level::Error) {
+                ++error_lines;
+                if (errors.size() < 12 || errors.count(e.message)) ++errors[e.message];
+            } else if (e.level == engine::log::Level::Warning) {
+                ++warning_lines;
+                if (warnings.size() < 12 || warnings.count(e.message)) ++warnings[e.message];
+            }
+        }
+        log.clear();
+    };
+
+    auto app = start_app(o, scratch);
+    std::vector<engine::ScriptCommand> commands;
+    while (done < o.events) {
+        commands.clear();
+        done += monkey.add_events(static_cast<int>(std::min<long>(batch_events, o.events - done)), commands);
+        engine::ScriptPlayer player(engine::Script{"monkey", commands});
+        while (!player.finished()) {
+            player.advance(app->input(), engine::HeadlessBackend::default_frame_time, o.size.height);
+            ++frames;
+            if (!app->step()) {
+                // The app ended its run (quit from the menu): a child opens it again.
+                ++stops[std::string(app->stop_reason() == engine::Runner::Stop::QuitRequested ? "quit" : "other")];
+                app.reset();
+                reset_singletons();
+                app = start_app(o, scratch);
+                ++runs;
+            }
+        }
+        count_log();
+        heap.sample();
+        if (done * 10 >= o.events * next_progress) {
+            std::fprintf(stderr, "soak: %ld/%ld events, %ld frames, heap %.1f MiB\n", done, o.events, frames,
+                         mib(static_cast<double>(soak::heap_bytes())));
+            ++next_progress;
+        }
+    }
+    app.reset();
+    count_log();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+
+    const double first = heap.first_tenth(), last = heap.last_tenth();
+    const double climb = static_cast<double>(heap.last_tenth_peak()) - static_cast<double>(heap.first_half_peak());
+    // The first visit of a heavy screen late in a short run may raise the mark this much.
+    const double allowed = std::max(16.0 * 1024 * 1024, 0.1 * static_cast<double>(heap.first_half_peak()));
+    std::printf("soak: %ld events in %ld frames, %.1f s, %d run%s of the app", done, frames, seconds, runs,
+                runs == 1 ? "" : "s");
+    for (const auto& [why, n] : stops) std::printf(", %d ended by %s", n, why.c_str());
+    std::printf("\nsoak: log: %ld error lines, %ld warning lines\n", error_lines, warning_lines);
+    for (const auto& [line, n] : errors) std::printf("soak:   %6ld x [error] %s\n", n, line.c_str());
+    for (const auto& [line, n] : warnings) std::printf("soak:   %6ld x [warning] %s\n", n, line.c_str());
+    std::printf("soak: heap: first tenth %.1f MiB, last tenth %.1f MiB (growth %+.2f MiB), peak %.1f MiB, %zu samples\n",
+                mib(first), mib(last), mib(last - first), mib(static_cast<double>(heap.peak())), heap.samples());
+    std::printf("soak: heap high-water: first half %.1f MiB, last tenth %.1f MiB (climb %+.2f MiB, allowed %.1f)\n",
+                mib(static_cast<double>(heap.first_half_peak())), mib(static_cast<double>(heap.last_tenth_peak())),
+                mib(climb), mib(allowed));
+    if (climb > allowed) {
+        std::printf("soak: FAILED: the heap's high-water mark rose by %.1f MiB in the second half\n", mib(climb));
+        return 1;
+    }
+    std::printf("soak: passed\n");
+    return 0;
+}

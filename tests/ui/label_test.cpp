@@ -1,0 +1,85 @@
+// Labels: Latin and CJK glyphs, rasterised once per change and never per frame.
+#include <gtest/gtest.h>
+
+#include "engine/render/texture2d.h"
+#include "ui/label.h"
+#include "ui/text_rasteriser.h"
+#include "ui_rig.h"
+
+namespace ui::test {
+namespace {
+
+// Columns of the texture that hold any ink, grouped into runs: roughly one per glyph.
+int ink_runs(const engine::Texture2D& t) {
+    int runs = 0;
+    bool in = false;
+    for (int x = 0; x < t.width(); ++x) {
+        bool ink = false;
+        for (int y = 0; y < t.height() && !ink; ++y) ink = t.get_pixel32(x, y).a > 64;
+        if (ink && !in) ++runs;
+        in = ink;
+    }
+    return runs;
+}
+
+TEST(Label, ChineseMailboxLineHasRealGlyphs) {
+    for (char32_t c : {U'客', U'服', U'邮', U'箱', U'：', U'A', U'é'}) EXPECT_TRUE(font_has_glyph(c)) << static_cast<int>(c);
+    UiRig rig;
+    Label& l = rig.widget<Label>("Mail", {0, 0, 0}, {0, 0});
+    l.font_size = 40;
+    l.set_text("客服邮箱：");
+    rig.step();
+    ASSERT_NE(l.text_texture(), nullptr);
+    EXPECT_EQ(l.missing_glyphs(), 0);
+    // Each ideograph is drawn with its own strokes, not a box of the same outline: the four
+    // ideographs give at least four separate groups of ink, and they differ from each other.
+    EXPECT_GE(ink_runs(*l.text_texture()), 4);
+    EXPECT_NEAR(l.size.y, 40 * 1.45f, 40 * 0.5f);
+    EXPECT_NEAR(l.size.x, 5 * 40, 40);
+}
+
+TEST(Label, GlyphsNoFontHasAreCountedNotDrawn) {
+    TextStyle style;
+    TextImage img = rasterise_text("a\U0010FFFD", style);  // a private-use plane code point
+    EXPECT_EQ(img.missing_glyphs, 1);
+    EXPECT_GT(img.width, 0);
+}
+
+TEST(Label, WrapsInAWidthAndAligns) {
+    TextStyle style;
+    style.pixel_size = 30;
+    TextImage one = rasterise_text("Hello little painter", style);
+    style.wrap_width = 110;  // each word fits, no two do
+    TextImage wrapped = rasterise_text("Hello little painter", style);
+    EXPECT_EQ(one.lines, 1);
+    EXPECT_EQ(wrapped.lines, 3);
+    EXPECT_LE(wrapped.width, 110 + 2);
+    EXPECT_GT(wrapped.height, 2 * one.height);
+    // Ideographs break anywhere: a long Chinese line wraps without spaces.
+    style.wrap_width = 100;
+    EXPECT_GE(rasterise_text("客服邮箱客服邮箱", style).lines, 2);
+}
+
+TEST(Label, RasterisesOncePerChangeAndNeverOnAStillScreen) {
+    UiRig rig;
+    Label& l = rig.widget<Label>("Title", {0, 0, 0}, {0, 0});
+    l.set_text("Chromble");
+    rig.step();
+    EXPECT_EQ(l.rasterise_count(), 1);
+    rig.step(30);
+    EXPECT_EQ(l.rasterise_count(), 1);
+    l.set_text("Chromble!");
+    l.set_text("Chromble!!");  // two changes in one frame: one rasterisation
+    rig.step();
+    EXPECT_EQ(l.rasterise_count(), 2);
+    l.set_color({1, 0, 0, 1});  // a colour is a tint, not new pixels
+    rig.step();
+    EXPECT_EQ(l.rasterise_count(), 2);
+    // A bigger window sets the text again at its new resolution.
+    rig.resize({1920, 1200});
+    EXPECT_EQ(l.rasterise_count(), 3);
+    EXPECT_NEAR(l.text_texture()->height() / l.size.y, 1.5f, 0.01f);
+}
+
+}  // namespace
+}  // namespace ui::test

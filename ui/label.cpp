@@ -1,0 +1,113 @@
+#include "ui/label.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/texture2d.h"
+#include "ui/text_rasteriser.h"
+#include "ui/ui_root.h"
+
+namespace ui {
+
+void Label::describe(engine::ClassBuilder<Label>& c) {
+    Widget::describe(c);
+    c.field("text", &Label::text)
+        .field("fontSize", &Label::font_size)
+        .field("color", &Label::color)
+        .field("bold", &Label::bold)
+        .field("alignment", &Label::alignment,
+               {{"left", TextAlign::Left}, {"centre", TextAlign::Centre}, {"center", TextAlign::Centre},
+                {"right", TextAlign::Right}})
+        .field("wrapWidth", &Label::wrap_width)
+        .method("SetText", &Label::SetText);
+}
+
+void Label::on_create() {
+    sprite_ = object().get_component<engine::SpriteRenderer>();
+    if (!sprite_) sprite_ = &object().add_component<engine::SpriteRenderer>();
+    sprite_->set_enabled(false);
+}
+
+void Label::set_text(std::string t) {
+    if (t == text) return;
+    text = std::move(t);
+    mark_dirty();
+}
+
+void Label::set_color(engine::Color c) {
+    color = c;
+    apply_look();
+}
+
+void Label::set_font_size(float s) {
+    if (s == font_size) return;
+    font_size = s;
+    mark_dirty();
+}
+
+void Label::refresh_now() { apply_layout(); }
+
+// Screen pixels per UI unit of this label, in steps of 1/8, so the text is set at the
+// resolution it is shown at and a small scale change (a bounce) does not set it again.
+float Label::raster_scale() const {
+    const UiRoot* root = ui_root();
+    const engine::Camera* cam = root ? root->camera() : nullptr;
+    float k = 1.0f;
+    if (cam) k = std::abs(object().world_scale().y) * cam->view().pixels_per_unit();
+    if (!(k > 0.0f)) k = 1.0f;
+    return std::clamp(std::round(k * 8.0f) / 8.0f, 0.25f, 4.0f);
+}
+
+void Label::rasterise_if_changed() {
+    const float k = raster_scale();
+    if (text == made_text_ && font_size == made_size_ && k == made_scale_ && wrap_width == made_wrap_ &&
+        bold == made_bold_ && alignment == made_align_)
+        return;
+    made_text_ = text;
+    made_size_ = font_size;
+    made_scale_ = k;
+    made_wrap_ = wrap_width;
+    made_bold_ = bold;
+    made_align_ = alignment;
+    ++rasterise_count_;
+
+    TextStyle style;
+    style.pixel_size = font_size * k;
+    style.bold = bold;
+    style.align = alignment == TextAlign::Left ? 0 : alignment == TextAlign::Right ? 2 : 1;
+    style.wrap_width = wrap_width * k;
+    TextImage image = rasterise_text(text, style);
+    missing_glyphs_ = image.missing_glyphs;
+    texture_ = image.width > 0 ? engine::Texture2D::from_rgba(image.width, image.height, std::move(image.rgba)) : nullptr;
+    if (texture_) {
+        texture_->set_filter_mode(engine::FilterMode::Bilinear);
+        size = {static_cast<float>(image.width) / k, static_cast<float>(image.height) / k};
+    } else {
+        size = {0.0f, 0.0f};
+    }
+}
+
+void Label::apply_layout() {
+    rasterise_if_changed();
+    Widget::apply_layout();
+    if (!sprite_) return;
+    sprite_->texture = texture_;
+    sprite_->size = size;
+    sprite_->pivot = pivot;
+    sprite_->sorting_order = depth;
+    sprite_->set_enabled(texture_ != nullptr);
+    apply_look();
+}
+
+void Label::apply_look() {
+    if (!sprite_) return;
+    engine::Color c = color;
+    if (dimmed()) c.a *= 0.55f;
+    sprite_->color = c;
+}
+
+}  // namespace ui

@@ -1,0 +1,37 @@
+#pragma once
+// Text to pixels, with SDL2_ttf (FreeType). The one file of the toolkit that includes SDL.
+//
+// Glyphs are white with coverage in alpha (tint them with the renderer's colour), straight
+// alpha, bottom row first, as Texture2D wants them. Each character is set in the first font
+// that has it: Andika, then a Noto CJK font (then WenQuanYi, then DejaVu Sans); a character
+// none has is left out and counted.
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace ui {
+
+struct TextStyle {
+    float pixel_size = 32.0f;  // em size in pixels
+    bool bold = false;
+    int align = 1;             // 0 left, 1 centre, 2 right (lines within the block)
+    float wrap_width = 0.0f;   // pixels; 0: only explicit line breaks
+};
+
+struct TextImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;  // width * height * 4, bottom row first
+    int missing_glyphs = 0;
+    int lines = 0;
+};
+
+// An empty text gives a 0 x 0 image. Fonts that cannot be opened are logged once; without
+// any font, every character is missing.
+TextImage rasterise_text(std::string_view utf8, const TextStyle& style);
+
+// True when a font has a glyph for the code point (tests check the CJK fallback with it).
+bool font_has_glyph(char32_t code_point);
+
+}  // namespace ui
