@@ -9,32 +9,14 @@
 #include "app/main_menu.h"
 #include "canvas/pigmora.h"
 #include "engine/core/log.h"
-#include "engine/core/routine.h"
 #include "engine/render/sprite_renderer.h"
 #include "tests/app/app_rig.h"
+#include "ui/tween.h"
 
 namespace chromble::test {
 namespace {
 
 using S = GameState;
-
-// Slides its object from `from` to `to` over `frames` frames and fades its sprite: what a tween
-// of a pop-up does.
-class Slide : public engine::Component {
-public:
-    static constexpr const char* class_name = "FramesTestSlide";
-    static void describe(engine::ClassBuilder<Slide>&) {}
-    engine::Vec3 from, to;
-    int frames = 20;
-    engine::Routine Run() {
-        for (int i = 0; i <= frames; ++i) {
-            const float t = static_cast<float>(i) / static_cast<float>(frames);
-            object().set_position(from + (to - from) * t);
-            if (auto* s = object().get_component<engine::SpriteRenderer>()) s->color.a = 1.0f - 0.5f * t;
-            co_await engine::next_frame();
-        }
-    }
-};
 
 // Steps the app and checks each frame against a full redraw.
 class CheckedRun {
@@ -117,19 +99,31 @@ TEST(AppFrames, PartialRedrawsEqualFullRedrawsThroughPanelsPopupsAndATween) {
     app.nav().PopMenu();
     run.step(3);
 
-    // A picture sliding and fading in over the menu, as a tween of a pop-up moves it.
+    // A picture sliding in over the menu after a delay, as the toolkit's tweens move pop-ups;
+    // the delay, with nothing moving yet, must keep the frames coming too.
     // Under the UI camera (layer 5, two world units high), as the panels are.
     engine::Object& badge = app.world().create_object("Badge", app.world().find_with_tag("Camera"));
     badge.set_layer(5);
     auto& sprite = badge.add_component<engine::SpriteRenderer>();
     sprite.size = {0.3f, 0.2f};
-    sprite.color = {1, 0.5f, 0.2f, 1};
+    sprite.color = {1, 0.5f, 0.2f, 0.8f};
     sprite.sorting_order = 50;
-    Slide& slide = badge.add_component<Slide>();
+    auto& slide = badge.add_component<ui::PositionTween>();
     slide.from = {-0.6f, -0.4f, 5};
     slide.to = {0.5f, 0.3f, 5};
-    slide.start_routine(slide.Run());
-    run.step(25);
+    slide.delay = 0.2f;
+    slide.duration = 0.4f;
+    slide.sample(0.0f);
+    slide.PlayForward();
+    int still = 0;
+    for (int i = 0; i < 33; ++i) {  // 0.6 s at 60 frames a second, less a frame or two
+        run.step();
+        if (app.world().frame_was_still()) ++still;
+    }
+    EXPECT_EQ(still, 0) << "a playing tween, its delay included, is activity";
+    run.step(8);
+    EXPECT_NEAR(badge.local_position().x, slide.to.x, 1e-5f);
+    EXPECT_NEAR(badge.local_position().y, slide.to.y, 1e-5f);
     badge.destroy();
     run.step(2);
 
