@@ -17,8 +17,12 @@ namespace {
 // A settings menu with three fold-out buttons and its three icon holders.
 class SettingsMenu : public ::testing::Test {
 protected:
-    void SetUp() override {
-
+    // The world's objects go while the sound's audio device still lives (it is declared after
+    // the world, so it dies first).
+    void TearDown() override {
+        for (const auto& o : world.objects())
+            if (!o->parent()) o->destroy();
+        world.step(0.0);
     }
 
     Setting& make_menu(int buttons = 3) {
