@@ -94,12 +94,17 @@ TEST_F(SdlWindow, MouseAndKeysBecomeInputWithTheOriginAtTheBottomLeft) {
     EXPECT_TRUE(input.mouse_button_down(0));
     EXPECT_EQ(input.mouse_position(), (Vec2{100, 799}));
     EXPECT_TRUE(input.key_down(27));
-    EXPECT_TRUE(input.key_down('u'));
+    // Escape and the back button are both 27: the second press shows on the next frame, and
+    // the key after it waits its turn.
+    EXPECT_FALSE(input.key_down('u'));
     sdl_inject::mouse_button(100, 799, false);
     backend->poll_events(input);
     input.start_frame();
+    EXPECT_TRUE(input.key_down(27));
+    EXPECT_TRUE(input.key_down('u'));
     EXPECT_TRUE(input.mouse_button_up(0));
     EXPECT_EQ(input.mouse_position(), (Vec2{100, 0}));
+    input.start_frame();
     EXPECT_FALSE(input.key_down(27));
 }
 
