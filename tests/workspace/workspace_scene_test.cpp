@@ -128,6 +128,25 @@ TEST(WorkspaceScene, AShapeStampsInTheColourChosenBeforeIt) {
     EXPECT_NEAR(stamped.b, yellow.b, 2);
 }
 
+// The canvas keeps a shape's colour until the shape is read again; the palette reads it again,
+// so a colour picked after the shape is the one that stamps.
+TEST(WorkspaceScene, AColourPickedAfterTheShapeIsTheOneThatStamps) {
+    WorkspaceRig app;
+    app.tap(at::colors);
+    app.tap(at::swatch(5));
+    app.tap(at::shapes);
+    app.tap(at::shape(3));
+    app.tap(at::colors);
+    app.tap(at::swatch(12));
+    EXPECT_EQ(app.canvas().drawMode, DrawMode::CustomBrush);
+    app.tap(app.over_pixel(outsideX, outsideY));
+    const engine::Color32 stamped = app.pixel(outsideX, outsideY);
+    const engine::Color32 picked = colour_number(app.gm(), 12);
+    EXPECT_NEAR(stamped.r, picked.r, 2);
+    EXPECT_NEAR(stamped.g, picked.g, 2);
+    EXPECT_NEAR(stamped.b, picked.b, 2);
+}
+
 TEST(WorkspaceScene, TheEraserPaintsColourThirtyOneWithTheToolInUse) {
     WorkspaceRig app;
     app.tap(at::colors);
