@@ -17,10 +17,10 @@ namespace chromble::test {
 // Screen points (pixels from the top left at 1280 x 800) of the template's buttons.
 namespace at {
 constexpr engine::Vec2 colors{76, 204}, eraser{204, 204}, fill{76, 332}, round{204, 332}, shapes{76, 460},
-    patterns{204, 460}, size{76, 588}, trash{204, 588}, undo{76, 716}, redo{204, 716}, previous{76, 76},
-    backgrounds{1204, 268}, papers{1204, 396}, stickers{1204, 524}, next{1183, 703}, settings{1204, 76},
-    settingsHome{1076, 76}, settingsRestart{948, 76}, settingsSound{820, 76}, settingsCamera{692, 76},
-    trashKeep{382, 598}, trashClear{627, 598}, finalPrevious{98, 98}, finalHome{258, 98}, finalCamera{1155, 675};
+    patterns{204, 460}, size{76, 588}, trash{204, 588}, undo{76, 716}, redo{204, 716}, previous{80, 80},
+    backgrounds{1202, 268}, papers{1202, 396}, stickers{1202, 524}, next{1181, 701}, settings{1200, 80},
+    settingsHome{1068, 80}, settingsRestart{936, 80}, settingsSound{804, 80}, settingsCamera{672, 80},
+    trashKeep{382, 598}, trashClear{627, 598}, finalPrevious{94, 94}, finalHome{254, 94}, finalCamera{1161, 681};
 // Palette swatch n (1 ... 30), six to a row.
 inline engine::Vec2 swatch(int n) { return {347.0f + 98.0f * ((n - 1) % 6), 128.0f + 98.0f * ((n - 1) / 6)}; }
 // Brush shape n (1 ... 10), five to a row.

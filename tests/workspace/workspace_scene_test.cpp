@@ -414,8 +414,8 @@ TEST(WorkspaceScript, ColoursDecoratesAndSavesThePicture) {
     // The saved picture has no buttons: the camera's plate is gone from its corner.
     engine::PngReadResult shot = engine::read_png(work / "workspace-4-final.png");
     engine::PngReadResult file = engine::read_png(saved[0]);
-    const std::uint8_t* in_shot = shot.image.pixel(1155, 800 - 1 - 675);
-    const std::uint8_t* in_file = file.image.pixel(1155, 800 - 1 - 675);
+    const std::uint8_t* in_shot = shot.image.pixel(1161, 800 - 1 - 681);
+    const std::uint8_t* in_file = file.image.pixel(1161, 800 - 1 - 681);
     EXPECT_NE(std::vector<std::uint8_t>(in_shot, in_shot + 3), std::vector<std::uint8_t>(in_file, in_file + 3));
     fs::remove_all(work);
 }
