@@ -309,7 +309,9 @@ TEST_F(Workspace, NextOpensTheFinalScreenAndTheAdCallFollowsTwoSecondsLater) {
     EXPECT_TRUE(panel->finalPanel->active_self());
     EXPECT_FALSE(canvasCollider->enabled());
     for (auto* collider : panel->stickersPanel->get_components_in_children<engine::BoxCollider>(true)) {
-        if (collider->object().active_in_hierarchy()) EXPECT_FALSE(collider->enabled());
+        if (collider->object().active_in_hierarchy()) {
+            EXPECT_FALSE(collider->enabled());
+        }
     }
     EXPECT_TRUE(panel->is_invoking("ShowChartboostAd"));
     step_seconds(1.8);
