@@ -32,10 +32,6 @@ constexpr int bodyX = 368, bodyY = 459, earX = 212, earY = 468, outsideX = 134, 
 
 engine::Color32 colour_number(GameManager& app, int n) { return engine::round_to_color32(app.colors[n - 1]); }
 
-int count_of(const std::vector<std::string>& list, const std::string& s) {
-    return static_cast<int>(std::count(list.begin(), list.end(), s));
-}
-
 TEST(WorkspaceScene, FillTapsColourOneAreaEachInTheChosenColour) {
     WorkspaceRig app;
     EXPECT_EQ(app.canvas().drawMode, DrawMode::FloodFill);
@@ -126,6 +122,25 @@ TEST(WorkspaceScene, AShapeStampsInTheColourChosenBeforeIt) {
     EXPECT_NEAR(stamped.r, yellow.r, 2);
     EXPECT_NEAR(stamped.g, yellow.g, 2);
     EXPECT_NEAR(stamped.b, yellow.b, 2);
+}
+
+// The canvas keeps a shape's colour until the shape is read again; the palette reads it again,
+// so a colour picked after the shape is the one that stamps.
+TEST(WorkspaceScene, AColourPickedAfterTheShapeIsTheOneThatStamps) {
+    WorkspaceRig app;
+    app.tap(at::colors);
+    app.tap(at::swatch(5));
+    app.tap(at::shapes);
+    app.tap(at::shape(3));
+    app.tap(at::colors);
+    app.tap(at::swatch(12));
+    EXPECT_EQ(app.canvas().drawMode, DrawMode::CustomBrush);
+    app.tap(app.over_pixel(outsideX, outsideY));
+    const engine::Color32 stamped = app.pixel(outsideX, outsideY);
+    const engine::Color32 picked = colour_number(app.gm(), 12);
+    EXPECT_NEAR(stamped.r, picked.r, 2);
+    EXPECT_NEAR(stamped.g, picked.g, 2);
+    EXPECT_NEAR(stamped.b, picked.b, 2);
 }
 
 TEST(WorkspaceScene, TheEraserPaintsColourThirtyOneWithTheToolInUse) {
