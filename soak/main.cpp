@@ -69,10 +69,10 @@ bool parse(int argc, char** argv, Options& o) {
     return true;
 }
 
+// Links the monkey taps open nothing.
 class NoUrls final : public engine::UrlOpener {
 public:
-    bool open(std::string_view) override { return ++opened, true; }
-    int opened = 0;
+    bool open(std::string_view) override { return true; }
 };
 
 // The data and pictures folders of the run: never the user's own.

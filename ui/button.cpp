@@ -116,6 +116,7 @@ void Button::set_bounce_scale(float s) {
 
 void Button::on_frame() {
     if (!animating_) return;
+    world().request_frame();  // the bounce goes on even where a frame moves nothing visibly
     anim_time_ += static_cast<float>(world().time().unscaled_delta_time());
     if (!releasing_) {
         const float t = std::min(anim_time_ / press_time, 1.0f);

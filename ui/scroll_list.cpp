@@ -210,6 +210,7 @@ void ScrollList::release() {
 
 void ScrollList::on_frame() {
     if (!moving_ || dragging_) return;
+    world().request_frame();  // coasting and springing go on until the list rests
     const float dt = static_cast<float>(world().time().unscaled_delta_time());
     if (dt <= 0.0f) return;
     const bool wraps = content_object() && content_object()->get_component<WrapAroundContent>();

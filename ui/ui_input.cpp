@@ -122,12 +122,7 @@ void UiInput::remove_root(UiRoot& root) {
 }
 
 void UiInput::follow_screen() {
-    const auto* renderer = world().service<engine::SceneRenderer>();
-    if (!renderer) return;
-    const int w = renderer->screen_width(), h = renderer->screen_height();
-    if (w == screen_w_ && h == screen_h_) return;
-    screen_w_ = w;
-    screen_h_ = h;
+    // A comparison per root: layout itself runs only when something changed.
     for (const engine::Ref<UiRoot>& r : roots_)
         if (UiRoot* root = r.get(); root && root->active_and_enabled()) root->follow_screen();
 }

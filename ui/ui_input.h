@@ -18,7 +18,8 @@
 // a touch follows that touch and is never a second press.
 //
 // Layout pass: widgets marked dirty are laid out before the frame is drawn (and at the start
-// of a frame, so hit tests see fresh sizes); a changed screen size relays out every root.
+// of a frame, so hit tests see fresh sizes); a changed screen size or UI camera view relays
+// out that root.
 
 #include <optional>
 #include <vector>
@@ -144,7 +145,6 @@ private:
     std::vector<Press> presses_;
     mutable std::vector<engine::Camera*> cameras_;  // scratch of one hit test
     bool mouse_follows_touch_ = false;  // the mouse press is a platform's copy of a touch
-    int screen_w_ = -1, screen_h_ = -1;
 };
 
 }  // namespace ui

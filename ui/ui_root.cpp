@@ -63,6 +63,10 @@ void UiRoot::relayout() {
         laid_out_w_ = r->screen_width();
         laid_out_h_ = r->screen_height();
     }
+    if (const engine::Camera* cam = camera()) {
+        laid_out_size_ = cam->orthographic_size;
+        laid_out_rect_ = cam->rect;
+    }
     // Anchored widgets first move with the new scale; grids put their children back after.
     for (Widget* w : object().get_components_in_children<Widget>()) w->layout_now();
     for (Grid* g : object().get_components_in_children<Grid>()) g->Reposition();
@@ -71,7 +75,9 @@ void UiRoot::relayout() {
 bool UiRoot::follow_screen() {
     const engine::SceneRenderer* r = world().service<engine::SceneRenderer>();
     if (!r) return false;
-    if (r->screen_width() == laid_out_w_ && r->screen_height() == laid_out_h_) return false;
+    const engine::Camera* cam = camera();
+    const bool same_view = !cam || (cam->orthographic_size == laid_out_size_ && cam->rect == laid_out_rect_);
+    if (r->screen_width() == laid_out_w_ && r->screen_height() == laid_out_h_ && same_view) return false;
     relayout();
     return true;
 }

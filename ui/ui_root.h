@@ -3,7 +3,8 @@
 // layout (1280 x 800 by default) fitted into the screen of its camera, and lays out again
 // when the screen changes size.
 //
-// Put it on the PARENT of the UI camera's object. The camera's projection ignores object
+// It also lays out again when its camera gets another orthographic size or rect (the main menu
+// sets the size to 1 at run time). Put it on the PARENT of the UI camera's object. The camera's projection ignores object
 // scale, so scaling the root leaves the camera's view alone while every widget below (the
 // camera's own children included) gets the UI-unit scale:
 //
@@ -63,10 +64,13 @@ protected:
 
 private:
     friend class UiInput;
-    // Relayout when the screen is not the size of the last layout; true when it did.
+    // Relayout when the screen or the camera's view is not what the last layout was made for
+    // (a resized window, a camera given another orthographic size or rect); true when it did.
     bool follow_screen();
     int laid_out_w_ = -1;
     int laid_out_h_ = -1;
+    float laid_out_size_ = -1.0f;
+    engine::Rect laid_out_rect_;
 };
 
 }  // namespace ui

@@ -4,7 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+
+#include "canvas/pigmora.h"
 #include "engine/backend/headless/recording_audio_device.h"
+#include "engine/io/png.h"
+#include "engine/math/color.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_filter.h"
 #include "tests/app/app_rig.h"
 #include "tests/e2e/flow_recorder.h"
 
@@ -14,6 +21,8 @@
 
 namespace chromble::test {
 namespace {
+
+namespace fs = std::filesystem;
 
 using S = GameState;
 using Stack = std::vector<S>;
@@ -28,6 +37,41 @@ std::vector<float> click_volumes(const AppRig& app, std::size_t from) {
 }
 
 std::size_t plays_so_far(AppRig& app) { return app.backend().recorder().plays().size(); }
+
+Pigmora& canvas(AppRig& app) {
+    Pigmora* c = app.gm().pigmora.get();
+    if (!c) throw std::runtime_error("no canvas on the workspace");
+    return *c;
+}
+
+// The screen point (top-left origin) over canvas pixel (x, y), through the canvas's camera.
+engine::Vec2 over_canvas(AppRig& app, int x, int y) {
+    Pigmora& c = canvas(app);
+    const auto& v = c.object().get_component<engine::MeshFilter>()->mesh->vertices();  // corners: v[0] low, v[2] high
+    const engine::Vec3 at = c.object().position(), s = c.object().world_scale();
+    auto world = [&](engine::Vec3 p) { return at + engine::scaled(p, s); };
+    const engine::Vec3 lo = c.cam()->world_to_screen_point(world(v[0])), hi = c.cam()->world_to_screen_point(world(v[2]));
+    const float sx = lo.x + (hi.x - lo.x) * (static_cast<float>(x) + 0.5f) / static_cast<float>(c.texWidth());
+    const float sy = lo.y + (hi.y - lo.y) * (static_cast<float>(y) + 0.5f) / static_cast<float>(c.texHeight());
+    return {std::floor(sx), std::floor(static_cast<float>(app.backend().frame_size().height) - 1.0f - sy)};
+}
+
+engine::Color32 canvas_pixel(AppRig& app, int x, int y) {
+    Pigmora& c = canvas(app);
+    const std::uint8_t* p = c.pixels().data() + 4 * (static_cast<std::size_t>(c.texWidth()) * y + x);
+    return {p[0], p[1], p[2], p[3]};
+}
+
+// The paint colour of the colour chosen now.
+engine::Color32 chosen_colour(AppRig& app) { return engine::round_to_color32(app.gm().colors.at(app.gm().colorIndex)); }
+
+// Picks palette colour n (1 ... 30) through the palette pop-up.
+void choose_colour(FlowRecorder& flow, int n) {
+    char swatch[32];
+    std::snprintf(swatch, sizeof swatch, "colors/Grid/%02d", n);
+    ASSERT_TRUE(flow.press("Tools/colors"));
+    ASSERT_TRUE(flow.press(swatch));
+}
 
 std::vector<std::string> host_methods_since(const AppRig& app, std::size_t from) {
     std::vector<std::string> out;
@@ -48,36 +92,24 @@ TEST(Flow, FromLaunchToQuitLikeAChild) {
     EXPECT_EQ(app.runner().preferences().get_int("Prol", 0), 1);
     EXPECT_EQ(app.stack(), Stack{S::MainMenu});
     flow.shot("main-menu");
+    flow.keep_as_screenshot("main-menu");
 
-    // Mute on the main menu: from now on every click is silent.
+    // Mute on the main menu: every click is silent until the settings menu unmutes.
     ASSERT_TRUE(flow.press("MainMenu/Content/SoundOn"));
     EXPECT_EQ(app.runner().audio().listener_volume(), 0.0f);
     flow.shot("main-menu-muted");
     const std::size_t muted_from = plays_so_far(app);
 
-    // Play, colour, a category, a picture.
-    std::size_t host_from = app.host_calls.size();
+    // Down the colour road to the pictures, and the back key out of each screen on the way.
     ASSERT_TRUE(flow.press("MainMenu/Content/Play"));
-    EXPECT_EQ(app.stack(), (Stack{S::MainMenu, S::SelectionScene}));
     flow.shot("mode-choice");
     ASSERT_TRUE(flow.press("SelectionScene/Content/Coloring"));
-    EXPECT_EQ(app.gm().initialMode, GameMode::colorMode);
-    EXPECT_EQ(app.stack(), (Stack{S::MainMenu, S::SelectionScene, S::CategoryScene}));
     flow.shot("categories");
+    flow.keep_as_screenshot("categories");
     ASSERT_TRUE(flow.press("CategorySelection/Content/Items/01"));
-    EXPECT_EQ(app.gm().categoryIndex, 1);
     flow.shot("pictures");
-    ASSERT_TRUE(flow.press("ImageSelection/Content/Animals/01"));
-    EXPECT_EQ(app.gm().imageIndex, 1);
-    EXPECT_EQ(app.stack(), (Stack{S::MainMenu, S::SelectionScene, S::CategoryScene, S::ImageSelection, S::ColoringScene}));
-    EXPECT_EQ(host_methods_since(app, host_from), (std::vector<std::string>{"ShowStartGame", "ShowYS", "ShowYS"}));
-    flow.shot("workspace");
-    const std::vector<float> muted = click_volumes(app, muted_from);
-    EXPECT_GE(muted.size(), 4u);  // play, colour, category, picture
-    for (float v : muted) EXPECT_EQ(v, 0.0f);
-
-    // The back key out of every screen of the colour road, back to the main menu.
-    for (S expected_top : {S::ImageSelection, S::CategoryScene, S::SelectionScene, S::MainMenu}) {
+    flow.keep_as_screenshot("pictures");
+    for (S expected_top : {S::CategoryScene, S::SelectionScene, S::MainMenu}) {
         flow.back_key();
         EXPECT_EQ(app.stack().back(), expected_top);
     }
@@ -89,23 +121,160 @@ TEST(Flow, FromLaunchToQuitLikeAChild) {
     flow.resize(1280, 800);
     flow.shot("main-menu-1280x800");  // the window run waits here until the window has its size back
 
-    // Unmute: clicks are heard again.
-    ASSERT_TRUE(flow.press("MainMenu/Content/SoundOff"));
-    EXPECT_EQ(app.runner().audio().listener_volume(), 1.0f);
-    const std::size_t heard_from = plays_so_far(app);
-
-    // Draw mode: the workspace on paper, then the back key out of it and out of the app. The
-    // first tap lands on a window without focus.
+    // Play, colour, the animals, the elephant. The first tap lands on a window without focus.
     flow.blur();
+    std::size_t host_from = app.host_calls.size();
+    ASSERT_TRUE(flow.press("MainMenu/Content/Play"));
+    EXPECT_EQ(app.stack(), (Stack{S::MainMenu, S::SelectionScene}));
+    ASSERT_TRUE(flow.press("SelectionScene/Content/Coloring"));
+    EXPECT_EQ(app.gm().initialMode, GameMode::colorMode);
+    ASSERT_TRUE(flow.press("CategorySelection/Content/Items/01"));
+    EXPECT_EQ(app.gm().categoryIndex, 1);
+    ASSERT_TRUE(flow.press("ImageSelection/Content/Animals/01"));
+    EXPECT_EQ(app.gm().imageIndex, 1);
+    EXPECT_EQ(app.stack(), (Stack{S::MainMenu, S::SelectionScene, S::CategoryScene, S::ImageSelection, S::ColoringScene}));
+    EXPECT_EQ(host_methods_since(app, host_from),
+              (std::vector<std::string>{"ShowStartGame", "ShowYS", "ShowYS"}));
+    flow.shot("workspace");
+    const std::vector<float> muted = click_volumes(app, muted_from);
+    EXPECT_GE(muted.size(), 7u);  // play, colour, category twice each; picture
+    for (float v : muted) EXPECT_EQ(v, 0.0f);
+
+    // Unmute in the settings menu: the click of folding it in is heard.
+    ASSERT_TRUE(flow.press("Settings/Menu"));
+    ASSERT_TRUE(flow.press("Settings/sound"));
+    EXPECT_EQ(app.runner().audio().listener_volume(), 1.0f);
+    flow.shot("settings-sound-on");
+    const std::size_t heard_from = plays_so_far(app);
+    ASSERT_TRUE(flow.press("Settings/Menu"));
+    const std::vector<float> heard = click_volumes(app, heard_from);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_GT(heard[0], 0.0f);
+
+    // Three areas in three colours: the body, the ear, the page around the elephant.
+    struct Area {
+        int x, y;  // a canvas pixel inside it
+        int colour;
+        engine::Color32 painted;
+    };
+    Area areas[] = {{368, 459, 10, {}}, {212, 468, 14, {}}, {134, 98, 22, {}}};
+    ASSERT_TRUE(flow.press("Tools/fill"));
+    for (Area& a : areas) {
+        choose_colour(flow, a.colour);
+        a.painted = chosen_colour(app);
+        flow.tap(over_canvas(app, a.x, a.y));
+        EXPECT_EQ(canvas_pixel(app, a.x, a.y), a.painted) << "area at " << a.x << ", " << a.y;
+    }
+    EXPECT_NE(areas[0].painted, areas[1].painted);
+    EXPECT_NE(areas[1].painted, areas[2].painted);
+    flow.shot("filled");
+
+    // A round brush stroke across the body, a shape stamp and a pattern stroke on the page.
+    ASSERT_TRUE(flow.press("Tools/round"));
+    choose_colour(flow, 3);
+    flow.drag(over_canvas(app, 330, 400), over_canvas(app, 420, 390), 0.5);
+    ASSERT_TRUE(flow.press("Tools/brush"));
+    ASSERT_TRUE(flow.press("brush/Grid/03"));
+    EXPECT_EQ(canvas(app).drawMode, DrawMode::CustomBrush);
+    flow.tap(over_canvas(app, 120, 60));
+    ASSERT_TRUE(flow.press("Tools/patterns"));
+    ASSERT_TRUE(flow.press("patterns/Grid/02"));
+    EXPECT_EQ(canvas(app).drawMode, DrawMode::Pattern);
+    const std::vector<std::uint8_t> before_pattern = canvas(app).pixels();
+    flow.drag(over_canvas(app, 60, 160), over_canvas(app, 60, 300), 0.5);
+    EXPECT_NE(canvas(app).pixels(), before_pattern) << "the pattern stroke painted nothing";
+    flow.shot("painted");
+
+    // Undo takes the pattern stroke back.
+    ASSERT_TRUE(flow.press("Tools/undo"));
+    EXPECT_EQ(canvas(app).pixels(), before_pattern) << "undo did not restore the page before the pattern stroke";
+    flow.shot("undone");
+
+    // A sticker dragged into place, a background and a paper.
+    ASSERT_TRUE(flow.press("Buttons/stickers"));
+    ASSERT_TRUE(flow.press("stickers/Grid/07"));
+    flow.drag({640, 400}, {790, 640}, 0.6);
+    ASSERT_TRUE(flow.press("Buttons/backgrounds"));
+    ASSERT_TRUE(flow.press("backgrounds/Grid/03"));
+    ASSERT_TRUE(flow.press("Buttons/papers"));
+    ASSERT_TRUE(flow.press("papers/Grid/04"));
+    flow.shot("decorated");
+    flow.keep_as_screenshot("colouring");
+
+    // Next: the final screen; the camera saves it into the album.
+    host_from = app.host_calls.size();
+    ASSERT_TRUE(flow.press("Buttons/next"));
+    EXPECT_TRUE(app.gm().isFinalScreen);
+    EXPECT_EQ(host_methods_since(app, host_from), std::vector<std::string>{"ShowDie"});
+    flow.shot("final");
+    flow.keep_as_screenshot("finished");
+    ASSERT_TRUE(flow.press("FinalButtons/camera"));
+    flow.wait(1.0);
+    flow.shot("saved");
+
+    const fs::path album = app.runner().application().pictures_folder() / "Chromble";
+    std::vector<fs::path> saved;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(album, ec)) saved.push_back(e.path());
+    ASSERT_EQ(saved.size(), 1u) << "pictures in " << album;
+    flow.note_saved(saved.size());
+    const std::string name = saved[0].filename().string();
+    // "Chromble " + date and time + "_" + counter + "_" + day-month-year.
+    const std::regex pattern(R"(Chromble (\d{4})-(\d\d)-(\d\d)_\d\d-\d\d-\d\d_1_(\d\d)-(\d\d)-(\d\d)\.png)");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(name, m, pattern)) << name;
+    EXPECT_EQ(m[1].str().substr(2), m[6].str()) << name;  // the year in both dates
+    EXPECT_EQ(m[2].str(), m[5].str()) << name;
+    EXPECT_EQ(m[3].str(), m[4].str()) << name;
+    EXPECT_EQ(app.runner().preferences().get_int("screenShotNumber", 0), 1);
+    engine::PngReadResult png = engine::read_png(saved[0]);
+    ASSERT_TRUE(png) << png.reason;
+    EXPECT_EQ(png.image.width, 1280);
+    EXPECT_EQ(png.image.height, 800);
+    // The paper lies over the page, so a filled area shows its colour a little lighter: each
+    // area must be near the colour filled there, and nearer to it than to the other two.
+    auto distance = [](engine::Color32 a, engine::Color32 b) {
+        return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+    };
+    for (const Area& a : areas) {
+        const engine::Vec2 p = over_canvas(app, a.x, a.y);
+        const std::uint8_t* px = png.image.pixel(static_cast<int>(p.x), png.image.height - 1 - static_cast<int>(p.y));
+        const engine::Color32 seen{px[0], px[1], px[2], px[3]};
+        EXPECT_LE(distance(seen, a.painted), 3 * 48) << "the saved picture at " << p.x << ", " << p.y;
+        for (const Area& other : areas)
+            if (&other != &a)
+                EXPECT_LT(distance(seen, a.painted), distance(seen, other.painted))
+                    << "the saved picture at " << p.x << ", " << p.y << " looks more like colour " << other.colour
+                    << " than colour " << a.colour;
+    }
+
+    // The final screen's previous gives a fresh, blank page of the same picture.
+    ASSERT_TRUE(flow.press("FinalButtons/previous"));
+    flow.wait(0.2);
+    EXPECT_FALSE(app.gm().isFinalScreen);
+    EXPECT_EQ(app.stack().back(), S::ColoringScene);
+    const std::vector<std::uint8_t>& fresh = canvas(app).pixels();
+    EXPECT_TRUE(std::all_of(fresh.begin(), fresh.end(), [](std::uint8_t b) { return b == 255; }))
+        << "the page after previous is not blank";
+    flow.shot("fresh-page");
+
+    // Home, then draw mode on paper.
+    ASSERT_TRUE(flow.press("Settings/Menu"));
+    ASSERT_TRUE(flow.press("Settings/home"));
+    EXPECT_EQ(app.stack(), Stack{S::MainMenu});
+    flow.shot("home");
     ASSERT_TRUE(flow.press("MainMenu/Content/Play"));
     ASSERT_TRUE(flow.press("SelectionScene/Content/Draw"));
     EXPECT_EQ(app.gm().initialMode, GameMode::drawMode);
     EXPECT_EQ(app.stack(), (Stack{S::MainMenu, S::SelectionScene, S::ColoringScene}));
-    flow.shot("draw-workspace");
-    const std::vector<float> heard = click_volumes(app, heard_from);
-    ASSERT_EQ(heard.size(), 2u);  // play, draw
-    for (float v : heard) EXPECT_GT(v, 0.0f);
+    ASSERT_TRUE(flow.press("Tools/round"));
+    choose_colour(flow, 26);
+    const std::vector<std::uint8_t> paper = canvas(app).pixels();
+    flow.drag(over_canvas(app, 100, 200), over_canvas(app, 400, 500), 0.6);
+    EXPECT_NE(canvas(app).pixels(), paper) << "the brush painted nothing on the paper";
+    flow.shot("drawing");
 
+    // The back key out of every screen that is left, and out of the app.
     flow.back_key();
     EXPECT_EQ(app.stack(), (Stack{S::MainMenu, S::SelectionScene}));
     flow.back_key();

@@ -11,10 +11,12 @@
 #
 # flow.txt, one action a line (points from the top left of the window):
 #   tap X Y | drag X0 Y0 X1 Y1 S | key escape | wait S | shot NAME.png
+#   expect NNN.png  wait until the window shows frames/NNN.png (the settled screen before a tap)
 #   resize W H     the window to W x H
 #   blur           focus goes to another window (the next tap must still count)
 # At each shot the window must come to show the headless picture of that step (a few stray
-# pixels allowed for strokes, whose points depend on frame timing), within a time limit.
+# pixels allowed for strokes and dragged stickers, whose points depend on frame timing),
+# within a time limit.
 #
 # Exit: 0 passed, 77 skipped (no Xvfb or xdotool here), 1 failed.
 set -uo pipefail
@@ -66,18 +68,23 @@ win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Chromble$' 2>/dev/
 [[ -n $win ]] || fail "no Chromble window appeared"
 echo "window flow: display $DISPLAY, window $win"
 
-# Waits until the window shows the headless picture `name` (at most a few stray pixels).
-expect_shot() {
-  local name=$1 expected=$e2e/shots/$1 got=$out/$1 diff allowed
+# Waits until the window shows the headless picture `name` of `folder` (shots or frames; at
+# most a few stray pixels).
+expect_picture() {
+  local folder=$1 name=$2 expected=$e2e/$1/$2 got=$out/$2 diff allowed
   [[ -f $expected ]] || fail "no headless picture $expected"
   local w h
   read -r w h < <(identify -format '%w %h\n' "$expected")
-  allowed=$((w * h / 200))  # 0.5 %: stroke ends that frame timing moves
+  allowed=$((w * h / 100))  # 1 %: stroke ends and dragged stickers that frame timing moves a little
   local deadline=$((SECONDS + settle_limit))
   while :; do
     if import -window "$win" "png:$got" 2>/dev/null; then
       diff=$(compare -metric AE -fuzz 1% "$got" "$expected" null: 2>&1 | sed 's/ .*//')
-      [[ $diff =~ ^[0-9]+$ ]] && ((diff <= allowed)) && { echo "  $name: matches ($diff pixels differ)"; return 0; }
+      if [[ $diff =~ ^[0-9]+$ ]] && ((diff <= allowed)); then
+        [[ $folder == shots ]] && echo "  $name: matches ($diff pixels differ)"
+        [[ $folder == frames ]] && rm -f "$got"
+        return 0
+      fi
     fi
     ((SECONDS >= deadline)) && break
     sleep 0.2
@@ -94,21 +101,24 @@ while read -r verb a b c d e <&4; do
     tap)
       xdotool mousemove --window "$win" "$a" "$b" mousedown 1 sleep 0.05 mouseup 1 ;;
     drag)
-      steps=$(awk -v s="$e" 'BEGIN { n = int(s * 30); print (n < 1 ? 1 : n) }')
+      # One move a frame, as the headless flow moves.
+      steps=$(awk -v s="$e" 'BEGIN { n = int(s * 60 + 0.999); print (n < 1 ? 1 : n) }')
       xdotool mousemove --window "$win" "$a" "$b" mousedown 1
       for i in $(seq "$steps"); do
         read -r x y < <(awk -v i="$i" -v n="$steps" -v x0="$a" -v y0="$b" -v x1="$c" -v y1="$d" \
           'BEGIN { printf "%d %d\n", x0 + (x1 - x0) * i / n, y0 + (y1 - y0) * i / n }')
-        xdotool mousemove --window "$win" "$x" "$y" sleep 0.033
+        xdotool mousemove --window "$win" "$x" "$y" sleep 0.016
       done
       xdotool mouseup 1 ;;
     key)
       # Keys go to the focused window, as a person's would.
       xdotool windowfocus --sync "$win" key "$([[ $a == escape ]] && echo Escape || echo "$a")" ;;
     wait)
-      sleep "$a" ;;
+      ;;  # the pictures pace the run: a settled screen is awaited before every tap
     shot)
-      expect_shot "$a" ;;
+      expect_picture shots "$a" ;;
+    expect)
+      expect_picture frames "$a" ;;
     resize)
       xdotool windowsize --sync "$win" "$a" "$b" ;;
     blur)

@@ -33,6 +33,33 @@ TEST(GalleryScene, LoadsWithEveryWidgetAndNoErrors) {
     EXPECT_NE(w.find_first<ScaleTween>(), nullptr);
 }
 
+// Once everything has settled the gallery's frames are still (nothing drawn, nothing
+// presented); opening the pop-up keeps frames coming until its tween ends, then still again.
+TEST(GalleryScene, AStillGalleryDrawsNothingAndATweenKeepsFramesComingUntilItEnds) {
+    register_ui_components(engine::component_registry());
+    engine::RunOptions o;
+    o.headless = true;
+    o.asset_root = source_dir() / "assets";
+    o.data_dir = std::filesystem::temp_directory_path() / "chromble_ui_tests";
+    o.first_scene_name = "ui-gallery";
+    engine::Runner runner(o, std::make_unique<engine::HeadlessBackend>(engine::FrameSize{1280, 800}), std::nullopt);
+    engine::World& w = runner.world();
+    for (int i = 0; i < 60; ++i) runner.step();
+    EXPECT_TRUE(w.frame_was_still());
+    auto* open = w.find_object("UI/UICamera/Gallery/Popup")->get_component<ScaleTween>();
+    open->delay = 0.2f;
+    open->PlayForward();
+    int moving_frames = 0;
+    for (int i = 0; i < 60; ++i) {
+        runner.step();
+        if (!w.frame_was_still()) ++moving_frames;
+    }
+    EXPECT_GE(moving_frames, 25);  // 0.2 s of delay and 0.3 s of growing, at 60 frames a second
+    EXPECT_LE(moving_frames, 35);
+    EXPECT_TRUE(w.frame_was_still());
+    EXPECT_EQ(open->object().local_scale().x, 1.0f);
+}
+
 // Settings opens the pop-up next to it; its cross closes it again; a tap on the locked
 // button does nothing.
 TEST(GalleryScene, SettingsOpensThePopUpAndTheCrossClosesIt) {

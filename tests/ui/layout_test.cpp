@@ -91,6 +91,18 @@ TEST(Layout, OneUiUnitIsOneReferencePixelAndTheCameraScaleDoesNotMatter) {
     EXPECT_NEAR(rig.camera->view().pixels_per_unit(), 400.0f, 1e-3f);  // orthographic size 1: 800 px / 2
 }
 
+TEST(Layout, ACameraGivenAnotherSizeLaysOutAgain) {
+    UiRig rig({1280, 800});
+    rig.camera->orthographic_size = 5.0f;  // as a scene might have it before the menu sets 1
+    rig.step();
+    Bars bars(rig);
+    expect_on_edges(rig, bars, {1280, 800}, "orthographic size 5");
+    rig.camera->orthographic_size = 1.0f;
+    rig.step();
+    expect_on_edges(rig, bars, {1280, 800}, "orthographic size 1");
+    EXPECT_NEAR(rig.ui_root().unit(), 2.0f / 800.0f, 1e-7f);
+}
+
 TEST(Layout, AStillScreenDoesNoLayout) {
     UiRig rig;
     Bars bars(rig);

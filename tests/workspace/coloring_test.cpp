@@ -308,8 +308,11 @@ TEST_F(Workspace, NextOpensTheFinalScreenAndTheAdCallFollowsTwoSecondsLater) {
     EXPECT_FALSE(panel->stringsBtn->active_self());
     EXPECT_TRUE(panel->finalPanel->active_self());
     EXPECT_FALSE(canvasCollider->enabled());
-    for (auto* collider : panel->stickersPanel->get_components_in_children<engine::BoxCollider>(true))
-        if (collider->object().active_in_hierarchy()) EXPECT_FALSE(collider->enabled());
+    for (auto* collider : panel->stickersPanel->get_components_in_children<engine::BoxCollider>(true)) {
+        if (collider->object().active_in_hierarchy()) {
+            EXPECT_FALSE(collider->enabled());
+        }
+    }
     EXPECT_TRUE(panel->is_invoking("ShowChartboostAd"));
     step_seconds(1.8);
     EXPECT_TRUE(panel->is_invoking("ShowChartboostAd"));

@@ -32,10 +32,6 @@ constexpr int bodyX = 368, bodyY = 459, earX = 212, earY = 468, outsideX = 134, 
 
 engine::Color32 colour_number(GameManager& app, int n) { return engine::round_to_color32(app.colors[n - 1]); }
 
-int count_of(const std::vector<std::string>& list, const std::string& s) {
-    return static_cast<int>(std::count(list.begin(), list.end(), s));
-}
-
 TEST(WorkspaceScene, FillTapsColourOneAreaEachInTheChosenColour) {
     WorkspaceRig app;
     EXPECT_EQ(app.canvas().drawMode, DrawMode::FloodFill);
