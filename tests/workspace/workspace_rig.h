@@ -22,7 +22,7 @@ constexpr engine::Vec2 colors{76, 204}, eraser{204, 204}, fill{76, 332}, round{2
     settingsHome{1068, 80}, settingsRestart{936, 80}, settingsSound{804, 80}, settingsCamera{672, 80},
     trashKeep{382, 598}, trashClear{627, 598}, finalPrevious{94, 94}, finalHome{254, 94}, finalCamera{1161, 681};
 // Palette swatch n (1 ... 30), six to a row.
-inline engine::Vec2 swatch(int n) { return {347.0f + 98.0f * ((n - 1) % 6), 128.0f + 98.0f * ((n - 1) / 6)}; }
+inline engine::Vec2 swatch(int n) { return {352.0f + 104.0f * ((n - 1) % 6), 162.0f + 104.0f * ((n - 1) / 6)}; }
 // Brush shape n (1 ... 10), five to a row.
 inline engine::Vec2 shape(int n) { return {356.0f + 108.0f * ((n - 1) % 5), 426.0f + 108.0f * ((n - 1) / 5)}; }
 // Sticker n (1 ... 20), five to a row.
