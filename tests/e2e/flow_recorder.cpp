@@ -129,8 +129,10 @@ engine::Image make_flow_sheet(const std::vector<engine::Image>& shots, int colum
         const int col = static_cast<int>(i) % columns, row = static_cast<int>(i) / columns;
         const int x0 = gap + col * (tw + gap);
         const int y0 = sheet.height - (gap + (row + 1) * (th + gap)) + gap;  // row 0 of an image is its bottom
-        for (int y = 0; y < th; ++y)
-            for (int x = 0; x < tw; ++x) {
+        // A shot smaller than the first (a resized window) fills only part of its tile.
+        const int w = std::min(tw, shot.width / shrink), h = std::min(th, shot.height / shrink);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
                 // The mean of the shrink x shrink block: small text and thin lines stay readable.
                 unsigned sum[4] = {0, 0, 0, 0};
                 for (int dy = 0; dy < shrink; ++dy)
