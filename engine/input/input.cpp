@@ -50,12 +50,36 @@ void Input::start_frame() {
 }
 
 void Input::release_all() {
-    pending_.clear();
-    if (mouse_held_) pending_.push_back(InputEvent::mouse_up(mouse_position_));
+    // What is already queued still happens (a tap that landed just before the focus went is a
+    // tap); whatever would still be held after it is let go.
+    bool held = mouse_held_;
+    Vec2 where = mouse_position_;
+    std::vector<Touch> down;
     for (const Touch& t : touches_) {
-        if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Cancelled)
-            pending_.push_back(InputEvent::touch(t.finger_id, TouchPhase::Cancelled, t.position));
+        if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Cancelled) down.push_back(t);
     }
+    for (const InputEvent& e : pending_) {
+        switch (e.kind) {
+            case InputEvent::Kind::MouseDown: held = true; where = e.position; break;
+            case InputEvent::Kind::MouseUp: held = false; where = e.position; break;
+            case InputEvent::Kind::MouseMove: where = e.position; break;
+            case InputEvent::Kind::Key: break;
+            case InputEvent::Kind::Touch: {
+                auto it = std::find_if(down.begin(), down.end(), [&](const Touch& t) { return t.finger_id == e.finger_id; });
+                const bool lifted = e.phase == TouchPhase::Ended || e.phase == TouchPhase::Cancelled;
+                if (lifted) {
+                    if (it != down.end()) down.erase(it);
+                } else if (it != down.end()) {
+                    it->position = e.position;
+                } else {
+                    down.push_back({e.finger_id, e.phase, e.position});
+                }
+                break;
+            }
+        }
+    }
+    if (held) pending_.push_back(InputEvent::mouse_up(where));
+    for (const Touch& t : down) pending_.push_back(InputEvent::touch(t.finger_id, TouchPhase::Cancelled, t.position));
 }
 
 bool Input::apply(const InputEvent& e) {

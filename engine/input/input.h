@@ -90,8 +90,8 @@ public:
     // first event that would undo a transition of this frame, and every event after it, wait
     // for the next frame.
     void start_frame();
-    // Releases everything at once (the window lost focus): a held button reads as up and every
-    // touch as cancelled on the next frame. Queued events are dropped.
+    // Releases everything (the window lost focus): queued events still happen in order, then a
+    // button still held after them comes up and every touch still down is cancelled.
     void release_all();
     // Events still waiting for a later frame.
     std::size_t pending_count() const { return pending_.size(); }

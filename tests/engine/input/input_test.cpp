@@ -182,8 +182,27 @@ TEST(Input, ReleaseAllLiftsButtonAndCancelsTouches) {
     in.release_all();
     in.start_frame();
     EXPECT_TRUE(in.mouse_button_up(0));
-    EXPECT_EQ(in.mouse_position(), p);  // the dropped move never lands
+    EXPECT_EQ(in.mouse_position(), (Vec2{50, 50}));  // the queued move lands first
     EXPECT_EQ(phases(in), (Phases{{1, P::Cancelled}}));
+}
+
+// A tap queued just before the focus went is still a tap, and a press queued then is let go.
+TEST(Input, ReleaseAllKeepsWhatWasQueuedBeforeIt) {
+    using P = TouchPhase;
+    Input in;
+    in.queue(InputEvent::mouse_down({3, 4}));
+    in.queue(InputEvent::mouse_up({3, 4}));
+    in.queue(InputEvent::touch(5, P::Began, {6, 6}));
+    in.release_all();
+    in.start_frame();
+    EXPECT_TRUE(in.mouse_button_down(0));
+    in.start_frame();
+    EXPECT_TRUE(in.mouse_button_up(0));
+    EXPECT_EQ(phases(in), (Phases{{5, P::Began}}));
+    in.start_frame();
+    EXPECT_EQ(phases(in), (Phases{{5, P::Cancelled}}));
+    EXPECT_FALSE(in.mouse_button(0));
+    EXPECT_EQ(in.pending_count(), 0u);
 }
 
 // A pointer the UI took stays taken for the rest of its press, through its release frame, and
