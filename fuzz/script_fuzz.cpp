@@ -21,11 +21,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             !std::isfinite(c.end_point.y) || !(c.seconds >= 0.0 && c.seconds <= engine::kMaxScriptSeconds))
             std::abort();
     engine::ScriptPlayer player(std::move(parsed.script));
+    // Presses land on a point for paths of an even length and fail for the others, so both
+    // ways of a press run.
+    player.set_press_locator([](std::string_view path) {
+        if (path.size() % 2) return engine::PressPoint{std::nullopt, "no object"};
+        return engine::PressPoint{engine::Vec2{static_cast<float>(path.size()), 10.0f}, {}};
+    });
     engine::Input input;
     for (int frame = 0; frame < 2000 && !player.finished(); ++frame) {
         input.start_frame();
         engine::ScriptPlayer::Frame f = player.advance(input, 1.0 / 60.0, 200);
-        if (f.quit) break;
+        if (f.quit || !f.error.empty()) break;
     }
     return 0;
 }

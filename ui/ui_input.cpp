@@ -199,6 +199,7 @@ void UiInput::pointer_down(int pointer, engine::Vec2 p) {
     Press press;
     press.pointer = pointer;
     press.start = p;
+    press.last = p;
     press.camera = hit->camera;
     press.object = &hit->collider->object();
     const PointerEvent e = event_for(press, pointer, p);
@@ -228,6 +229,7 @@ void UiInput::pointer_move(int pointer, engine::Vec2 p) {
     auto it = std::find_if(presses_.begin(), presses_.end(), [&](const Press& pr) { return pr.pointer == pointer; });
     if (it == presses_.end()) return;
     Press& press = *it;
+    press.last = p;
     engine::Component* c = press.target.get();
     if (!press.dragging && c) {
         const UiRoot* root = nullptr;
@@ -253,8 +255,16 @@ void UiInput::pointer_move(int pointer, engine::Vec2 p) {
 }
 
 void UiInput::pointer_up(int pointer, engine::Vec2 p, bool cancelled) {
-    auto it = std::find_if(presses_.begin(), presses_.end(), [&](const Press& pr) { return pr.pointer == pointer; });
+    auto find = [&] {
+        return std::find_if(presses_.begin(), presses_.end(), [&](const Press& pr) { return pr.pointer == pointer; });
+    };
+    auto it = find();
     if (it == presses_.end()) return;
+    if (!cancelled && (it->last.x != p.x || it->last.y != p.y)) {
+        pointer_move(pointer, p);
+        it = find();
+        if (it == presses_.end()) return;
+    }
     const Press press = *it;
     presses_.erase(it);
     engine::Component* c = press.target.get();

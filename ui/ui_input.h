@@ -15,7 +15,9 @@
 // the release go to that target alone. When a pressed pointer moves farther than the drag
 // distance, an ancestor that takes drags (a scroll list) takes the press over, and the first
 // target gets a cancel. Every finger is its own pointer; the mouse a platform emulates from
-// a touch follows that touch and is never a second press.
+// a touch follows that touch and is never a second press. A release away from where the
+// target last saw the pointer (the last move and the lift came within one frame) reaches the
+// target as a move first, so what follows the finger ends where the finger lifted.
 //
 // Layout pass: widgets marked dirty are laid out before the frame is drawn (and at the start
 // of a frame, so hit tests see fresh sizes); a changed screen size or UI camera view relays
@@ -120,6 +122,7 @@ private:
         engine::Ref<engine::Component> target;  // the PointerTarget component
         engine::Ref<engine::Object> object;     // the object hit
         engine::Vec2 start;
+        engine::Vec2 last;  // where the target last saw the pointer
         engine::Camera* camera = nullptr;
         bool dragging = false;
     };

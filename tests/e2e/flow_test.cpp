@@ -241,11 +241,12 @@ TEST(Flow, FromLaunchToQuitLikeAChild) {
         const std::uint8_t* px = png.image.pixel(static_cast<int>(p.x), png.image.height - 1 - static_cast<int>(p.y));
         const engine::Color32 seen{px[0], px[1], px[2], px[3]};
         EXPECT_LE(distance(seen, a.painted), 3 * 48) << "the saved picture at " << p.x << ", " << p.y;
-        for (const Area& other : areas)
-            if (&other != &a)
-                EXPECT_LT(distance(seen, a.painted), distance(seen, other.painted))
-                    << "the saved picture at " << p.x << ", " << p.y << " looks more like colour " << other.colour
-                    << " than colour " << a.colour;
+        for (const Area& other : areas) {
+            if (&other == &a) continue;
+            EXPECT_LT(distance(seen, a.painted), distance(seen, other.painted))
+                << "the saved picture at " << p.x << ", " << p.y << " looks more like colour " << other.colour
+                << " than colour " << a.colour;
+        }
     }
 
     // The final screen's previous gives a fresh, blank page of the same picture.

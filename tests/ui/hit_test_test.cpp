@@ -159,3 +159,54 @@ TEST(HitTest, OnlyTheUisCollidersCountOnAnyCamera) {
 
 }  // namespace
 }  // namespace ui::test
+
+namespace ui::test {
+namespace {
+
+// Follows the pointer it holds, as a dragged sticker does.
+class Follower : public engine::Component, public PointerTarget {
+public:
+    static constexpr const char* class_name = "Follower";
+    static void describe(engine::ClassBuilder<Follower>&) {}
+    std::vector<engine::Vec2> moves;
+    bool released = false;
+    bool on_pointer_down(const PointerEvent&) override { return true; }
+    void on_pointer_move(const PointerEvent& e) override { moves.push_back(e.screen); }
+    void on_pointer_up(const PointerEvent&, bool) override { released = true; }
+};
+
+// The last move and the lift within one frame (a quick flick, a busy frame): the target still
+// sees the pointer arrive where it lifted, before the release; a release where the pointer
+// already was adds no move.
+TEST(HitTest, AReleaseAwayFromTheLastMoveReachesTheTargetAsAMoveFirst) {
+    engine::component_registry().add<Follower>();
+    for (bool finger : {false, true}) {
+        UiRig rig;
+        engine::Object& sticker = rig.widget("Sticker", {0, 0, 0}, {200, 200}).object();
+        sticker.add_component<engine::BoxCollider>();  // the widget sizes it
+        Follower& f = sticker.add_component<Follower>();
+        rig.step();
+        ASSERT_TRUE(UiInput::find(rig.world())->hit_test(rig.screen_of(sticker)));
+        const engine::Vec2 at = rig.screen_of(f.object()), to{at.x + 150.0f, at.y + 40.0f};
+        const engine::Vec2 mid{at.x + 60.0f, at.y};
+        if (finger) {
+            rig.touch(0, engine::TouchPhase::Began, at);
+            rig.touch(0, engine::TouchPhase::Moved, mid);
+            rig.touch(0, engine::TouchPhase::Ended, to);
+        } else {
+            rig.press(at);
+            rig.move(mid);
+            rig.input().queue(engine::InputEvent::mouse_move(to));
+            rig.release(to);
+        }
+        EXPECT_EQ(f.moves, (std::vector<engine::Vec2>{mid, to})) << (finger ? "finger" : "mouse");
+        EXPECT_TRUE(f.released);
+        f.moves.clear();
+        rig.press(at);
+        rig.release(at);
+        EXPECT_TRUE(f.moves.empty());
+    }
+}
+
+}  // namespace
+}  // namespace ui::test

@@ -75,11 +75,13 @@ TEST_F(SdlWindow, APartialPresentUpdatesItsRectanglesAndKeepsTheRest) {
 
 // A still window sleeps in the event wait until something happens.
 TEST_F(SdlWindow, WaitingForAnEventReturnsWhenOneArrivesAndLeavesItQueued) {
-    sdl_inject::key("u");
+    // A pointer move, not a key: an injected key stays down for SDL and later tests' presses
+    // of it would read as repeats.
+    sdl_inject::mouse_move(40, 30);
     EXPECT_GE(backend->wait_for_event(std::numeric_limits<double>::infinity()), 0.0);
     backend->poll_events(input);
     input.start_frame();
-    EXPECT_TRUE(input.key_down('u'));
+    EXPECT_EQ(input.mouse_position(), (Vec2{40, 799 - 30}));
     EXPECT_GE(backend->wait_for_event(0.0), 0.0);  // no time to wait: at once
 }
 
@@ -87,23 +89,22 @@ TEST_F(SdlWindow, MouseAndKeysBecomeInputWithTheOriginAtTheBottomLeft) {
     sdl_inject::mouse_move(5, 6);
     sdl_inject::mouse_button(100, 0, true);
     sdl_inject::key("escape");
-    sdl_inject::key("back");
     sdl_inject::key("u");
     backend->poll_events(input);
     input.start_frame();
     EXPECT_TRUE(input.mouse_button_down(0));
     EXPECT_EQ(input.mouse_position(), (Vec2{100, 799}));
     EXPECT_TRUE(input.key_down(27));
-    // Escape and the back button are both 27: the second press shows on the next frame, and
-    // the key after it waits its turn.
-    EXPECT_FALSE(input.key_down('u'));
+    EXPECT_TRUE(input.key_down('u'));
     sdl_inject::mouse_button(100, 799, false);
+    sdl_inject::key("back");  // the phone's back key reads as Escape too
     backend->poll_events(input);
     input.start_frame();
-    EXPECT_TRUE(input.key_down(27));
-    EXPECT_TRUE(input.key_down('u'));
     EXPECT_TRUE(input.mouse_button_up(0));
     EXPECT_EQ(input.mouse_position(), (Vec2{100, 0}));
+    EXPECT_TRUE(input.key_down(27));
+    EXPECT_FALSE(input.key_down('u'));
+    backend->poll_events(input);
     input.start_frame();
     EXPECT_FALSE(input.key_down(27));
 }
