@@ -79,8 +79,11 @@ private:
             const auto texels = canvas->tex()->raw_data();
             ASSERT_TRUE(std::equal(texels.begin(), texels.end(), canvas->pixels().begin(), canvas->pixels().end()))
                 << "frame " << frames;
-            if (canvas->tex()->is_opaque())
-                for (std::size_t i = 3; i < texels.size(); i += 4) ASSERT_EQ(texels[i], 255) << "frame " << frames;
+            if (canvas->tex()->is_opaque()) {
+                for (std::size_t i = 3; i < texels.size(); i += 4) {
+                    ASSERT_EQ(texels[i], 255) << "frame " << frames;
+                }
+            }
         }
     }
 
