@@ -183,6 +183,36 @@ TEST_P(Layout, EveryScreenShowsItsButtonsWholeLargeAndApart) {
     }
 }
 
+// A tablet turned upright on the workspace and back: the page takes the new room each time
+// and comes back to where it was.
+TEST(LayoutTurned, WorkspacePageFollowsTheRoomAsTheWindowTurns) {
+    AppRig app(0, {1280, 800});
+    app.step(30);
+    const Screen* workspace = nullptr;
+    for (const Screen& screen : screens()) {
+        for (const char* path : screen.presses) {
+            const engine::ScreenTargetResult r = engine::locate_on_screen(app.world(), path);
+            ASSERT_TRUE(r) << path << ": " << r.message;
+            app.tap(r.target->point.x, 799.0f - r.target->point.y);
+            app.step(40);
+        }
+        if (std::string(screen.name) == "workspace") {
+            workspace = &screen;
+            break;
+        }
+    }
+    ASSERT_NE(workspace, nullptr);
+    const engine::Rect landscape = page_on_screen(app);
+    app.backend().set_size({800, 1280});
+    app.step(5);
+    for (const std::string& m : faults(app, *workspace)) ADD_FAILURE() << "upright: " << m;
+    EXPECT_LT(page_on_screen(app).width, 800.0f * 0.75f);
+    app.backend().set_size({1280, 800});
+    app.step(5);
+    for (const std::string& m : faults(app, *workspace)) ADD_FAILURE() << "back: " << m;
+    EXPECT_EQ(page_on_screen(app), landscape);
+}
+
 std::string shape_name(const ::testing::TestParamInfo<engine::FrameSize>& i) {
     return std::to_string(i.param.width) + "x" + std::to_string(i.param.height);
 }
