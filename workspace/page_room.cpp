@@ -33,7 +33,8 @@ bool PageRoom::Measure() {
     }
 
     const int screen_w = renderer->screen_width(), screen_h = renderer->screen_height();
-    std::vector<engine::Rect> rects;
+    std::vector<engine::Rect>& rects = measured_;  // kept, so a still screen allocates nothing
+    rects.clear();
     for (const engine::Ref<ui::Button>& ref : buttons_) {
         ui::Button* button = ref.get();
         if (!button || !button->object().active_in_hierarchy()) continue;
@@ -56,7 +57,7 @@ bool PageRoom::Measure() {
     sent_ = rects;
     sentWidth_ = screen_w;
     sentHeight_ = screen_h;
-    fit->SetKeepClear(std::move(rects), screen_w, screen_h);
+    fit->SetKeepClear(rects, screen_w, screen_h);
     fit->Fit();
     return true;
 }

@@ -44,7 +44,7 @@ private:
     std::vector<engine::Ref<ui::Button>> buttons_;  // found once, shown or not
     bool found_ = false;
     engine::Ref<CanvasCameraFit> fit_;
-    std::vector<engine::Rect> sent_;
+    std::vector<engine::Rect> measured_, sent_;
     int sentWidth_ = 0, sentHeight_ = 0;
 };
 
