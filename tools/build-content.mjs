@@ -3,11 +3,12 @@
 //   node tools/build-content.mjs --assets DIR --tool PATH/chromble-content --work DIR [--jobs N]
 //       [--only STAGE,...]
 //
-// Stages: outlines, thumbnails, stickers, papers, backgrounds, brushes, patterns, sounds, icons,
+// Stages: outlines, stickers, papers, backgrounds, thumbnails, brushes, patterns, sounds, icons,
 // plates, categories. Each prints one progress line; a failing step stops the build with the
 // command and its error output.
 
 import { execFile } from 'node:child_process';
+import { existsSync } from 'node:fs';
 import { mkdir, rm, writeFile, readFile } from 'node:fs/promises';
 import { cpus } from 'node:os';
 import path from 'node:path';
@@ -30,6 +31,8 @@ const STICKER = { size: 128, margin: 4 };
 const CATEGORY = { size: 256, margin: 10 };
 // A quarter of the page: the picture grid shows these instead of decoding every full outline.
 const THUMBNAIL = { width: 145, height: 195 };
+// Twice the size the pop-ups show them at, in the pictures' own shapes (640x800, 580x781).
+const DECORATION_THUMBNAIL = { background: { width: 168, height: 210 }, paper: { width: 164, height: 221 } };
 
 function parseArgs(argv) {
   const args = { jobs: cpus().length, only: null };
@@ -189,6 +192,17 @@ async function stageThumbnails(args) {
     await sh(args.tool, ['thumbnail', path.join(args.assets, 'Drawings', String(ci + 1), `${ni + 1}.png`),
       path.join(out, `${ni + 1}.png`), String(THUMBNAIL.width), String(THUMBNAIL.height)]);
   })));
+  // The decoration pop-ups show these small copies, so opening one decodes no full-size picture.
+  for (const [folder, size] of [['Backgrounds', DECORATION_THUMBNAIL.background], ['Papers', DECORATION_THUMBNAIL.paper]]) {
+    const out = path.join(dir, folder);
+    await mkdir(out, { recursive: true });
+    for (let n = 1; n <= 10; ++n) {
+      const name = `${String(n).padStart(2, '0')}.png`;
+      const from = path.join(args.assets, folder, name);
+      if (!existsSync(from)) continue;
+      tasks.push(() => sh(args.tool, ['thumbnail', from, path.join(out, name), String(size.width), String(size.height)]));
+    }
+  }
   await pool(args.jobs, tasks);
   return `${tasks.length} thumbnails`;
 }
@@ -276,10 +290,10 @@ async function stagePlates(args) {
 
 const stages = [
   ['outlines', stageOutlines],
-  ['thumbnails', stageThumbnails],
   ['stickers', stageStickers],
   ['papers', stagePapers],
   ['backgrounds', stageBackgrounds],
+  ['thumbnails', stageThumbnails],
   ['brushes', stageBrushes],
   ['patterns', stagePatterns],
   ['sounds', stageSounds],

@@ -64,6 +64,8 @@ std::vector<Expected> catalog_pictures() {
     for (int c = 1; c <= 6; ++c)
         for (int n = 1; n <= 12; ++n)
             out.push_back({"Thumbnails/" + std::to_string(c) + "/" + std::to_string(n), 145, 195});
+    for (int n = 1; n <= 10; ++n) out.push_back({"Thumbnails/Backgrounds/" + two_digits(n), 168, 210});
+    for (int n = 1; n <= 9; ++n) out.push_back({"Thumbnails/Papers/" + two_digits(n), 164, 221});
     return out;
 }
 
