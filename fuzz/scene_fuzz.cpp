@@ -8,68 +8,29 @@
 #include <string_view>
 
 #include "app/all_components.h"
-#include "app/game_manager.h"
-#include "audio/sound_manager.h"
-#include "engine/backend/headless/headless_backend.h"
+#include "app/sandboxed_run.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene_file.h"
 #include "engine/core/template.h"
 #include "engine/runner.h"
-#include "gallery/capture_gallery_screenshot.h"
-#include "host/desktop_host.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Keeps the app's data and pictures out of the user's folders.
+// Keeps the app's data and pictures out of the user's folders; in memory where there is room.
 const fs::path& scratch() {
-    static const struct Folder {
-        fs::path path;
-        Folder() {
-            // In memory where there is room: every save flushes its file.
-            const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-            std::string pattern = (base / "chromble-fuzz-scene-XXXXXX").string();
-            if (!::mkdtemp(pattern.data())) std::abort();
-            path = pattern;
-        }
-        ~Folder() {
-            std::error_code ec;
-            fs::remove_all(path, ec);
-        }
-    } folder;
-    return folder.path;
-}
-
-class NoUrls final : public engine::UrlOpener {
-public:
-    bool open(std::string_view) override { return false; }
-};
-
-// The app's singletons take a destroyed instance for the end of the process; a new run in the
-// same process starts them afresh, as a new process would.
-void reset_singletons() {
-    chromble::GameManager::ResetStatics();
-    chromble::SoundManager::ResetStatics();
-    chromble::CaptureGalleryScreenshot::ResetStatics();
+    static const chromble::ScratchFolder folder(
+        fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path(), "chromble-fuzz-scene");
+    return folder.path();
 }
 
 std::unique_ptr<engine::Runner> make_runner() {
     engine::RunOptions options;
-    options.headless = true;
     options.size = {160, 100};
-    options.data_dir = scratch() / "data";
-    const fs::path scratch_pictures = scratch() / "pictures";
-    auto runner = std::make_unique<engine::Runner>(options, std::make_unique<engine::HeadlessBackend>(options.size),
-                                                   std::nullopt);
-    runner->application().set_url_opener(std::make_unique<NoUrls>());
-    runner->application().set_pictures_folder(scratch_pictures);
-    // The desktop's stand-in for the host activity, as the app installs it.
-    chromble::DesktopHost::Install(runner->host_bridge(), &runner->application(),
-                                   chromble::ReadDesktopHostConfig(runner->application().data_folder()));
-    runner->screen_capture().writer().set_folder(scratch_pictures);
+    auto runner = chromble::StartSandboxedApp(options, scratch());
     for (int frame = 0; frame < 3; ++frame) runner->step();  // the first scenes are in
     return runner;
 }
@@ -98,11 +59,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (c) c->destroy();
     if (running) running = runner->step();
     // A destroyed copy of a singleton left its class refusing new instances.
-    reset_singletons();
+    chromble::ResetAppSingletons();
     // A copied component may end the run (quit) or load another scene; start over then.
     if (!running || runner->world().scene() != scene) {
         runner.reset();
-        reset_singletons();
+        chromble::ResetAppSingletons();
         runner = make_runner();
     }
     return 0;

@@ -19,16 +19,13 @@
 #include <string_view>
 
 #include "app/all_components.h"
-#include "app/game_manager.h"
-#include "audio/sound_manager.h"
+#include "app/sandboxed_run.h"
 #include "engine/backend/headless/headless_backend.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 #include "engine/input/script_player.h"
 #include "engine/io/png.h"
 #include "engine/runner.h"
-#include "gallery/capture_gallery_screenshot.h"
-#include "host/desktop_host.h"
 #include "soak/heap_watch.h"
 #include "soak/monkey.h"
 
@@ -69,48 +66,10 @@ bool parse(int argc, char** argv, Options& o) {
     return true;
 }
 
-// Links the monkey taps open nothing.
-class NoUrls final : public engine::UrlOpener {
-public:
-    bool open(std::string_view) override { return true; }
-};
-
-// The data and pictures folders of the run: never the user's own.
-struct Scratch {
-    fs::path path;
-    Scratch() {
-        std::string pattern = (fs::temp_directory_path() / "chromble-soak-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
-        path = pattern;
-    }
-    ~Scratch() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
-
-// The app's singletons take a destroyed instance for the end of the process; a new run in the
-// same process starts them afresh, as a new process would.
-void reset_singletons() {
-    chromble::GameManager::ResetStatics();
-    chromble::SoundManager::ResetStatics();
-    chromble::CaptureGalleryScreenshot::ResetStatics();
-}
-
-std::unique_ptr<engine::Runner> start_app(const Options& o, const Scratch& scratch) {
+std::unique_ptr<engine::Runner> start_app(const Options& o, const fs::path& scratch) {
     engine::RunOptions options;
-    options.headless = true;
     options.size = o.size;
-    options.data_dir = scratch.path / "data";
-    const fs::path scratch_pictures = scratch.path / "pictures";
-    auto runner = std::make_unique<engine::Runner>(options, std::make_unique<engine::HeadlessBackend>(o.size),
-                                                   std::nullopt);
-    runner->application().set_url_opener(std::make_unique<NoUrls>());
-    runner->application().set_pictures_folder(scratch_pictures);
-    // The desktop's stand-in for the host activity, as the app installs it.
-    chromble::DesktopHost::Install(runner->host_bridge(), &runner->application(),
-                                   chromble::ReadDesktopHostConfig(runner->application().data_folder()));
-    runner->screen_capture().writer().set_folder(scratch_pictures);
+    auto runner = chromble::StartSandboxedApp(options, scratch);
     if (o.draw_every > 1)
         runner->set_scene_drawer([app = runner.get(), every = o.draw_every, frame = 0](engine::World& world,
                                                                                    engine::FrameBuffer& f) mutable {
@@ -133,7 +92,7 @@ int main(int argc, char** argv) {
 
     constexpr int batch_events = 100;  // one heap sample per batch
     const auto started = std::chrono::steady_clock::now();
-    Scratch scratch;
+    const chromble::ScratchFolder scratch(fs::temp_directory_path(), "chromble-soak");
     soak::Monkey monkey(o.seed, o.size.width, o.size.height);
     soak::HeapWatch heap(static_cast<std::size_t>(o.events / batch_events + 2));
     std::map<std::string, int> stops;
@@ -157,7 +116,7 @@ int main(int argc, char** argv) {
         log.clear();
     };
 
-    auto app = start_app(o, scratch);
+    auto app = start_app(o, scratch.path());
     std::vector<engine::ScriptCommand> commands;
     while (done < o.events) {
         commands.clear();
@@ -172,8 +131,8 @@ int main(int argc, char** argv) {
                 // The app ended its run (quit from the menu): a child opens it again.
                 ++stops[std::string(app->stop_reason() == engine::Runner::Stop::QuitRequested ? "quit" : "other")];
                 app.reset();
-                reset_singletons();
-                app = start_app(o, scratch);
+                chromble::ResetAppSingletons();
+                app = start_app(o, scratch.path());
                 ++runs;
             }
         }

@@ -28,9 +28,9 @@ using S = GameState;
 using Stack = std::vector<S>;
 
 // The volumes of the one-shot sounds started since `from` plays (the music loops, clicks do not).
-std::vector<float> click_volumes(const AppRig& app, std::size_t from) {
+std::vector<float> click_volumes(AppRig& app, std::size_t from) {
     std::vector<float> out;
-    const std::vector<engine::AudioEvent> plays = const_cast<AppRig&>(app).backend().recorder().plays();
+    const std::vector<engine::AudioEvent> plays = app.backend().recorder().plays();
     for (std::size_t i = from; i < plays.size(); ++i)
         if (!plays[i].loop) out.push_back(plays[i].volume);
     return out;
