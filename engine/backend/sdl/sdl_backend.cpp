@@ -46,6 +46,9 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const SdlBackendOptions& options)
         return nullptr;
     }
     std::unique_ptr<SdlBackend> b(new SdlBackend());
+    // The sound device opens on its own thread meanwhile: the window and the first frame do
+    // not wait for it.
+    b->audio_ = std::make_unique<OpeningAudioDevice>();
     const FrameSize size = options.size.width > 0 && options.size.height > 0 ? options.size : FrameSize{1280, 800};
     b->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   size.width, size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
@@ -72,7 +75,6 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const SdlBackendOptions& options)
               b->accelerated_ ? " (accelerated)" : " (software)", b->vsync_ ? ", vsync" : "");
     b->update_size();
 
-    b->audio_ = std::make_unique<OpeningAudioDevice>();  // opens while the first frame is made
     return b;
 }
 
