@@ -6,6 +6,7 @@
 #include "workspace/canvas_mode_settings.h"
 #include "workspace/coloring.h"
 #include "workspace/page_frame.h"
+#include "workspace/page_room.h"
 #include "workspace/sticker_drag.h"
 
 namespace chromble {
@@ -16,6 +17,7 @@ void register_workspace_components(engine::ComponentRegistry& registry) {
     registry.add<ArmAfter>();
     registry.add<CanvasModeSettings>();
     registry.add<PageFrame>();
+    registry.add<PageRoom>();
     registry.add<StickerDrag>();
     registry.add<Setting>();
 }

@@ -1,5 +1,6 @@
 // Every screen a child meets, at the window shapes the app runs in: each button that shows is
-// inside the window, big enough for a fingertip and clear of every other button.
+// inside the window, big enough for a fingertip and clear of every other button; on the
+// workspace at rest and the final screen, clear of the page too.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include "ui/button.h"
 #include "ui/ui_root.h"
 #include "ui/widget.h"
+#include "workspace/page_frame.h"
 
 namespace chromble::test {
 namespace {
@@ -28,6 +30,7 @@ struct Screen {
     const char* name;
     std::vector<const char*> presses;    // what a child taps to get here from the last screen
     std::vector<const char*> must_show;  // buttons this screen is for
+    bool page_clear = false;             // no button over the page (pop-ups and the fan-out open over it)
 };
 
 // In the order a child goes through them; each row starts where the one above left off.
@@ -43,7 +46,8 @@ const std::vector<Screen>& screens() {
         {"pictures", {"CategorySelection/Content/Items/01"},
          {"ImageSelection/Content/Animals/01", "ImageSelection/Content/Animals/12", "ImageSelection/Content/Back"}},
         {"workspace", {"ImageSelection/Content/Animals/01"},
-         {"Tools/colors", "Tools/redo", "Buttons/previous", "Buttons/stickers", "Buttons/next", "Settings/Menu"}},
+         {"Tools/colors", "Tools/redo", "Buttons/previous", "Buttons/stickers", "Buttons/next", "Settings/Menu"},
+         true},
         {"colours", {"Tools/colors"}, {"colors/Grid/01", "colors/Grid/30", "colors/Cross", "Tools/colors"}},
         {"shapes", {"colors/Cross", "Tools/brush"}, {"brush/Grid/01", "brush/Grid/10", "brush/Cross"}},
         {"sizes", {"brush/Cross", "Tools/size"}, {"size/Grid/3", "size/Grid/24", "size/Cross"}},
@@ -57,7 +61,8 @@ const std::vector<Screen>& screens() {
         {"settings", {"trash/Keep", "Settings/Menu"},
          {"Settings/home", "Settings/restart", "Settings/sound", "Settings/camera", "Settings/Menu"}},
         {"final", {"Settings/Menu", "Buttons/next"},
-         {"FinalButtons/previous", "FinalButtons/home", "FinalButtons/camera"}},
+         {"FinalButtons/previous", "FinalButtons/home", "FinalButtons/camera"},
+         true},
     };
     return s;
 }
@@ -111,6 +116,13 @@ bool ends_with(const std::string& s, const std::string& tail) {
            s[s.size() - tail.size() - 1] == '/';
 }
 
+// The canvas's page on the screen (pixels from the bottom left), as the paper over it follows it.
+engine::Rect page_on_screen(AppRig& app) {
+    for (const PageFrame* frame : app.world().find_all<PageFrame>())
+        if (frame->padding == 0.0f) return frame->PageOnScreen();
+    return {};
+}
+
 // What is wrong with the screen as it shows now, one line a fault; empty when it is right.
 std::vector<std::string> faults(AppRig& app, const Screen& screen) {
     const engine::FrameSize f = app.backend().frame_size();
@@ -122,8 +134,17 @@ std::vector<std::string> faults(AppRig& app, const Screen& screen) {
     for (const char* want : screen.must_show)
         if (std::none_of(shown.begin(), shown.end(), [&](const Shown& s) { return ends_with(s.path, want); }))
             fault(std::string(want) + " is not there to tap");
+    const engine::Rect page = screen.page_clear ? page_on_screen(app) : engine::Rect{};
+    if (screen.page_clear && !(page.width > 0.0f && page.height > 0.0f)) fault("the page is not there");
     for (std::size_t i = 0; i < shown.size(); ++i) {
         const Shown& s = shown[i];
+        if (page.width > 0.0f && std::min(s.x1, page.xMax()) - std::max(s.x0, page.x) > slack &&
+            std::min(s.y1, page.yMax()) - std::max(s.y0, page.y) > slack) {
+            std::ostringstream m;
+            m << s.path << " lies over the page [" << page.x << ", " << page.y << "] - [" << page.xMax() << ", "
+              << page.yMax() << "]";
+            fault(m.str());
+        }
         if (s.x0 < -slack || s.y0 < -slack || s.x1 > f.width + slack || s.y1 > f.height + slack)
         {
             std::ostringstream m;
@@ -162,15 +183,45 @@ TEST_P(Layout, EveryScreenShowsItsButtonsWholeLargeAndApart) {
     }
 }
 
+// A tablet turned upright on the workspace and back: the page takes the new room each time
+// and comes back to where it was.
+TEST(LayoutTurned, WorkspacePageFollowsTheRoomAsTheWindowTurns) {
+    AppRig app(0, {1280, 800});
+    app.step(30);
+    const Screen* workspace = nullptr;
+    for (const Screen& screen : screens()) {
+        for (const char* path : screen.presses) {
+            const engine::ScreenTargetResult r = engine::locate_on_screen(app.world(), path);
+            ASSERT_TRUE(r) << path << ": " << r.message;
+            app.tap(r.target->point.x, 799.0f - r.target->point.y);
+            app.step(40);
+        }
+        if (std::string(screen.name) == "workspace") {
+            workspace = &screen;
+            break;
+        }
+    }
+    ASSERT_NE(workspace, nullptr);
+    const engine::Rect landscape = page_on_screen(app);
+    app.backend().set_size({800, 1280});
+    app.step(5);
+    for (const std::string& m : faults(app, *workspace)) ADD_FAILURE() << "upright: " << m;
+    EXPECT_LT(page_on_screen(app).width, 800.0f * 0.75f);
+    app.backend().set_size({1280, 800});
+    app.step(5);
+    for (const std::string& m : faults(app, *workspace)) ADD_FAILURE() << "back: " << m;
+    EXPECT_EQ(page_on_screen(app), landscape);
+}
+
 std::string shape_name(const ::testing::TestParamInfo<engine::FrameSize>& i) {
     return std::to_string(i.param.width) + "x" + std::to_string(i.param.height);
 }
 
-// A 16:10 tablet, 16:9, a wide phone, 4:3, and a tablet held upright.
+// A 16:10 tablet, 16:9, a wide phone, 4:3, a tablet and a phone held upright.
 INSTANTIATE_TEST_SUITE_P(WindowShapes, Layout,
                          ::testing::Values(engine::FrameSize{1280, 800}, engine::FrameSize{1920, 1080},
                                            engine::FrameSize{2340, 1080}, engine::FrameSize{1024, 768},
-                                           engine::FrameSize{800, 1280}),
+                                           engine::FrameSize{800, 1280}, engine::FrameSize{1080, 1920}),
                          shape_name);
 
 }  // namespace
