@@ -1,5 +1,7 @@
 #include "engine/backend/sdl/opening_audio_device.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -31,6 +33,11 @@ void OpeningAudioDevice::open_on_helper() {
                 why_ = std::move(why);
                 to_prepare_.clear();
                 settled_.store(true, std::memory_order_release);
+                // A still screen sleeps in SDL's event wait: wake it so that the next frame
+                // hands over and the music that started meanwhile is heard now.
+                SDL_Event wake{};
+                wake.type = SDL_USEREVENT;
+                SDL_PushEvent(&wake);
                 return;
             }
             clip = std::move(to_prepare_.front());

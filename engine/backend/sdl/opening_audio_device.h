@@ -5,7 +5,8 @@
 // thread hands over at its next call: the voices still playing start there from their
 // beginning (the music of the first screen begins a moment late, not never), and clips
 // prepared meanwhile are decoded on the helper thread first, so the hand-over costs no
-// decoding. When no device opens, the recording device stays (one warning says why).
+// decoding. When no device opens, the recording device stays (one warning says why). The
+// helper wakes the frame loop's event wait when it is done, so a still screen hands over too.
 //
 // All AudioDevice calls come from the main thread, as everywhere.
 
