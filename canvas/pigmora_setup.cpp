@@ -95,7 +95,12 @@ void Pigmora::describe(engine::ClassBuilder<Pigmora>& c) {
 // ---- Creation and first frame ---------------------------------------------------------
 
 void Pigmora::on_create() {
-    if (auto* loader = world().service<engine::AssetLoader>()) loader->release_unused();
+    // The canvas buffers are the largest thing the app holds: make room for them first. The
+    // menus' pictures are decoded again from their files when the menus are shown again.
+    if (auto* loader = world().service<engine::AssetLoader>()) {
+        loader->release_unused();
+        loader->drop_remade_data();
+    }
     useNewUI = false;
 
     paintCamera_ = world().find_first<engine::Camera>();
@@ -118,6 +123,9 @@ void Pigmora::on_create() {
     InitializeEverything();
     ReadCurrentCustomBrush();
     ChangeNailTexture();
+    // The outline and mask pictures now live on in the canvas buffers; their decoded copies
+    // would only double them.
+    if (auto* loader = world().service<engine::AssetLoader>()) loader->drop_remade_data();
 }
 
 void Pigmora::on_first_frame() {

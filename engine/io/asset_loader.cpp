@@ -95,6 +95,12 @@ std::shared_ptr<Asset> AssetLoader::load(std::string_view path, TypeId type) {
     return asset;
 }
 
+std::size_t AssetLoader::drop_remade_data() {
+    std::size_t freed = 0;
+    for (auto& [key, asset] : cache_) freed += asset->drop_remade_data();
+    return freed;
+}
+
 std::size_t AssetLoader::release_unused() {
     // Repeated until nothing changes: dropping a document can free the textures it held.
     std::size_t dropped = 0;

@@ -66,6 +66,10 @@ public:
 
     // Drops every cached asset that only the cache still holds; returns how many.
     std::size_t release_unused();
+    // Lets every cached asset free what it can make again from its file (Asset::drop_remade_data),
+    // e.g. on entering a screen, so the pictures of the screens left behind stop taking memory;
+    // those still shown are remade when next drawn. Returns the bytes freed.
+    std::size_t drop_remade_data();
     std::size_t cached_count() const { return cache_.size(); }
     bool is_cached(std::string_view path, TypeId type) const;
 

@@ -227,6 +227,33 @@ std::string_view png_error_name(PngError error) {
     return "?";
 }
 
+PngCheckResult check_png(std::span<const std::uint8_t> bytes, std::string_view name, const PngLimits& limits) {
+    PngCheckResult out;
+    auto fail = [&](PngError error, std::string reason) {
+        out.error = error;
+        out.reason = decode_failure(name, error, std::move(reason)).reason;
+        return out;
+    };
+    if (bytes.empty()) return fail(PngError::Empty, "empty file");
+    if (bytes.size() > limits.max_file_bytes)
+        return fail(PngError::FileTooLarge,
+                    log::concat("file too large (", bytes.size(), " bytes, limit ", limits.max_file_bytes, ")"));
+    if (bytes.size() < 8 + 8 + 13 || std::memcmp(bytes.data(), kSignature, sizeof kSignature) != 0)
+        return fail(PngError::NotPng, "not a PNG file (bad signature)");
+    if (std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) return fail(PngError::Corrupt, "corrupt: no IHDR chunk first");
+    // Refuse oversized pictures from the header alone, before anything is allocated.
+    const std::uint32_t w = read_be32(bytes.data() + 16), h = read_be32(bytes.data() + 20);
+    if (w == 0 || h == 0 || w > std::uint32_t(limits.max_width) || h > std::uint32_t(limits.max_height))
+        return fail(PngError::DimensionsTooLarge, log::concat("dimensions ", w, "x", h, " outside 1x1..",
+                                                              limits.max_width, "x", limits.max_height));
+    std::vector<ByteRange> idat;
+    if (ChunkScan scan = scan_chunks(bytes, limits, idat); scan.error != PngError::None)
+        return fail(scan.error, std::move(scan.reason));
+    out.width = static_cast<int>(w);
+    out.height = static_cast<int>(h);
+    return out;
+}
+
 PngReadResult decode_png(std::span<const std::uint8_t> bytes, std::string_view name, const PngLimits& limits) {
     if (bytes.empty()) return decode_failure(name, PngError::Empty, "empty file");
     if (bytes.size() > limits.max_file_bytes)
@@ -277,23 +304,32 @@ PngReadResult decode_png(std::span<const std::uint8_t> bytes, std::string_view n
     return result;
 }
 
-PngReadResult read_png(const std::filesystem::path& path, const PngLimits& limits) {
+namespace {
+PngFileBytes file_failure(std::string_view name, PngError error, std::string reason) {
+    PngFileBytes out;
+    out.error = error;
+    out.reason = decode_failure(name, error, std::move(reason)).reason;
+    return out;
+}
+}  // namespace
+
+PngFileBytes read_png_file(const std::filesystem::path& path, const PngLimits& limits) {
     const std::string name = path.string();
     // Non-blocking, so that a FIFO in the way is refused below instead of hanging the open.
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return decode_failure(name, PngError::CannotOpen, std::string("cannot open: ") + std::strerror(errno));
+    if (fd < 0) return file_failure(name, PngError::CannotOpen, std::string("cannot open: ") + std::strerror(errno));
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return decode_failure(name, PngError::CannotOpen, "cannot open: not a regular file");
+        return file_failure(name, PngError::CannotOpen, "cannot open: not a regular file");
     }
     if (st.st_size == 0) {
         ::close(fd);
-        return decode_failure(name, PngError::Empty, "empty file");
+        return file_failure(name, PngError::Empty, "empty file");
     }
     if (static_cast<std::uintmax_t>(st.st_size) > limits.max_file_bytes) {
         ::close(fd);
-        return decode_failure(name, PngError::FileTooLarge,
+        return file_failure(name, PngError::FileTooLarge,
                               log::concat("file too large (", st.st_size, " bytes, limit ", limits.max_file_bytes, ")"));
     }
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(st.st_size));
@@ -306,7 +342,20 @@ PngReadResult read_png(const std::filesystem::path& path, const PngLimits& limit
     }
     ::close(fd);
     bytes.resize(got);  // a file that shrank while being read decodes as truncated
-    return decode_png(bytes, name, limits);
+    PngFileBytes out;
+    out.bytes = std::move(bytes);
+    return out;
+}
+
+PngReadResult read_png(const std::filesystem::path& path, const PngLimits& limits) {
+    PngFileBytes file = read_png_file(path, limits);
+    if (!file) {
+        PngReadResult failed;
+        failed.error = file.error;
+        failed.reason = std::move(file.reason);
+        return failed;
+    }
+    return decode_png(file.bytes, path.string(), limits);
 }
 
 std::vector<std::uint8_t> encode_png(std::span<const std::uint8_t> rgba, int width, int height,

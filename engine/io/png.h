@@ -55,6 +55,30 @@ struct PngReadResult {
     explicit operator bool() const { return error == PngError::None; }
 };
 
+struct PngFileBytes {
+    std::vector<std::uint8_t> bytes;  // the file as stored; empty unless error == None
+    PngError error = PngError::None;
+    std::string reason;
+    explicit operator bool() const { return error == PngError::None; }
+};
+
+// Reads a PNG file's bytes without decoding them, with read_png's file checks and log line.
+PngFileBytes read_png_file(const std::filesystem::path& path, const PngLimits& limits = {});
+
+struct PngCheckResult {
+    int width = 0;
+    int height = 0;
+    PngError error = PngError::None;
+    std::string reason;
+    explicit operator bool() const { return error == PngError::None; }
+};
+
+// What can be known of PNG bytes without decoding them: the signature, the size from the
+// header within the limits, and every chunk whole with a good CRC. A file that passes can
+// still fail to decode (bad compressed data), but rarely. Logs like decode_png on failure.
+PngCheckResult check_png(std::span<const std::uint8_t> bytes, std::string_view name = "<memory>",
+                         const PngLimits& limits = {});
+
 // Reads and decodes a PNG file. On failure logs one warning "PNG: <path>: <reason>" and
 // returns an empty image with the error and its reason.
 PngReadResult read_png(const std::filesystem::path& path, const PngLimits& limits = {});

@@ -45,6 +45,35 @@ void Texture2D::apply() {
     pending_change_ = {};
 }
 
+std::vector<std::uint8_t>& Texture2D::texels() const {
+    if (decoded_.load(std::memory_order_acquire)) return texels_;
+    // Render threads may ask at once: one decodes, the others wait for it.
+    std::lock_guard lock(decode_mutex_);
+    if (!decoded_.load(std::memory_order_relaxed)) {
+        std::vector<std::uint8_t> made = decode_();
+        const std::size_t expected = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4;
+        if (made.size() == expected)
+            texels_ = std::move(made);
+        else
+            texels_.assign(expected, 0);
+        decoded_.store(true, std::memory_order_release);
+    }
+    return texels_;
+}
+
+std::size_t Texture2D::drop_remade_data() {
+    std::lock_guard lock(decode_mutex_);
+    if (!decode_ || !decoded_.load(std::memory_order_relaxed)) return 0;
+    // Texels written since the decode would be lost: such a texture is no longer the file's.
+    if (version_ > 1 || !pending_change_.empty()) return 0;
+    const std::size_t freed = texels_.capacity();
+    std::vector<std::uint8_t>().swap(texels_);
+    decoded_.store(false, std::memory_order_release);
+    return freed;
+}
+
+bool Texture2D::decoded() const { return decoded_.load(std::memory_order_acquire); }
+
 namespace {
 bool size_allowed(int width, int height) {
     if (width > 0 && height > 0 && width <= Texture2D::max_size && height <= Texture2D::max_size) return true;
@@ -72,20 +101,29 @@ AssetPtr<Texture2D> Texture2D::from_rgba(int width, int height, std::vector<std:
     return texture;
 }
 
+AssetPtr<Texture2D> Texture2D::deferred(int width, int height, std::function<std::vector<std::uint8_t>()> decode) {
+    if (!size_allowed(width, height)) return nullptr;
+    auto texture = AssetPtr<Texture2D>(new Texture2D(width, height, std::vector<std::uint8_t>{}));
+    texture->decode_ = std::move(decode);
+    texture->decoded_.store(!texture->decode_, std::memory_order_release);
+    texture->apply();
+    return texture;
+}
+
 AssetPtr<Texture2D> Texture2D::from_rgba(int width, int height, std::span<const std::uint8_t> rgba,
                                          TextureFormat format) {
     auto texture = create(width, height, format);
     if (!texture) return nullptr;
-    if (rgba.size() != texture->texels_.size()) {
+    if (rgba.size() != texture->texels().size()) {
         log::error("Texture2D: ", rgba.size(), " bytes given for a ", width, "x", height, " picture (",
-                   texture->texels_.size(), " expected)");
+                   texture->texels().size(), " expected)");
         return nullptr;
     }
     if (format == TextureFormat::RGBA32) {
-        std::memcpy(texture->texels_.data(), rgba.data(), rgba.size());
+        std::memcpy(texture->texels().data(), rgba.data(), rgba.size());
     } else {
         const std::uint8_t* s = rgba.data();
-        std::uint8_t* d = texture->texels_.data();
+        std::uint8_t* d = texture->texels().data();
         for (std::size_t i = 0; i < rgba.size(); i += 4) {
             d[i] = s[i + 3];
             d[i + 1] = s[i];
@@ -98,34 +136,35 @@ AssetPtr<Texture2D> Texture2D::from_rgba(int width, int height, std::span<const 
 }
 
 bool Texture2D::load_raw_texture_data(std::span<const std::uint8_t> bytes, AlphaChange alpha) {
-    if (bytes.size() != texels_.size()) {
+    if (bytes.size() != texels().size()) {
         log::error("Texture2D: raw data of ", bytes.size(), " bytes does not fit a ", width_, "x", height_, " ",
-                   format_name(format_), " texture (", texels_.size(), " bytes)");
+                   format_name(format_), " texture (", texels().size(), " bytes)");
         return false;
     }
-    if (!bytes.empty() && bytes.data() != texels_.data()) std::memcpy(texels_.data(), bytes.data(), bytes.size());
+    std::vector<std::uint8_t>& t = texels();
+    if (!bytes.empty() && bytes.data() != t.data()) std::memcpy(t.data(), bytes.data(), bytes.size());
     mark_changed(whole(), alpha);
     return true;
 }
 
 bool Texture2D::load_raw_texture_rect(std::span<const std::uint8_t> bytes, PixelRect rect, AlphaChange alpha) {
-    if (bytes.size() != texels_.size()) {
+    if (bytes.size() != texels().size()) {
         log::error("Texture2D: raw data of ", bytes.size(), " bytes does not fit a ", width_, "x", height_, " ",
-                   format_name(format_), " texture (", texels_.size(), " bytes)");
+                   format_name(format_), " texture (", texels().size(), " bytes)");
         return false;
     }
     rect = rect.intersected(whole());
     if (rect.empty()) return true;
-    if (bytes.data() != texels_.data()) {
+    if (bytes.data() != texels().data()) {
         const std::size_t offset = 4 * static_cast<std::size_t>(rect.x0);
         const std::size_t run = 4 * static_cast<std::size_t>(rect.width());
         if (rect.x0 == 0 && rect.x1 == width_) {  // whole rows are one block
             const std::size_t first = stride() * static_cast<std::size_t>(rect.y0);
-            std::memcpy(texels_.data() + first, bytes.data() + first, run * static_cast<std::size_t>(rect.height()));
+            std::memcpy(texels().data() + first, bytes.data() + first, run * static_cast<std::size_t>(rect.height()));
         } else {
             for (int y = rect.y0; y < rect.y1; ++y) {
                 const std::size_t at = stride() * static_cast<std::size_t>(y) + offset;
-                std::memcpy(texels_.data() + at, bytes.data() + at, run);
+                std::memcpy(texels().data() + at, bytes.data() + at, run);
             }
         }
     }
@@ -140,7 +179,7 @@ std::size_t Texture2D::texel_index(int x, int y) const {
 Color32 Texture2D::get_pixel32(int x, int y) const {
     x = wrap_index(x, width_, wrap_mode_);
     y = wrap_index(y, height_, wrap_mode_);
-    const std::uint8_t* t = texels_.data() + texel_index(x, y);
+    const std::uint8_t* t = texels().data() + texel_index(x, y);
     ChannelOffsets o = channel_offsets();
     return {t[o.r], t[o.g], t[o.b], t[o.a]};
 }
@@ -169,7 +208,7 @@ Color Texture2D::get_pixel_bilinear(float u, float v) const {
 
 void Texture2D::set_pixel32(int x, int y, Color32 c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    std::uint8_t* t = texels_.data() + texel_index(x, y);
+    std::uint8_t* t = texels().data() + texel_index(x, y);
     ChannelOffsets o = channel_offsets();
     t[o.r] = c.r;
     t[o.g] = c.g;
@@ -194,7 +233,7 @@ bool Texture2D::read_pixels(const FrameBuffer& frame, int x, int y, int w, int h
     ChannelOffsets o = channel_offsets();
     for (int row = 0; row < h; ++row) {
         const std::uint8_t* s = frame.row(y + row) + 4 * static_cast<std::size_t>(x);
-        std::uint8_t* d = texels_.data() + texel_index(dest_x, dest_y + row);
+        std::uint8_t* d = texels().data() + texel_index(dest_x, dest_y + row);
         if (format_ == TextureFormat::RGBA32) {
             std::memcpy(d, s, 4 * static_cast<std::size_t>(w));
             continue;
@@ -214,8 +253,9 @@ bool Texture2D::is_opaque() const {
     if (!opaque_known_) {
         int a = channel_offsets().a;
         opaque_ = true;
-        for (std::size_t i = static_cast<std::size_t>(a); i < texels_.size(); i += 4) {
-            if (texels_[i] != 255) {
+        const std::vector<std::uint8_t>& t = texels();
+        for (std::size_t i = static_cast<std::size_t>(a); i < t.size(); i += 4) {
+            if (t[i] != 255) {
                 opaque_ = false;
                 break;
             }

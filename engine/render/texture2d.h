@@ -8,7 +8,10 @@
 //   engine::Color c = tex->get_pixel(0, 0);                    // channels in 0..1
 
 #include <cstddef>
+#include <atomic>
 #include <cstdint>
+#include <functional>
+#include <mutex>
 #include <span>
 #include <vector>
 
@@ -44,6 +47,16 @@ public:
     // As from_rgba for an RGBA32 texture, taking the bytes over instead of copying them (a
     // decoded picture need not exist twice). Null, with an error logged, on a bad size.
     static AssetPtr<Texture2D> from_rgba(int width, int height, std::vector<std::uint8_t>&& rgba);
+    // An RGBA32 texture whose texels `decode` makes when they are first read or written, from
+    // any thread: a picture in a closed pop-up or a hidden panel then costs no memory until it
+    // is shown. `decode` returns width * height * 4 bytes; anything else (a picture that fails
+    // late) leaves the texels transparent, which the decoder is expected to have logged.
+    static AssetPtr<Texture2D> deferred(int width, int height, std::function<std::vector<std::uint8_t>()> decode);
+    // False while a deferred texture's texels are still to be made.
+    bool decoded() const;
+    // A deferred texture frees its texels, to be decoded again when next used; others keep
+    // theirs. Nothing may be reading the texture meanwhile.
+    std::size_t drop_remade_data() override;
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -57,7 +70,7 @@ public:
     void set_wrap_mode(WrapMode mode) { wrap_mode_ = mode; }
 
     // The texel bytes in the texture's own layout, bottom row first.
-    std::span<const std::uint8_t> raw_data() const { return texels_; }
+    std::span<const std::uint8_t> raw_data() const { return texels(); }
 
     // Replaces every texel with bytes given in the texture's own layout (see TextureFormat),
     // bottom row first. Returns false and changes nothing, with an error logged, unless
@@ -115,6 +128,8 @@ private:
     Texture2D(int width, int height, TextureFormat format);
     Texture2D(int width, int height, std::vector<std::uint8_t>&& rgba);
     std::size_t texel_index(int x, int y) const;
+    // The texels, made first for a deferred texture.
+    std::vector<std::uint8_t>& texels() const;
     // Texels in rect were written; alpha says whether an opaque texture can have stopped
     // being opaque.
     void mark_changed(PixelRect rect, AlphaChange alpha = AlphaChange::may_lower);
@@ -125,7 +140,10 @@ private:
     TextureFormat format_ = TextureFormat::RGBA32;
     FilterMode filter_mode_ = FilterMode::Bilinear;
     WrapMode wrap_mode_ = WrapMode::Repeat;
-    std::vector<std::uint8_t> texels_;
+    mutable std::vector<std::uint8_t> texels_;  // made by decode_ on first use when deferred
+    std::function<std::vector<std::uint8_t>()> decode_;
+    mutable std::mutex decode_mutex_;
+    mutable std::atomic<bool> decoded_{true};
     std::uint64_t version_ = 0;
     PixelRect pending_change_;  // written since the last apply
     PixelRect applied_change_;

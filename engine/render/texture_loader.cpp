@@ -24,9 +24,27 @@ AssetPtr<Texture2D> texture_from_image(Image image) {
 
 void register_texture_loader(AssetLoader& loader) {
     loader.register_loader<Texture2D>("png", [](const std::filesystem::path& file, std::string_view) -> std::shared_ptr<Asset> {
-        PngReadResult png = read_png(file);
+        // Checked now, decoded when first drawn and read from the file again then: most
+        // pictures of a scene sit in panels and pop-ups that are closed, and a decoded picture
+        // takes 10 to 30 times its file's size.
+        PngFileBytes png = read_png_file(file);
         if (!png) return nullptr;
-        return texture_from_image(std::move(png.image));
+        const PngCheckResult check = check_png(png.bytes, file.string());
+        if (!check) return nullptr;
+        const int width = check.width, height = check.height;
+        auto texture = Texture2D::deferred(width, height, [file, width, height] {
+            PngReadResult decoded = read_png(file);
+            if (decoded && (decoded.image.width != width || decoded.image.height != height)) {
+                log::error("Texture2D: ", file.string(), " is now ", decoded.image.width, "x", decoded.image.height,
+                           " but was ", width, "x", height, " when loaded; it shows transparent");
+                return std::vector<std::uint8_t>{};
+            }
+            return std::move(decoded.image.rgba);
+        });
+        if (!texture) return nullptr;
+        texture->set_filter_mode(FilterMode::Bilinear);
+        texture->set_wrap_mode(WrapMode::Clamp);
+        return texture;
     });
 }
 

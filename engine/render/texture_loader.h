@@ -15,8 +15,9 @@ struct Image;
 // image.
 AssetPtr<Texture2D> texture_from_image(Image image);  // takes the bytes over
 
-// PNG files load as texture_from_image of their picture. A file that does not decode loads
-// nothing (the PNG reader logs why).
+// PNG files load as textures like texture_from_image of their picture, decoded when first
+// read (Texture2D::deferred). A file that fails the PNG checks loads nothing (the PNG reader
+// logs why); one whose compressed data fails later shows transparent, logged the same way.
 void register_texture_loader(AssetLoader& loader);
 
 }  // namespace engine

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/backend/headless/recording_audio_device.h"
-#include "engine/backend/sdl/mixer_audio_device.h"
+#include "engine/backend/sdl/opening_audio_device.h"
 #include "engine/core/log.h"
 #include "engine/input/key_code.h"
 
@@ -33,11 +33,22 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const SdlBackendOptions& options)
     // must reach the app as a key instead of closing it.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+#ifndef __ANDROID__
+    // The engine draws every frame itself; the window only shows it, at its own size. SDL's
+    // software renderer does that through the window surface (X11 shared memory) with no GL
+    // context, whose creation (a driver load, and without a GPU llvmpipe's threads) took
+    // most of the start. SDL_RENDER_DRIVER in the environment still picks another.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         log::error("SDL: cannot start video (", SDL_GetError(), ")");
         return nullptr;
     }
     std::unique_ptr<SdlBackend> b(new SdlBackend());
+    // The sound device opens on its own thread meanwhile: the window and the first frame do
+    // not wait for it.
+    b->audio_ = std::make_unique<OpeningAudioDevice>();
     const FrameSize size = options.size.width > 0 && options.size.height > 0 ? options.size : FrameSize{1280, 800};
     b->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   size.width, size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
@@ -57,18 +68,13 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const SdlBackendOptions& options)
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(b->renderer_, &info);
     b->accelerated_ = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
-    b->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    // The software renderer says vsync when asked but cannot wait for it: pace it as without.
+    b->vsync_ = b->accelerated_ && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     if (options.frames_per_second > 0.0) b->min_frame_seconds_ = 1.0 / options.frames_per_second;
     log::info("SDL: window ", size.width, "x", size.height, ", renderer ", info.name,
               b->accelerated_ ? " (accelerated)" : " (software)", b->vsync_ ? ", vsync" : "");
     b->update_size();
 
-    std::string why;
-    b->audio_ = MixerAudioDevice::open(&why);
-    if (!b->audio_) {
-        log::warning("AUDIO: sound is off: ", why, "; sounds are recorded, not played");
-        b->audio_ = std::make_unique<RecordingAudioDevice>();
-    }
     return b;
 }
 

@@ -2,6 +2,7 @@
 // real time without a sound card; where no device opens at all the tests are skipped.
 
 #include "engine/backend/sdl/mixer_audio_device.h"
+#include "engine/backend/sdl/opening_audio_device.h"
 
 #include <gtest/gtest.h>
 
@@ -89,6 +90,42 @@ TEST_F(Mixer, ReleasedClipsAreFreedAndAStaleVoiceNeverControlsANewOne) {
     device->set_gain(old_voice, 0.0f);
     EXPECT_TRUE(device->is_playing(v));
     EXPECT_EQ(device->play(nullptr, false, 1.0f), AudioDevice::no_voice);
+}
+
+// The device opens on a helper thread while the first frames are made: what was asked for
+// meanwhile is not lost. Music started before the device opened plays on it afterwards, a
+// voice stopped meanwhile does not, and the ids stay the same across the hand-over.
+TEST(OpeningAudio, VoicesStartedBeforeTheDeviceOpensPlayOnIt) {
+    log::Capture quiet;
+    OpeningAudioDevice device;
+    auto music = wav_clip(0.05);
+    auto tap = wav_clip(0.05);
+    device.prepare(music);
+    device.set_master_volume(0.5f);
+    const AudioDevice::Voice m = device.play(music, true, 0.8f);
+    const AudioDevice::Voice t = device.play(tap, true, 1.0f);
+    ASSERT_NE(m, AudioDevice::no_voice);
+    ASSERT_NE(t, AudioDevice::no_voice);
+    device.stop(t);
+    device.wait_until_settled();
+    EXPECT_TRUE(device.settled());
+    EXPECT_FLOAT_EQ(device.master_volume(), 0.5f);
+    EXPECT_TRUE(device.is_playing(m));  // on the mixer now, or on the recorder without a device
+    EXPECT_FALSE(device.is_playing(t));
+    const AudioDevice::Voice later = device.play(tap, false, 1.0f);
+    EXPECT_NE(later, m);
+    EXPECT_TRUE(device.is_playing(later));
+    device.stop(m);
+    EXPECT_FALSE(device.is_playing(m));
+}
+
+// Made and dropped at once, as a run of one frame does: the helper is waited for, not cut off.
+TEST(OpeningAudio, DroppedWhileStillOpening) {
+    log::Capture quiet;
+    for (int i = 0; i < 3; ++i) {
+        OpeningAudioDevice device;
+        device.play(wav_clip(0.05), true, 1.0f);
+    }
 }
 
 // Looking for a device through ALSA on a machine without a sound card: ALSA's own complaints

@@ -155,6 +155,39 @@ TEST(Texture2D, OpacityFollowsEveryKindOfChange) {
     EXPECT_GT(tex->version(), before);
 }
 
+TEST(Texture2D, DeferredTexelsAreMadeOnFirstUseAndAgainAfterADrop) {
+    int decodes = 0;
+    auto tex = Texture2D::deferred(2, 1, [&decodes] {
+        ++decodes;
+        return std::vector<std::uint8_t>{1, 2, 3, 255, 4, 5, 6, 255};
+    });
+    ASSERT_NE(tex, nullptr);
+    EXPECT_EQ(tex->width(), 2);
+    EXPECT_FALSE(tex->decoded());
+    EXPECT_EQ(decodes, 0);
+    EXPECT_EQ(tex->get_pixel32(1, 0), (Color32{4, 5, 6, 255}));
+    EXPECT_TRUE(tex->is_opaque());
+    EXPECT_EQ(tex->drop_remade_data(), 8u);
+    EXPECT_FALSE(tex->decoded());
+    EXPECT_EQ(tex->raw_data()[0], 1);
+    EXPECT_EQ(decodes, 2);
+
+    // Once written, the texels are no longer the file's: they stay.
+    tex->set_pixel32(0, 0, Color32{9, 9, 9, 9});
+    tex->apply();
+    EXPECT_EQ(tex->drop_remade_data(), 0u);
+    EXPECT_EQ(tex->get_pixel32(0, 0), (Color32{9, 9, 9, 9}));
+    EXPECT_EQ(Texture2D::create(1, 1)->drop_remade_data(), 0u);
+}
+
+TEST(Texture2D, DeferredTexelsOfTheWrongSizeShowTransparent) {
+    auto tex = Texture2D::deferred(2, 2, [] { return std::vector<std::uint8_t>{255, 255}; });
+    ASSERT_NE(tex, nullptr);
+    EXPECT_EQ(tex->raw_data().size(), 16u);
+    EXPECT_EQ(tex->get_pixel32(1, 1), (Color32{0, 0, 0, 0}));
+    EXPECT_FALSE(tex->is_opaque());
+}
+
 TEST(Texture2D, FromRgbaChecksTheByteCount) {
     std::vector<std::uint8_t> rgba = {1, 2, 3, 4, 5, 6, 7, 8};
     auto argb = Texture2D::from_rgba(2, 1, rgba, TextureFormat::ARGB32);
