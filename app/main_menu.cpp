@@ -4,7 +4,6 @@
 #include "app/game_navigation_controller.h"
 #include "audio/sound_manager.h"
 #include "engine/audio/audio.h"
-#include "engine/core/class_info.h"
 #include "engine/core/world.h"
 #include "engine/io/application.h"
 #include "engine/render/camera.h"
@@ -61,10 +60,7 @@ void MainMenu::RateUsBtnClicked() {
 
 void MainMenu::MorefunBtnClicked() {
     PlayClick();
-    // Has no further effect; reached by name, as the app state's brush and link operations
-    // come with the workspace.
-    if (GameManager* gm = GameManager::Instance())
-        if (gm->class_info().method("ShowMoreApps")) gm->call("ShowMoreApps");
+    if (GameManager* gm = GameManager::Instance()) gm->ShowMoreApps();
 }
 
 void MainMenu::PrivacyBtnClicked() {

@@ -1,7 +1,11 @@
 // chromble-bench: runs every benchmark, measures the memory of a painting run of the app, and
 // prints one table of medians and ratios.
 //
-//   chromble-bench [--no-memory] [Google Benchmark flags, e.g. --benchmark_repetitions=15]
+//   chromble-bench [--no-memory] [--no-app-runs] [Google Benchmark flags, e.g. --benchmark_repetitions=15]
+//
+// --no-app-runs leaves out the figures taken from runs of the app in child processes (whole
+// frames, the window under Xvfb). The bench also runs itself as a small helper in those
+// children (--measure-child, --frame-probe).
 //
 // Runs of one benchmark are collected per repetition and their median is taken here, so the
 // table needs no aggregate output from the library.
@@ -11,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -20,6 +25,7 @@
 
 #include "bench/bench_pictures.h"
 #include "bench/child_run.h"
+#include "bench/frame_loops.h"
 #include "bench/results_table.h"
 #include "bench/undo_bench.h"
 
@@ -94,7 +100,8 @@ void measure_memory(RunFacts& facts) {
     const std::string log = data + "/app.log";
     std::vector<long> peaks;
     for (int i = 0; i < 3; ++i) {
-        const ChildRun run = run_child({app_path(), "--headless", "--script", script, "--data-dir", data}, log);
+        const ChildRun run =
+            run_child_measured({app_path(), "--headless", "--script", script, "--data-dir", data}, log);
         if (!run.error.empty()) {
             facts.memory_note = "not measured: the app run failed (" + run.error + "); log kept in " + log;
             return;
@@ -103,7 +110,9 @@ void measure_memory(RunFacts& facts) {
     }
     std::sort(peaks.begin(), peaks.end());
     facts.memory_kb = peaks[1];
-    facts.memory_note = "median of 3 runs of `chromble --headless --script bench/paint-run.txt` (getrusage of the child)";
+    facts.memory_note =
+        "median of 3 runs of `chromble --headless --script bench/paint-run.txt` (the child's own peak, from a "
+        "helper that forks it)";
     if (!std::filesystem::exists(std::filesystem::path(asset_root()) / "Drawings" / "1" / "1.png")) {
         facts.memory_note += "; the outline pictures are not built (scripts/content), so its canvas had no outline";
     }
@@ -120,11 +129,24 @@ int main(int argc, char** argv) {
     // libmypaint parallelises tile work with OpenMP; the peer runs single-threaded like ours.
     omp_set_num_threads(1);
 
+    // The helper roles this program plays in its own child processes.
+    if (argc >= 4 && std::strcmp(argv[1], "--measure-child") == 0 && std::strcmp(argv[3], "--") == 0 && argc > 4)
+        return measured_child_main(argv[2], argv + 4);
+#ifdef CHROMBLE_BENCH_HAVE_PIGMORA
+    if (argc == 7 && std::strcmp(argv[1], "--frame-probe") == 0)
+        return frame_probe_main(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]));
+#endif
+
     bool memory = true;
+    bool app_runs = true;
     std::vector<char*> args;
     for (int i = 0; i < argc; ++i) {
         if (std::strcmp(argv[i], "--no-memory") == 0) {
             memory = false;
+            continue;
+        }
+        if (std::strcmp(argv[i], "--no-app-runs") == 0) {
+            app_runs = false;
             continue;
         }
         args.push_back(argv[i]);
@@ -149,11 +171,21 @@ int main(int argc, char** argv) {
     }
     facts.undo_bytes = static_cast<long>(thirty_undo_steps_bytes());
     if (memory) measure_memory(facts);
+    std::map<std::string, Sample> samples = collector.samples();
+#ifdef CHROMBLE_BENCH_HAVE_PIGMORA
+    if (app_runs) {
+        measure_frame_loops(samples);
+        measure_window(samples);
+        std::fputc('\n', stderr);
+    }
+#else
+    (void)app_runs;
+#endif
 #ifndef CHROMBLE_BENCH_HAVE_PIGMORA
     facts.canvas_setup_note = "not measured: this tree has no canvas component yet";
 #endif
 
-    print_table(collector.samples(), facts);
+    print_table(samples, facts);
     benchmark::Shutdown();
     return 0;
 }

@@ -15,6 +15,8 @@ inline std::string fill_name(std::string_view operation, std::string_view scene,
 inline std::string circle_name(int radius, bool additive) {
     return "circle/r" + std::to_string(radius) + (additive ? "/additive" : "/overwrite");
 }
+// The same stamp with its centre moving along a stroke, a stamp every radius / 2 + 1 pixels.
+inline std::string circle_stroke_name(int radius) { return "circle/r" + std::to_string(radius) + "/additive/stroke"; }
 inline std::string mypaint_name(int radius) { return "mypaint/dab/r" + std::to_string(radius); }
 
 inline constexpr const char* kMemsetName = "floor/memset";
@@ -26,6 +28,15 @@ inline constexpr const char* kUploadName = "frame/upload";
 inline constexpr const char* kLaunchName = "setup/app_first_frame";
 inline constexpr const char* kCanvasSetupName = "setup/canvas_first_frame";
 inline constexpr const char* kSteadyFrameName = "setup/canvas_steady_frame";
+inline constexpr const char* kFullRedrawName = "setup/canvas_full_redraw";
+
+// "loop/paint/<w>x<h>/<all|two>": a painting frame of the app end to end, per frame.
+inline std::string loop_paint_name(int width, int height, bool two_cores) {
+    return "loop/paint/" + std::to_string(width) + "x" + std::to_string(height) + (two_cores ? "/two" : "/all");
+}
+inline constexpr const char* kWindowStartName = "window/first_frame";
+inline constexpr const char* kIdleWindowName = "window/idle_cpu_per_second";
+
 inline constexpr const char* kGridOpenName = "app/tap_category_to_picture_grid";
 inline constexpr const char* kPanelOpenName = "app/tap_play_to_mode_choice";
 

@@ -81,6 +81,24 @@ CanvasApp& canvas_app() {
     return app;
 }
 
+// A frame of the open canvas scene after World::mark_changed(): everything is drawn again (what
+// a camera change, a resize or a scene load costs on top of their own work).
+void canvas_full_redraw(benchmark::State& state) {
+    engine::log::Capture quiet;
+    CanvasApp& app = canvas_app();
+    if (!app.runner) {
+        state.SkipWithError(app.why.c_str());
+        return;
+    }
+    engine::Runner& runner = *app.runner;
+    for (auto _ : state) {
+        runner.world().mark_changed();
+        runner.step();
+        quiet.clear();
+    }
+    if (runner.scene_renderer().redrawn().empty()) state.SkipWithError("the frame drew nothing");
+}
+
 void canvas_first_frame(benchmark::State& state, bool reload) {
     engine::log::Capture quiet;  // the app's log lines would drown the progress output
     CanvasApp& app = canvas_app();
@@ -108,6 +126,7 @@ const bool registered = [] {
     benchmark::RegisterBenchmark(kCanvasSetupName, canvas_first_frame, true)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(kFullRedrawName, canvas_full_redraw)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(kSteadyFrameName, canvas_first_frame, false)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -16,28 +17,11 @@ extern char** environ;
 
 namespace chromble::bench {
 
-ChildRun run_child(const std::vector<std::string>& argv, const std::string& log_path) {
+namespace {
+
+ChildRun wait_for(int pid, std::chrono::steady_clock::time_point start) {
     ChildRun out;
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, log_path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) {
-        out.error = std::string("cannot start ") + argv[0] + ": " + std::strerror(rc);
-        return out;
-    }
     out.started = true;
-
     int status = 0;
     rusage usage{};
     pid_t waited = 0;
@@ -57,6 +41,91 @@ ChildRun run_child(const std::vector<std::string>& argv, const std::string& log_
         out.error = "killed by signal " + std::to_string(WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     }
     return out;
+}
+
+}  // namespace
+
+int start_child(const std::vector<std::string>& argv, const std::string& log_path, const std::vector<std::string>& env,
+                std::string& error) {
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    std::vector<std::string> env_strings;
+    for (char** e = environ; *e != nullptr; ++e) env_strings.emplace_back(*e);
+    for (const std::string& e : env) env_strings.push_back(e);
+    std::vector<char*> envp;
+    for (std::string& e : env_strings) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, log_path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = 0;
+    const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) {
+        error = std::string("cannot start ") + argv[0] + ": " + std::strerror(rc);
+        return 0;
+    }
+    return pid;
+}
+
+ChildRun run_child(const std::vector<std::string>& argv, const std::string& log_path,
+                   const std::vector<std::string>& env) {
+    const auto start = std::chrono::steady_clock::now();
+    std::string error;
+    const int pid = start_child(argv, log_path, env, error);
+    if (pid == 0) {
+        ChildRun out;
+        out.error = error;
+        return out;
+    }
+    return wait_for(pid, start);
+}
+
+ChildRun run_child_measured(const std::vector<std::string>& argv, const std::string& log_path) {
+    const std::string result = log_path + ".peak";
+    std::remove(result.c_str());
+    std::vector<std::string> helper{bench_path(), "--measure-child", result, "--"};
+    helper.insert(helper.end(), argv.begin(), argv.end());
+    ChildRun run = run_child(helper, log_path);
+    run.max_rss_kb = 0;
+    if (std::FILE* f = std::fopen(result.c_str(), "r")) {
+        if (std::fscanf(f, "%ld", &run.max_rss_kb) != 1) run.max_rss_kb = 0;
+        std::fclose(f);
+    }
+    std::remove(result.c_str());
+    if (run.error.empty() && run.max_rss_kb <= 0) run.error = "the helper reported no peak";
+    return run;
+}
+
+int measured_child_main(const std::string& result_path, char** argv) {
+    const pid_t pid = fork();
+    if (pid < 0) return 127;
+    if (pid == 0) {
+        execv(argv[0], argv);
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    pid_t waited = 0;
+    do {
+        waited = wait4(pid, &status, 0, &usage);
+    } while (waited < 0 && errno == EINTR);
+    if (waited < 0) return 127;
+    if (std::FILE* f = std::fopen(result_path.c_str(), "w")) {
+        std::fprintf(f, "%ld\n", usage.ru_maxrss);
+        std::fclose(f);
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+}
+
+std::string bench_path() {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string("chromble-bench") : self.string();
 }
 
 std::string app_path() {

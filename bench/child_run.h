@@ -16,8 +16,26 @@ struct ChildRun {
 };
 
 // Starts `argv` (argv[0] a path), standard input from /dev/null and both outputs into
-// `log_path`, and waits for it.
-ChildRun run_child(const std::vector<std::string>& argv, const std::string& log_path);
+// `log_path`, with `env` ("NAME=value") added to the environment, and waits for it.
+ChildRun run_child(const std::vector<std::string>& argv, const std::string& log_path,
+                   const std::vector<std::string>& env = {});
+
+// The same without waiting: the child's pid (0 when it could not start; error says why).
+int start_child(const std::vector<std::string>& argv, const std::string& log_path,
+                const std::vector<std::string>& env, std::string& error);
+
+// Runs `argv` through this bench acting as a small helper that forks and executes it, and
+// reports the child's own peak resident memory in max_rss_kb. A child started straight from
+// the bench would inherit the bench's high-water mark (it survives the exec); a process forked
+// by a small helper starts its count afresh.
+ChildRun run_child_measured(const std::vector<std::string>& argv, const std::string& log_path);
+
+// The helper's side (bench_main dispatches to it): forks, executes argv, waits, writes the
+// child's peak in kB to result_path and returns the child's exit code.
+int measured_child_main(const std::string& result_path, char** argv);
+
+// This bench's own executable.
+std::string bench_path();
 
 // The app executable: $CHROMBLE_APP, else the one built beside the bench.
 std::string app_path();

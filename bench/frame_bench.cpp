@@ -1,6 +1,7 @@
 // A frame of fast painting: the pointer's stamp, a 2000-pixel stroke joined by the line walker
 // at brush size 32 (a stamp every 17 pixels, additive, the canvas defaults), and the frame's one
-// upload of the whole buffer into the canvas texture.
+// upload of what the stamps touched (their bounding rectangle) into the canvas texture, as the
+// canvas uploads it.
 
 #include <benchmark/benchmark.h>
 
@@ -20,6 +21,8 @@ constexpr int kBrushSize = 32;
 
 // A square zig-zag of four 500-pixel strokes: 2000 pixels walked, clear of the edges.
 constexpr engine::Vec2 kPath[] = {{40, 140}, {540, 140}, {540, 640}, {40, 640}, {40, 140}};
+// What the stamps along it can touch.
+constexpr engine::PixelRect kStrokeRect{40 - kBrushSize, 140 - kBrushSize, 540 + kBrushSize + 1, 640 + kBrushSize + 1};
 
 void frame(benchmark::State& state, bool paint) {
     std::vector<std::uint8_t> pixels(kCanvasBytes, 255);
@@ -39,8 +42,8 @@ void frame(benchmark::State& state, bool paint) {
                 canvas::walk_line(kPath[i], kPath[i + 1], kBrushSize, stamp);
             }
         }
-        if (!texture->load_raw_texture_data(pixels)) {
-            state.SkipWithError("load_raw_texture_data refused the buffer");
+        if (!texture->load_raw_texture_rect(pixels, kStrokeRect, engine::AlphaChange::kept)) {
+            state.SkipWithError("load_raw_texture_rect refused the buffer");
             break;
         }
         texture->apply();

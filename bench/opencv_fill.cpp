@@ -68,6 +68,14 @@ struct OpenCvFill::State {
     cv::Scalar three_paint;
     cv::Mat fill_mask;                 // (w + 2) x (h + 2) 8-bit mask
     cv::Mat fill_mask_inner;           // its canvas-sized middle
+    cv::Rect marked;                   // the canvas rectangle the last fill marked in fill_mask
+
+    // Zeroes what the last fill marked: floodFill reports the rectangle it touched, so a
+    // small area costs a small clear, as our lock mask's marked rows do.
+    void clear_marks() {
+        if (marked.area() > 0) fill_mask_inner(marked).setTo(0);
+        marked = {};
+    }
 };
 
 OpenCvFill::OpenCvFill(RegionOperation operation, const FillScene& scene, const canvas::FillSettings& settings)
@@ -121,23 +129,26 @@ std::size_t OpenCvFill::run() {
         case RegionOperation::FloodFill:
             return static_cast<std::size_t>(cv::floodFill(s.pixels32, seed, cv::Scalar(packed(s.settings.paintColor)),
                                                           nullptr, cv::Scalar(0), cv::Scalar(0), kConnect));
-        case RegionOperation::FloodFillWithTreshold:
+        case RegionOperation::FloodFillWithTreshold: {
             // Paints and records the area, as ours paints and marks it.
-            s.fill_mask.setTo(0);
-            return static_cast<std::size_t>(cv::floodFill(s.three, s.fill_mask, seed, s.three_paint, nullptr, near,
-                                                          near, kConnect | kMarkOne | cv::FLOODFILL_FIXED_RANGE));
+            s.clear_marks();
+            const int area = cv::floodFill(s.three, s.fill_mask, seed, s.three_paint, &s.marked, near, near,
+                                           kConnect | kMarkOne | cv::FLOODFILL_FIXED_RANGE);
+            return static_cast<std::size_t>(area);
+        }
         case RegionOperation::FloodFillMaskOnly: {
-            s.fill_mask.setTo(0);
-            const int area = cv::floodFill(s.mask32, s.fill_mask, seed, cv::Scalar(), nullptr, cv::Scalar(0),
+            s.clear_marks();
+            const int area = cv::floodFill(s.mask32, s.fill_mask, seed, cv::Scalar(), &s.marked, cv::Scalar(0),
                                            cv::Scalar(0), kConnect | kMarkOne | cv::FLOODFILL_MASK_ONLY);
-            s.pixels32.setTo(cv::Scalar(packed(s.settings.paintColor)), s.fill_mask_inner);
+            // Only the found area's rectangle is painted through the marks.
+            s.pixels32(s.marked).setTo(cv::Scalar(packed(s.settings.paintColor)), s.fill_mask_inner(s.marked));
             return static_cast<std::size_t>(area);
         }
         case RegionOperation::FloodFillMaskOnlyWithThreshold: {
-            s.fill_mask.setTo(0);
-            const int area = cv::floodFill(s.three, s.fill_mask, seed, cv::Scalar(), nullptr, near, near,
+            s.clear_marks();
+            const int area = cv::floodFill(s.three, s.fill_mask, seed, cv::Scalar(), &s.marked, near, near,
                                            kConnect | kMarkOne | cv::FLOODFILL_FIXED_RANGE | cv::FLOODFILL_MASK_ONLY);
-            s.pixels32.setTo(cv::Scalar(packed(s.settings.paintColor)), s.fill_mask_inner);
+            s.pixels32(s.marked).setTo(cv::Scalar(packed(s.settings.paintColor)), s.fill_mask_inner(s.marked));
             return static_cast<std::size_t>(area);
         }
         case RegionOperation::FloodFillMaskAndPixels: {
@@ -154,8 +165,8 @@ std::size_t OpenCvFill::run() {
         case RegionOperation::LockAreaFill:
             // OpenCV has no "seed or paint colour" test; on these pictures, where no pixel has
             // the paint colour yet, the exact area is the same set.
-            s.fill_mask.setTo(0);
-            return static_cast<std::size_t>(cv::floodFill(s.pixels32, s.fill_mask, seed, cv::Scalar(), nullptr,
+            s.clear_marks();
+            return static_cast<std::size_t>(cv::floodFill(s.pixels32, s.fill_mask, seed, cv::Scalar(), &s.marked,
                                                           cv::Scalar(0), cv::Scalar(0),
                                                           kConnect | kMarkOne | cv::FLOODFILL_MASK_ONLY));
         default:

@@ -9,8 +9,10 @@
 //                   threshold as both diffs. The copy drops a channel that is the same over
 //                   the whole picture (alpha of the canvas, red of a black-on-transparent
 //                   outline), so it decides exactly what the four channels would.
-//   mask searches   FLOODFILL_MASK_ONLY into a zeroed 8-bit mask (zeroing timed, as our lock
-//                   mask is), then the found area is painted into the canvas with setTo.
+//   mask searches   FLOODFILL_MASK_ONLY into an 8-bit mask whose last marks are zeroed first
+//                   (timed, as our lock mask's marked rows are), then the found area is
+//                   painted into the canvas with setTo; both only over the rectangle
+//                   floodFill reports, so small areas cost what small areas should.
 
 #include <cstddef>
 #include <cstdint>

@@ -94,7 +94,8 @@ std::vector<Row> rows() {
             if (whole) {
                 double memset_target = 0.0;
                 if (op == RegionOperation::FloodFill) memset_target = 3.0;
-                else if (fill) memset_target = 5.0;
+                else if (op == RegionOperation::FloodFillWithTreshold) memset_target = 3.2;
+                else if (fill) memset_target = 4.0;  // the fills that search the mask layer
                 ours.ratios.push_back({kMemsetName, "memset", memset_target});
                 if (memset_target > 0) targets.push_back("≤ " + significant(memset_target) + "× memset");
             }
@@ -128,12 +129,26 @@ std::vector<Row> rows() {
         out.push_back({"    libmypaint dab r=" + std::to_string(r) + " (hardness 1, opacity 0.5)", mypaint_name(r),
                        {}, 0, ""});
     }
+    out.push_back({"circle brush r=32 additive along a stroke (moving centre)",
+                   circle_stroke_name(32),
+                   {{mypaint_name(32), "libmypaint", 1.0 / 30.0}},
+                   800.0,
+                   "≤ 0.8 µs, ≥ 30× faster than libmypaint"});
     out.push_back({"shape brush 64 px (additive)", kShapeName, {{mypaint_name(32), "libmypaint r=32"}}, 0, ""});
-    out.push_back({"pattern disc r=32 (additive)", kPatternName, {{mypaint_name(32), "libmypaint r=32"}}, 0, ""});
-    out.push_back({"frame: 2000-px stroke r=32 (line walker) + upload", kFrameName, {{kMemsetName, "memset"}},
-                   500000.0, "≤ 0.5 ms"});
-    out.push_back({"    the upload alone (load_raw_texture_data + apply)", kUploadName, {{kMemsetName, "memset"}}, 0,
+    out.push_back({"pattern disc r=32 (additive)", kPatternName, {{mypaint_name(32), "libmypaint r=32"}}, 2000.0,
+                   "≤ 2 µs"});
+    out.push_back({"frame: 2000-px stroke r=32 (line walker) + upload of its rectangle", kFrameName,
+                   {{kMemsetName, "memset"}}, 200000.0, "≤ 0.2 ms"});
+    out.push_back({"    the upload alone (load_raw_texture_rect + apply)", kUploadName, {{kMemsetName, "memset"}}, 0,
                    ""});
+    for (const auto& [w, h] : {std::pair{1280, 800}, std::pair{2560, 1600}}) {
+        for (bool two : {true, false}) {
+            const bool target = w == 1280 && two;
+            out.push_back({"painting frame end to end " + std::to_string(w) + " × " + std::to_string(h) +
+                               (two ? ", two cores" : ", all cores") + " (input, paint, upload, render, present)",
+                           loop_paint_name(w, h, two), {}, target ? 1.5e6 : 0.0, target ? "≤ 1.5 ms" : ""});
+        }
+    }
     out.push_back({"undo on the canvas: the newest step (a fill), with copy and upload", kUndoNewestName,
                    {{kMemcpyName, "memcpy"}}, 5e6, "≤ 5 ms"});
     out.push_back({"undo on the canvas: the step that changed the most", kUndoLargestName, {{kMemcpyName, "memcpy"}},
@@ -141,8 +156,13 @@ std::vector<Row> rows() {
     out.push_back({"    recording a stroke's step (r=12, 700 px)", kUndoRecordName, {{kMemcpyName, "memcpy"}}, 0, ""});
     out.push_back({"canvas set-up: scene 2 (canvas over the outline) loaded + first frame", kCanvasSetupName, {}, 0,
                    ""});
-    out.push_back({"    a steady frame of that scene, no input", kSteadyFrameName, {}, 0, ""});
+    out.push_back({"idle frame of that scene, headless (nothing touched)", kSteadyFrameName, {}, 50000.0,
+                   "≤ 0.05 ms"});
+    out.push_back({"    a frame of it that redraws everything (World::mark_changed)", kFullRedrawName, {}, 0, ""});
+    out.push_back({"idle window under Xvfb: CPU time per second (1% of a core = 10 ms)", kIdleWindowName, {}, 1e7,
+                   "≤ 1% of a core"});
     out.push_back({"app: start headless to its first drawn frame", kLaunchName, {}, 0, ""});
+    out.push_back({"app: start in a window (Xvfb) to its first drawn frame", kWindowStartName, {}, 1e8, "≤ 0.1 s"});
     out.push_back({"ui: a 1280x800 frame of 100 widgets + 3 labels, laid out again and drawn",
                    "ui/frame/100_widgets_3_labels", {{kMemsetName, "memset"}}, 0, ""});
     out.push_back({"ui: one label's text changed and set again", "ui/label_change", {}, 0, ""});
@@ -215,10 +235,12 @@ void print_table(const std::map<std::string, Sample>& samples, const RunFacts& f
     }
     if (facts.memory_kb >= 0) {
         char mb[32];
-        std::snprintf(mb, sizeof mb, "%.1f MiB", static_cast<double>(facts.memory_kb) / 1024.0);
-        table.push_back({"memory: peak RSS of a headless run that paints", mb, "", "", ""});
+        const double megabytes = static_cast<double>(facts.memory_kb) * 1024.0 / 1e6;
+        std::snprintf(mb, sizeof mb, "%.1f MB", megabytes);
+        const double target = 40.0;
+        table.push_back({"memory: peak RSS of a headless run that paints", mb, "", "≤ 40 MB",
+                         megabytes <= target ? "yes" : "NO (" + significant(megabytes / target) + "× the target)"});
     }
-
     std::vector<std::size_t> widths(5, 0);
     for (const auto& line : table) {
         for (std::size_t c = 0; c < line.size(); ++c) widths[c] = std::max(widths[c], width(line[c]));

@@ -37,6 +37,28 @@ void circle(benchmark::State& state, int radius, bool additive) {
     }
 }
 
+// Stamps as a stroke lays them: the centre moves on by the line walker's step each time, back
+// and forth over rows clear of the edges, so each stamp meets pixels of its own.
+void circle_stroke(benchmark::State& state, int radius) {
+    std::vector<std::uint8_t> pixels(kCanvasBytes, 255);
+    canvas::CircleBrush brush;
+    const canvas::CirclePaint paint{.radius = radius, .color = kPaint, .additive = true, .strength = 0.5f};
+    const int step = radius / 2 + 1;
+    const int x0 = radius + 2, x1 = kCanvasWidth - radius - 2;
+    int x = x0, y = radius + 2, dx = step;
+    for (auto _ : state) {
+        brush.stamp(view(pixels), x, y, paint);
+        x += dx;
+        if (x > x1 || x < x0) {  // next row of the zig-zag
+            dx = -dx;
+            x += dx;
+            y += step;
+            if (y > kCanvasHeight - radius - 2) y = radius + 2;
+        }
+        benchmark::ClobberMemory();
+    }
+}
+
 // A 64 x 64 picture from the asset tree, or a soft disc when it is missing.
 engine::Image picture_64(const char* folder) {
     const std::filesystem::path path = std::filesystem::path(asset_root()) / folder / "01.png";
@@ -125,6 +147,7 @@ const bool registered = [] {
         }
         benchmark::RegisterBenchmark(mypaint_name(r).c_str(), mypaint_dab, r)->Unit(benchmark::kMicrosecond);
     }
+    benchmark::RegisterBenchmark(circle_stroke_name(32).c_str(), circle_stroke, 32)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(kShapeName, shape)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(kPatternName, pattern)->Unit(benchmark::kMicrosecond);
     return true;

@@ -2,10 +2,107 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
+
+#if !defined(CHROMBLE_BLEND_PORTABLE) && defined(__SSE2__)
+#include <immintrin.h>
+#define CHROMBLE_BLEND_SSE2 1
+#endif
 
 #include "canvas/blend.h"
 
 namespace chromble::canvas {
+
+namespace {
+
+#if CHROMBLE_BLEND_SSE2
+// (v * scale + offset) >> 8 per channel in 16-bit lanes; prepare() checked it against the
+// table for every value, and that nothing overflows.
+__m128i blend_four(__m128i v, __m128i scale, __m128i offset) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i low = _mm_unpacklo_epi8(v, zero);
+    __m128i high = _mm_unpackhi_epi8(v, zero);
+    low = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(low, scale), offset), 8);
+    high = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(high, scale), offset), 8);
+    return _mm_packus_epi16(low, high);
+}
+
+// Returns the pixels left over (fewer than four).
+std::size_t run_sse2(std::uint8_t* pixels, std::size_t count, const std::uint16_t* scale_lanes,
+                     const std::uint16_t* offset_lanes) {
+    const __m128i scale = _mm_loadu_si128(reinterpret_cast<const __m128i*>(scale_lanes));
+    const __m128i offset = _mm_loadu_si128(reinterpret_cast<const __m128i*>(offset_lanes));
+    for (; count >= 4; count -= 4, pixels += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels), blend_four(v, scale, offset));
+    }
+    return count;
+}
+
+[[gnu::target("avx2")]] inline __m256i blend_eight(__m256i v, __m256i scale, __m256i offset) {
+    const __m256i zero = _mm256_setzero_si256();
+    __m256i low = _mm256_unpacklo_epi8(v, zero);
+    __m256i high = _mm256_unpackhi_epi8(v, zero);
+    low = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(low, scale), offset), 8);
+    high = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(high, scale), offset), 8);
+    return _mm256_packus_epi16(low, high);
+}
+
+// The same eight pixels a time: a stamp's rows are short, so halving the instructions per
+// pixel is what takes an r=32 stamp under a microsecond (bench: circle/r32/additive/stroke).
+// The 128-bit halves work alike, so the per-channel lanes repeat in both.
+[[gnu::target("avx2")]] std::size_t run_avx2(std::uint8_t* pixels, std::size_t count,
+                                             const std::uint16_t* scale_lanes, const std::uint16_t* offset_lanes) {
+    const __m256i scale =
+        _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(scale_lanes)));
+    const __m256i offset =
+        _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(offset_lanes)));
+    for (; count >= 8; count -= 8, pixels += 32) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels), blend_eight(v, scale, offset));
+    }
+    return run_sse2(pixels, count, scale_lanes, offset_lanes);
+}
+#endif
+
+}  // namespace
+
+BlendTable::Path BlendTable::best_path() {
+    static const Path best = can_run(Path::avx2) ? Path::avx2 : can_run(Path::sse2) ? Path::sse2 : Path::table;
+    return best;
+}
+
+bool BlendTable::can_run(Path path) {
+#if CHROMBLE_BLEND_SSE2
+    if (path == Path::avx2) return __builtin_cpu_supports("avx2");
+    return true;
+#else
+    return path == Path::table;
+#endif
+}
+
+void BlendTable::apply_run(std::uint8_t* pixels, std::size_t count, Path path) const {
+#if CHROMBLE_BLEND_SSE2
+    if (linear_ && path != Path::table) {
+        const std::size_t done = count - (path == Path::avx2 ? run_avx2(pixels, count, scale_.data(), offset_.data())
+                                                             : run_sse2(pixels, count, scale_.data(), offset_.data()));
+        pixels += 4 * done;
+        count -= done;
+    }
+#else
+    (void)path;
+#endif
+    const std::uint8_t* r = values_[0].data();
+    const std::uint8_t* g = values_[1].data();
+    const std::uint8_t* b = values_[2].data();
+    const std::uint8_t* a = values_[3].data();
+    for (std::size_t i = 0; i < count; ++i, pixels += 4) {
+        pixels[0] = r[pixels[0]];
+        pixels[1] = g[pixels[1]];
+        pixels[2] = b[pixels[2]];
+        pixels[3] = a[pixels[3]];
+    }
+}
 
 void BlendTable::prepare(engine::Color32 color, float strength) {
     const auto bits = std::bit_cast<std::uint32_t>(strength);

@@ -6,13 +6,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/math/color.h"
 
-#if !defined(CHROMBLE_BLEND_PORTABLE) && defined(__SSE2__)
-#include <emmintrin.h>
-#define CHROMBLE_BLEND_SSE2 1
-#endif
 
 namespace chromble::canvas {
 
@@ -37,35 +34,15 @@ public:
     }
 
     // Blends `count` consecutive pixels starting at `pixels`.
-    void apply_run(std::uint8_t* pixels, std::size_t count) const {
-#if CHROMBLE_BLEND_SSE2
-        // Four pixels at a time as (v * scale + offset) >> 8 in 16-bit lanes, where prepare()
-        // found such a form that gives exactly the table's byte for every value.
-        if (linear_) {
-            const __m128i zero = _mm_setzero_si128();
-            const __m128i scale = _mm_loadu_si128(reinterpret_cast<const __m128i*>(scale_.data()));
-            const __m128i offset = _mm_loadu_si128(reinterpret_cast<const __m128i*>(offset_.data()));
-            for (; count >= 4; count -= 4, pixels += 16) {
-                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
-                __m128i low = _mm_unpacklo_epi8(v, zero);
-                __m128i high = _mm_unpackhi_epi8(v, zero);
-                low = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(low, scale), offset), 8);
-                high = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(high, scale), offset), 8);
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels), _mm_packus_epi16(low, high));
-            }
-        }
-#endif
-        const std::uint8_t* r = values_[0].data();
-        const std::uint8_t* g = values_[1].data();
-        const std::uint8_t* b = values_[2].data();
-        const std::uint8_t* a = values_[3].data();
-        for (std::size_t i = 0; i < count; ++i, pixels += 4) {
-            pixels[0] = r[pixels[0]];
-            pixels[1] = g[pixels[1]];
-            pixels[2] = b[pixels[2]];
-            pixels[3] = a[pixels[3]];
-        }
-    }
+    void apply_run(std::uint8_t* pixels, std::size_t count) const { apply_run(pixels, count, best_path()); }
+
+    // How apply_run blends: the 16-bit form eight pixels at a time (AVX2, where the processor
+    // has it), four at a time (SSE2), or the table alone. Every path gives the table's bytes;
+    // tests run each one the processor can.
+    enum class Path { avx2, sse2, table };
+    static Path best_path();
+    static bool can_run(Path path);
+    void apply_run(std::uint8_t* pixels, std::size_t count, Path path) const;
 
     // True when apply_run may use the 16-bit form (see prepare()).
     bool linear() const { return linear_; }

@@ -1,6 +1,12 @@
 #include "canvas/pattern_stamp.h"
 
+#include <algorithm>
 #include <cstring>
+
+#if !defined(CHROMBLE_BLEND_PORTABLE) && defined(__SSE2__)
+#include <emmintrin.h>
+#define CHROMBLE_PATTERN_SSE2 1
+#endif
 
 #include "canvas/blend.h"
 #include "canvas/lock_filter.h"
@@ -27,7 +33,158 @@ bool PatternStamp::read(ConstPixelView picture) {
             }
         }
     }
+    const std::size_t row_texels = static_cast<std::size_t>(width_) + kRowPad;
+    rows_.assign(width_ > 0 ? row_texels * static_cast<std::size_t>(height_) * 4 : 0, 0);
+    for (int y = 0; y < height_ && width_ > 0; ++y)
+        for (std::size_t j = 0; j < row_texels; ++j) {
+            const std::size_t tx = j % static_cast<std::size_t>(width_);
+            std::memcpy(&rows_[4 * (static_cast<std::size_t>(y) * row_texels + j)],
+                        &bytes_[4 * (tx * static_cast<std::size_t>(height_) + static_cast<std::size_t>(y))], 4);
+        }
+    linear_.built = false;
     return true;
+}
+
+namespace {
+
+// The float rule of an additive stamp for one pixel (see stamp()).
+void blend_texel(std::uint8_t* d, const std::uint8_t* texel, float t_rgb, float t_alpha) {
+    if (texel[3] == 0) return;  // both factors are 0: the pixel stays
+    if (t_rgb >= 1.0f && t_alpha >= 1.0f) {
+        std::memcpy(d, texel, 4);
+        return;
+    }
+    d[0] = mix_unit(d[0], texel[0], t_rgb);
+    d[1] = mix_unit(d[1], texel[1], t_rgb);
+    d[2] = mix_unit(d[2], texel[2], t_rgb);
+    d[3] = mix_unit(d[3], texel[3], t_alpha);
+}
+
+// Scale and offset with (d * scale + offset) >> 8 == mix_unit(d, b, t) for every byte d and no
+// 16-bit overflow, packed as scale << 16 | offset; -1 when there is none. The blend is close to
+// d * (1 - t) + b * t, so only scales near 256 * (1 - t) can work; each is checked against all
+// 256 values, so a form found is exact.
+std::int32_t linear_form(std::uint8_t b, float t) {
+    int table[256];
+    for (int d = 0; d < 256; ++d) table[d] = mix_unit(static_cast<std::uint8_t>(d), b, t);
+    const int guess = (table[255] - table[0]) * 256 / 255;
+    for (int scale = std::max(guess - 2, 0); scale <= std::min(guess + 2, 256); ++scale) {
+        int low = 0, high = 65535;
+        for (int d = 0; d < 256 && low <= high; ++d) {
+            const int base = 256 * table[d] - d * scale;
+            low = std::max(low, base);
+            high = std::min(high, base + 255);
+        }
+        if (low <= high && 255 * scale + low <= 65535) return scale << 16 | low;
+    }
+    return -1;
+}
+
+#if CHROMBLE_PATTERN_SSE2
+// Four pixels by their texels' forms: (pixel * scale + offset) >> 8 in 16-bit lanes, which
+// prepare_linear() made sure neither overflow nor differ from the float blend.
+inline __m128i blend_four(__m128i v, const std::uint16_t* scale, const std::uint16_t* offset) {
+    const __m128i zero = _mm_setzero_si128();
+    const auto* s = reinterpret_cast<const __m128i*>(scale);
+    const auto* o = reinterpret_cast<const __m128i*>(offset);
+    __m128i low = _mm_unpacklo_epi8(v, zero);
+    __m128i high = _mm_unpackhi_epi8(v, zero);
+    low = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(low, _mm_loadu_si128(s)), _mm_loadu_si128(o)), 8);
+    high = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(high, _mm_loadu_si128(s + 1)), _mm_loadu_si128(o + 1)), 8);
+    return _mm_packus_epi16(low, high);
+}
+#endif
+
+}  // namespace
+
+void PatternStamp::prepare_linear(float strength) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &strength, sizeof bits);
+    if (linear_.built && bits == linear_.strength_bits) return;
+    factors_.prepare(strength);
+    // Forms by (factor, texel byte): colour channels by the texel's alpha, the alpha channel
+    // by whether the texel is opaque.
+    std::vector<std::int32_t> memo(258 * 256, -2);
+    auto form = [&](int factor_key, float t, std::uint8_t b) {
+        std::int32_t& m = memo[static_cast<std::size_t>(factor_key) * 256 + b];
+        if (m == -2) m = linear_form(b, t);
+        return m;
+    };
+    const std::size_t texels = rows_.size() / 4;
+    linear_.scale.assign(rows_.size(), 0);
+    linear_.offset.assign(rows_.size(), 0);
+    linear_.irregular.assign(texels, 0);
+    for (std::size_t i = 0; i < texels; ++i) {
+        const std::uint8_t* texel = &rows_[4 * i];
+        const std::uint8_t a = texel[3];
+        for (int k = 0; k < 4; ++k) {
+            const std::int32_t f = k < 3 ? form(a, factors_.rgb[a], texel[k])
+                                         : form(a == 255 ? 256 : 257, factors_.alpha[a], texel[k]);
+            if (f < 0) {
+                linear_.irregular[i] = 1;
+                continue;
+            }
+            linear_.scale[4 * i + static_cast<std::size_t>(k)] = static_cast<std::uint16_t>(f >> 16);
+            linear_.offset[4 * i + static_cast<std::size_t>(k)] = static_cast<std::uint16_t>(f & 0xFFFF);
+        }
+    }
+    linear_.strength_bits = bits;
+    linear_.built = true;
+}
+
+void PatternStamp::stamp_additive(PixelView pixels, int x, int y) {
+    const std::size_t row_texels = static_cast<std::size_t>(width_) + kRowPad;
+    const std::uint16_t* scale = linear_.scale.data();
+    const std::uint16_t* offset = linear_.offset.data();
+    const std::uint8_t* irregular = linear_.irregular.data();
+    disc_.for_each_run(x, y, pixels.width, pixels.height, [&](int py, int x_begin, int x_end) {
+        const std::size_t row = static_cast<std::size_t>(py % height_) * row_texels;
+        int tx = x_begin % width_;
+        std::uint8_t* p = pixels.data + pixels.index(x_begin, py);
+        int count = x_end - x_begin;
+        while (count > 0) {
+            const std::size_t texel = row + static_cast<std::size_t>(tx);
+#if CHROMBLE_PATTERN_SSE2
+            // Four pixels at a time when all four texels have their 16-bit forms; the padded
+            // rows let the four texels cross the pattern's right edge.
+            std::uint32_t odd;
+            if (count >= 4 && (std::memcpy(&odd, irregular + texel, 4), odd == 0)) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(p), blend_four(v, scale + 4 * texel, offset + 4 * texel));
+                p += 16;
+                count -= 4;
+                tx += 4;
+                while (tx >= width_) tx -= width_;
+                continue;
+            }
+#endif
+            if (irregular[texel]) {
+                const std::uint8_t a = rows_[4 * texel + 3];
+                blend_texel(p, &rows_[4 * texel], factors_.rgb[a], factors_.alpha[a]);
+            } else {
+                for (std::size_t k = 0; k < 4; ++k)
+                    p[k] = static_cast<std::uint8_t>((p[k] * scale[4 * texel + k] + offset[4 * texel + k]) >> 8);
+            }
+            p += 4;
+            --count;
+            if (++tx == width_) tx = 0;
+        }
+    });
+}
+
+void PatternStamp::stamp_copy(PixelView pixels, int x, int y) {
+    const std::size_t row_texels = static_cast<std::size_t>(width_) + kRowPad;
+    disc_.for_each_run(x, y, pixels.width, pixels.height, [&](int py, int x_begin, int x_end) {
+        const std::uint8_t* row = rows_.data() + 4 * static_cast<std::size_t>(py % height_) * row_texels;
+        int tx = x_begin % width_;
+        std::uint8_t* p = pixels.data + pixels.index(x_begin, py);
+        for (int count = x_end - x_begin; count > 0; tx = 0) {
+            const int n = std::min(count, width_ - tx);
+            std::memcpy(p, row + 4 * static_cast<std::size_t>(tx), 4 * static_cast<std::size_t>(n));
+            p += 4 * static_cast<std::size_t>(n);
+            count -= n;
+        }
+    });
 }
 
 void PatternStamp::BlendFactors::prepare(float strength) {
@@ -48,6 +205,17 @@ void PatternStamp::stamp(PixelView pixels, int x, int y, const PatternPaint& pai
     if (!lock_fits(lock, pixels, "pattern stamp")) return;
     disc_.set_radius(paint.radius);
 
+    // Without a lock, whole runs: copies of texel runs, or the blend in integers.
+    if (lock.data == nullptr) {
+        if (!paint.additive) {
+            stamp_copy(pixels, x, y);
+            return;
+        }
+        prepare_linear(paint.strength);
+        stamp_additive(pixels, x, y);
+        return;
+    }
+
     if (paint.additive) factors_.prepare(paint.strength);
 
     const std::size_t column_stride = 4 * static_cast<std::size_t>(height_);
@@ -64,17 +232,7 @@ void PatternStamp::stamp(PixelView pixels, int x, int y, const PatternPaint& pai
                 std::memcpy(d, texel, 4);
                 continue;
             }
-            if (texel[3] == 0) continue;  // both factors are 0: the pixel stays
-            const float t_rgb = factors_.rgb[texel[3]];
-            const float t_alpha = factors_.alpha[texel[3]];
-            if (t_rgb >= 1.0f && t_alpha >= 1.0f) {
-                std::memcpy(d, texel, 4);
-                continue;
-            }
-            d[0] = mix_unit(d[0], texel[0], t_rgb);
-            d[1] = mix_unit(d[1], texel[1], t_rgb);
-            d[2] = mix_unit(d[2], texel[2], t_rgb);
-            d[3] = mix_unit(d[3], texel[3], t_alpha);
+            blend_texel(d, texel, factors_.rgb[texel[3]], factors_.alpha[texel[3]]);
         }
     });
 }

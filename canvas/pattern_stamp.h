@@ -61,11 +61,31 @@ private:
         void prepare(float strength);
     };
 
+    // An additive stamp without a lock, in integers: for each texel channel, scale and offset
+    // with (pixel * scale + offset) >> 8 equal to the float blend for all 256 pixel values
+    // (checked for every value when built), four channels of a texel side by side, rows in
+    // `rows_` order. Texels where some channel has no such form are marked irregular and
+    // blended by the float rule. Built once per pattern and strength.
+    struct LinearForms {
+        std::vector<std::uint16_t> scale, offset;
+        std::vector<std::uint8_t> irregular;
+        std::uint32_t strength_bits = 0;
+        bool built = false;
+    };
+    void prepare_linear(float strength);
+    void stamp_additive(PixelView pixels, int x, int y);
+    void stamp_copy(PixelView pixels, int x, int y);
+
     std::vector<std::uint8_t> bytes_;
+    // The texels row by row, each row followed by its first texels again (kRowPad of them,
+    // wrapping), so that a run of four texels can be read from any column.
+    static constexpr int kRowPad = 3;
+    std::vector<std::uint8_t> rows_;
     int width_ = 0;
     int height_ = 0;
     DiscSpans disc_;
     BlendFactors factors_;
+    LinearForms linear_;
 };
 
 }  // namespace chromble::canvas

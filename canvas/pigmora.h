@@ -294,7 +294,26 @@ private:
     std::optional<canvas::ConstPixelView> StampLock() const;
 
     canvas::PixelView View() { return {pixels_.data(), texWidth_, texHeight_}; }
+    // Uploads all of bytes (the whole picture changed); the texture then matches pixels.
     void Upload(const std::vector<std::uint8_t>& bytes);
+
+    // What the next UpdateTexture must carry: the stamps' rectangles, or all of the picture,
+    // and whether any of it can have lowered alpha (so the renderer need not rescan it).
+    // Nothing noted while textureNeedsUpdate is set means: anything may have changed.
+    struct PendingUpload {
+        engine::PixelRect rect;
+        bool whole = false;
+        bool known = false;
+        bool alpha_may_drop = false;
+        void add(engine::PixelRect r, bool lowers_alpha) {
+            rect = rect.united(r);
+            known = true;
+            alpha_may_drop = alpha_may_drop || lowers_alpha;
+        }
+        void add_whole(bool lowers_alpha) { add({}, lowers_alpha), whole = true; }
+    };
+    // The pixels a round stamp of brushSize at (x, y) can touch.
+    engine::PixelRect StampRect(std::int32_t x, std::int32_t y) const;
 
     engine::Ref<engine::Camera> paintCamera_;
     engine::Ref<engine::Camera> cam_;
@@ -324,6 +343,7 @@ private:
     canvas::PatternStamp patternStamp_;
     canvas::RegionFill regionFill_;
     canvas::UndoHistory history_;
+    PendingUpload pendingUpload_;
 };
 
 }  // namespace chromble

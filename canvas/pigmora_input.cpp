@@ -1,6 +1,7 @@
 // Pigmora's per-frame step: the mouse and the touches become paint operations by draw mode,
 // successive positions are joined into lines, and the buffer is uploaded once at the end.
 
+#include <algorithm>
 #include <cmath>
 
 #include "canvas/draw_point.h"
@@ -70,8 +71,12 @@ void Pigmora::PaintAt(Vec2 position, bool fill) {
         case DrawMode::Default: DrawCircle(x, y); break;
         case DrawMode::CustomBrush: DrawCustomBrush(x, y); break;
         case DrawMode::FloodFill:
-            if (fill && OnCanvas(x, y))
+            if (fill && OnCanvas(x, y)) {
                 RunRegion(canvas::ChooseFill(useThreshold, useMaskLayerOnly, useMaskLayerAndPixels), x, y);
+                pendingUpload_.add_whole(paintColor.a != 255);
+            } else {
+                pendingUpload_.add({}, false);  // a held press that fills nothing uploads nothing
+            }
             break;
         case DrawMode::Pattern: DrawPatternCircle(x, y); break;
     }
@@ -203,6 +208,16 @@ void Pigmora::DrawCircle(std::int32_t x, std::int32_t y) {
     std::optional<canvas::ConstPixelView> lock = StampLock();
     if (!lock) return;  // lock area on, but none computed yet: nothing is inside
     circleBrush_.stamp(View(), x, y, {brushSize, paintColor, useAdditiveColors, brushAlphaStrength}, *lock);
+    // Blending moves alpha toward an opaque colour or leaves it; only overwriting with a
+    // translucent colour lowers it.
+    pendingUpload_.add(StampRect(x, y), !useAdditiveColors && paintColor.a != 255);
+}
+
+engine::PixelRect Pigmora::StampRect(std::int32_t x, std::int32_t y) const {
+    const std::int64_t r = std::max<std::int64_t>(brushSize, 0);
+    auto clamp = [](std::int64_t v, std::int64_t hi) { return static_cast<int>(std::clamp<std::int64_t>(v, 0, hi)); };
+    return {clamp(x - r, texWidth_), clamp(y - r, texHeight_), clamp(std::int64_t{x} + r + 1, texWidth_),
+            clamp(std::int64_t{y} + r + 1, texHeight_)};
 }
 
 void Pigmora::DrawLine(Vec2 start, Vec2 end) {
@@ -218,10 +233,22 @@ void Pigmora::DrawPoint(std::int32_t pixel) {
 void Pigmora::UpdateTexture() {
     if (!textureNeedsUpdate) return;
     textureNeedsUpdate = false;
-    Upload(pixels_);
+    const PendingUpload pending = pendingUpload_;
+    pendingUpload_ = {};
+    if (!pending.known || pending.whole) {
+        if (!tex_) return;
+        const auto alpha = pending.known && !pending.alpha_may_drop ? engine::AlphaChange::kept : engine::AlphaChange::may_lower;
+        if (tex_->load_raw_texture_data(pixels_, alpha)) tex_->apply();
+        return;
+    }
+    if (pending.rect.empty() || !tex_) return;
+    // Only the stamped rows and columns go up, so the renderer redraws only them as well.
+    const auto alpha = pending.alpha_may_drop ? engine::AlphaChange::may_lower : engine::AlphaChange::kept;
+    if (tex_->load_raw_texture_rect(pixels_, pending.rect, alpha)) tex_->apply();
 }
 
 void Pigmora::Upload(const std::vector<std::uint8_t>& bytes) {
+    pendingUpload_ = {};  // the whole picture goes up: nothing is left pending
     if (!tex_) return;
     if (tex_->load_raw_texture_data(bytes)) tex_->apply();
 }

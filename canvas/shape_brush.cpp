@@ -41,13 +41,9 @@ bool ShapeBrush::read(ConstPixelView picture, engine::Color tint, int canvas_wid
     return true;
 }
 
-void ShapeBrush::stamp(PixelView pixels, int px, int py, const ShapeBlend& blend) const {
-    if (height_ < 1 || width_ < 1 || pixels.data == nullptr) return;
-    const std::int64_t W = pixels.width;
-    const std::int64_t H = pixels.height;
-
-    std::int64_t sx = std::int64_t{px} - width_half_;
-    std::int64_t sy = std::int64_t{py} - width_half_;
+void ShapeBrush::place(int px, int py, std::int64_t W, std::int64_t H, std::int64_t& sx, std::int64_t& sy) const {
+    sx = std::int64_t{px} - width_half_;
+    sy = std::int64_t{py} - width_half_;
     if (sx < 0) {
         sx = 0;
     } else if (width_ + sx >= W) {
@@ -58,6 +54,23 @@ void ShapeBrush::stamp(PixelView pixels, int px, int py, const ShapeBlend& blend
     } else if (height_ + sy >= H) {
         sy = height_bound_;
     }
+}
+
+engine::PixelRect ShapeBrush::footprint(int px, int py, int width, int height) const {
+    if (height_ < 1 || width_ < 1) return {};
+    std::int64_t sx = 0, sy = 0;
+    place(px, py, width, height, sx, sy);
+    auto clamp = [](std::int64_t v, int hi) { return static_cast<int>(std::clamp<std::int64_t>(v, 0, hi)); };
+    return {clamp(sx, width), clamp(sy, height), clamp(sx + width_, width), clamp(sy + height_, height)};
+}
+
+void ShapeBrush::stamp(PixelView pixels, int px, int py, const ShapeBlend& blend) const {
+    if (height_ < 1 || width_ < 1 || pixels.data == nullptr) return;
+    const std::int64_t W = pixels.width;
+    const std::int64_t H = pixels.height;
+
+    std::int64_t sx = 0, sy = 0;
+    place(px, py, W, H, sx, sy);
 
     // Only brushes that do not fit the canvas (or a canvas other than the one read for) get
     // cut here; row 0 stays out of reach as it does for every stamp.

@@ -14,6 +14,7 @@
 
 #include "canvas/pixel_view.h"
 #include "engine/math/color.h"
+#include "engine/math/rect.h"
 
 namespace chromble::canvas {
 
@@ -52,6 +53,8 @@ public:
     //   additive, use_brush_alpha:    mix(pixel, texel, strength * alphaByte) (raw 0..255 byte);
     //   additive, not use_brush_alpha: mix(pixel, texel, strength * paint_alpha / 255).
     void stamp(PixelView pixels, int px, int py, const ShapeBlend& blend) const;
+    // The canvas pixels stamp() at (px, py) can write on a width x height canvas.
+    engine::PixelRect footprint(int px, int py, int width, int height) const;
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -64,6 +67,10 @@ public:
     const std::vector<std::uint8_t>& bytes() const { return bytes_; }
 
 private:
+    // The stamp's corner by the placement rules above.
+    void place(int px, int py, std::int64_t canvas_width, std::int64_t canvas_height, std::int64_t& sx,
+               std::int64_t& sy) const;
+
     std::vector<std::uint8_t> bytes_;
     int width_ = 0;
     int height_ = 0;

@@ -131,6 +131,9 @@ Runner::~Runner() {
 
 bool Runner::step() {
     if (stop_ != Stop::Running) return false;
+    // A still screen waits for the next event or timer instead of running empty frames; the
+    // time slept still reaches the clocks. A script drives frames by their count, so never.
+    if (world_->frame_was_still() && !script_) world_->pass_idle_time(backend_->wait_for_event(world_->seconds_until_due()));
     frame_dt_ = backend_->next_frame();
     world_->step(frame_dt_);
     backend_->audio_device().advance(frame_dt_);
@@ -167,21 +170,37 @@ void Runner::begin_frame(World& world) {
             script_failed_ = true;
         }
     }
+    // Input that arrives, or a button or finger held down, keeps frames coming.
+    const bool input_came = input_.pending_count() > 0;
     input_.start_frame();
-    for (HostMessage& m : host_.take_messages()) world.send_message(m.object_name, m.method, m.value);
+    if (input_came || input_.mouse_button(0) || input_.touch_count() > 0) world.request_frame();
+    for (HostMessage& m : host_.take_messages()) {
+        world.request_frame();
+        world.send_message(m.object_name, m.method, m.value);
+    }
 }
 
 void Runner::render(World& world) {
     const FrameSize size = backend_->frame_size();
     if (frame_.width() != size.width || frame_.height() != size.height) frame_.resize(size.width, size.height);
-    if (draw_scene_) draw_scene_(world, frame_);
-    else scene_renderer_.draw(world, frame_);
+    if (draw_scene_) {
+        draw_scene_(world, frame_);
+        drew_ = true;
+        whole_drawn_ = true;
+    } else {
+        drew_ = scene_renderer_.draw(world, frame_);
+        whole_drawn_ = false;
+    }
+    // Something moved on screen: the next frame may move it on (tweens, animations).
+    if (drew_) world.request_frame();
 }
 
 void Runner::end_frame(World&) {
     if (capture_.has_requests()) capture_.write_pending({frame_.data(), frame_.byte_size()}, frame_.width(), frame_.height());
     write_shots();
-    backend_->present(frame_);
+    if (!drew_) return;  // the window still shows this very frame
+    if (whole_drawn_) backend_->present(frame_);
+    else backend_->present_changed(frame_, scene_renderer_.redrawn());
 }
 
 void Runner::write_shots() {

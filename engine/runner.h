@@ -8,7 +8,9 @@
 //            frame (destruction, scene load)
 //   render   every camera draws into the frame
 //   capture  pending screen captures and the script's shots are written from the drawn frame
-//   present  the backend shows the frame; the audio device's clock moves on
+//   present  the backend shows the frame (its changed parts); the audio device's clock moves on
+// A frame in which nothing changed draws and presents nothing, and a window then sleeps until
+// the next event or due timer (World::frame_was_still); a scripted run never sleeps.
 // The run ends after the frame in which the window was closed, the app asked to quit, the
 // script ended, quit or failed (a press that found no object to tap), or --frames frames
 // have run.
@@ -125,6 +127,8 @@ private:
     bool script_quit_ = false;
     bool script_failed_ = false;
     double frame_dt_ = 0.0;
+    bool drew_ = false;         // this frame drew something
+    bool whole_drawn_ = false;  // ... all of the frame, by the scene drawer
     std::int64_t frames_run_ = 0;
     int failed_shots_ = 0;
     Stop stop_ = Stop::Running;

@@ -3,9 +3,10 @@
 // first and the last tenth of the run (heap_watch.h: what fails it). Crashes and sanitizer reports end the process itself
 // (scripts/soak runs it under the sanitizer build and reads its output).
 //
-// Usage: chromble-soak [EVENTS] [--seed N] [--size WxH] [--shots DIR]
-// --shots writes the frame at every tenth of the run to DIR/soak-<n>.png, to see where the
-// monkey was.
+// Usage: chromble-soak [EVENTS] [--seed N] [--size WxH] [--draw-every N] [--shots DIR]
+// --draw-every N draws only every Nth frame (the short soak of the test suite: drawing is
+// most of a sanitizer build's frame). --shots writes the frame at every tenth of the run to
+// DIR/soak-<n>.png, to see where the monkey was.
 #include <unistd.h>
 
 #include <chrono>
@@ -39,6 +40,7 @@ struct Options {
     long events = 100000;
     std::uint64_t seed = 1;
     engine::FrameSize size{480, 300};
+    int draw_every = 1;
     fs::path shots;
 };
 
@@ -52,6 +54,9 @@ bool parse(int argc, char** argv, Options& o) {
             if (std::sscanf(argv[++i], "%dx%d", &o.size.width, &o.size.height) != 2 || o.size.width < 16 ||
                 o.size.height < 16)
                 return false;
+        } else if (a == "--draw-every" && i + 1 < argc) {
+            o.draw_every = std::atoi(argv[++i]);
+            if (o.draw_every < 1) return false;
         } else if (a == "--shots" && i + 1 < argc) {
             o.shots = argv[++i];
         } else if (!a.empty() && a[0] != '-') {
@@ -106,6 +111,11 @@ std::unique_ptr<engine::Runner> start_app(const Options& o, const Scratch& scrat
     chromble::DesktopHost::Install(runner->host_bridge(), &runner->application(),
                                    chromble::ReadDesktopHostConfig(runner->application().data_folder()));
     runner->screen_capture().writer().set_folder(scratch_pictures);
+    if (o.draw_every > 1)
+        runner->set_scene_drawer([app = runner.get(), every = o.draw_every, frame = 0](engine::World& world,
+                                                                                   engine::FrameBuffer& f) mutable {
+            if (frame++ % every == 0) app->scene_renderer().draw(world, f);
+        });
     return runner;
 }
 
@@ -116,7 +126,7 @@ double mib(double bytes) { return bytes / (1024.0 * 1024.0); }
 int main(int argc, char** argv) {
     Options o;
     if (!parse(argc, argv, o)) {
-        std::fprintf(stderr, "usage: chromble-soak [EVENTS] [--seed N] [--size WxH] [--shots DIR]\n");
+        std::fprintf(stderr, "usage: chromble-soak [EVENTS] [--seed N] [--size WxH] [--draw-every N] [--shots DIR]\n");
         return 2;
     }
     chromble::register_all_components(engine::component_registry());

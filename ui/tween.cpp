@@ -50,6 +50,7 @@ void Tween::on_enable() {
 
 void Tween::on_frame() {
     if (!playing_) return;
+    world().request_frame();  // a delay counts time with nothing moving: keep the frames coming
     float dt = static_cast<float>(world().time().unscaled_delta_time());
     if (wait_ > 0.0f) {
         // The part of the frame after the delay ran out already moves.

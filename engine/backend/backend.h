@@ -15,13 +15,18 @@
 //                  backend's life.
 //   5. Clock       next_frame(): wait as the backend paces frames and return the length of the
 //                  frame about to run, in seconds.
+//   6. Stillness   wait_for_event(timeout): after a frame in which nothing changed, sleep until
+//                  the platform has an event or timeout seconds passed; present_changed(frame,
+//                  rects): show a frame of which only those rectangles differ from the last one.
 //
 // A backend never calls into the World; the runner (engine/runner.h) wires them together.
 
+#include <span>
 #include <string_view>
 
 #include "engine/audio/audio_device.h"
 #include "engine/input/input.h"
+#include "engine/math/rect.h"
 #include "engine/render/frame_buffer.h"
 
 namespace engine {
@@ -46,12 +51,25 @@ public:
 
     virtual FrameSize frame_size() const = 0;
     virtual void present(const FrameBuffer& frame) = 0;
+    // As present, when only `changed` (frame pixels) differs from the frame presented last,
+    // at the same size. Backends that can upload less do; the rest present it all.
+    virtual void present_changed(const FrameBuffer& frame, std::span<const PixelRect> changed) {
+        (void)changed;
+        present(frame);
+    }
 
     virtual AudioDevice& audio_device() = 0;
 
     // Returns the coming frame's length in seconds (> 0), after waiting if the backend paces
     // frames in real time.
     virtual double next_frame() = 0;
+    // Called instead of running frames on a still screen: returns once the platform has an
+    // event for the next poll, or after timeout_seconds (infinity: no timeout), with the real
+    // seconds it slept. A backend without real time (headless) returns 0 at once.
+    virtual double wait_for_event(double timeout_seconds) {
+        (void)timeout_seconds;
+        return 0.0;
+    }
 };
 
 }  // namespace engine

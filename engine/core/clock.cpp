@@ -36,6 +36,12 @@ void Clock::begin_frame(double unscaled_dt) {
     fixed_accumulator_ += scaled;
 }
 
+void Clock::pass_idle_time(double seconds) {
+    if (!std::isfinite(seconds) || seconds <= 0.0) return;
+    unscaled_time_ += seconds;
+    time_ += seconds * time_scale_;
+}
+
 int Clock::take_fixed_steps() {
     if (time_scale_ <= 0.0f) return 0;
     // A tiny tolerance so that 0.02 + 0.02 + 0.02 counts as three steps of 0.02.

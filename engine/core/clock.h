@@ -35,6 +35,9 @@ public:
 
     // Used by World::step. A negative or non-finite delta counts as 0.
     void begin_frame(double unscaled_dt);
+    // Credits real seconds that passed without frames: both times advance (scaled by the time
+    // scale), deltas and fixed steps do not. Negative or non-finite seconds count as 0.
+    void pass_idle_time(double seconds);
     // How many fixed steps this frame owes; takes them off the accumulator.
     int take_fixed_steps();
     void set_in_fixed_step(bool on) { in_fixed_step_ = on; }

@@ -14,7 +14,10 @@ const std::string& Component::class_name() const { return class_info_->name(); }
 void Component::set_enabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    if (object_) world().refresh(*this);
+    if (object_) {
+        world().note_change();
+        world().refresh(*this);
+    }
 }
 
 bool Component::active_and_enabled() const {

@@ -22,6 +22,7 @@ bool Object::set_layer(int layer) {
         log::warning("Object \"", name_, "\": layer ", layer, " is outside 0..31; it stays ", layer_);
         return false;
     }
+    if (layer_ != layer) world_->note_change();
     layer_ = layer;
     return true;
 }
@@ -35,6 +36,7 @@ bool Object::active_in_hierarchy() const {
 void Object::set_active(bool active) {
     if (active_ == active) return;
     active_ = active;
+    world_->note_change();
     world_->refresh(*this);
 }
 
@@ -53,12 +55,24 @@ Vec3 Object::position() const {
     return parent_->position() + scaled(parent_->world_scale(), local_position_);
 }
 
+void Object::set_local_position(Vec3 p) {
+    if (p == local_position_) return;  // the same value every frame must not keep frames coming
+    local_position_ = p;
+    world_->note_change();
+}
+
+void Object::set_local_scale(Vec3 s) {
+    if (s == local_scale_) return;
+    local_scale_ = s;
+    world_->note_change();
+}
+
 void Object::set_position(Vec3 world_position) {
     if (!parent_) {
-        local_position_ = world_position;
+        set_local_position(world_position);
         return;
     }
-    local_position_ = divided(world_position - parent_->position(), parent_->world_scale());
+    set_local_position(divided(world_position - parent_->position(), parent_->world_scale()));
 }
 
 Vec3 Object::world_scale() const {
@@ -86,6 +100,7 @@ bool Object::set_parent(Object* parent, bool keep_world_position) {
     }
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    world_->note_change();
     if (keep_world_position) {
         local_scale_ = parent_ ? divided(scale, parent_->world_scale()) : scale;
         set_position(world_position);

@@ -2,6 +2,7 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/log.h"
 
@@ -35,6 +36,17 @@ void World::add_frame_hooks(FrameHooks* hooks, bool first) {
 }
 
 void World::remove_frame_hooks(FrameHooks* hooks) { hooks_.erase(std::remove(hooks_.begin(), hooks_.end(), hooks), hooks_.end()); }
+
+void World::mark_changed() {
+    changed_ = true;
+    full_redraw_ = true;
+}
+
+bool World::take_full_redraw() {
+    const bool redraw = full_redraw_;
+    full_redraw_ = false;
+    return redraw;
+}
 
 void World::step(double unscaled_dt) {
     if (mode_ == Mode::storage) {
@@ -80,6 +92,11 @@ void World::step(double unscaled_dt) {
     for (FrameHooks* h : hooks_now_) h->render(*this);
     hooks_now_ = hooks_;
     for (FrameHooks* h : hooks_now_) h->end_frame(*this);
+
+    // ---- Was it a still frame? --------------------------------------------------------------
+    // Changes made between steps count for the next one, so the flag is cleared only here.
+    still_ = !changed_;
+    changed_ = false;
 }
 
 }  // namespace engine

@@ -15,6 +15,10 @@
 //   5. end of frame: deferred destruction, the requested scene load, FrameHooks::render,
 //      FrameHooks::end_frame (screen capture, present)
 //
+// Change tracking: a frame in which nothing can have changed on screen is neither drawn nor
+// presented, and a window then sleeps until the next event or due timer (see "Change
+// tracking" below and README.md).
+//
 // A World made with Mode::storage holds the objects of a template: nothing in it runs (no
 // hooks, no frames); it is only copied from.
 
@@ -64,6 +68,32 @@ public:
     // pass that must finish before the platform's render, such as a UI layout).
     void add_frame_hooks(FrameHooks* hooks, bool first = false);
     void remove_frame_hooks(FrameHooks* hooks);
+
+    // ---- Change tracking ----------------------------------------------------------------
+    // The engine notes by itself what can change the screen: here, transforms, layers, active
+    // flags, parents, component enables, object creation and destruction and scene loads;
+    // in the SceneRenderer, every renderer, material, mesh, texture (on apply) and camera
+    // value, by comparing what it would draw with what it drew. Input, host messages and
+    // delayed calls or routines that run count as activity too.
+    //
+    // Anything else that changes the screen calls mark_changed(): the frame counts as changed
+    // and the next render redraws the whole screen.
+    void mark_changed();
+    // The coming frame runs even if nothing visible changes (a component that polls something
+    // outside the engine, or counts time while a button is held). Costs one frame per call.
+    void request_frame() { changed_ = true; }
+    // For the renderer: true once after mark_changed() was called (the flag is cleared).
+    bool take_full_redraw();
+    // For the platform, after a step: true when that frame noted no change and no activity,
+    // so nothing needs to run before the next event or seconds_until_due().
+    bool frame_was_still() const { return still_; }
+    // Real seconds until the next delayed call or routine is due: 0 when one is due on the
+    // next frame; infinity when none waits, or only timed ones while the time scale is 0.
+    double seconds_until_due() const;
+    // Real seconds that passed without frames while the screen was still: both clocks move on
+    // as if frames that did nothing had run, so timers keep their real-time length. No fixed
+    // steps are owed for them.
+    void pass_idle_time(double seconds) { clock_.pass_idle_time(seconds); }
 
     // ---- Services -----------------------------------------------------------------------
     // One pointer per type (input state, asset resolver, physics...); not owned.
@@ -165,6 +195,8 @@ private:
     };
 
     static bool lookable(const Object& o) { return !o.pending_destroy() && o.active_in_hierarchy(); }
+    // Something that may change the screen happened (objects and components call it).
+    void note_change() { changed_ = true; }
 
     // Lifecycle (world_objects.cpp)
     Object& make_object(std::string name, Object* parent);
@@ -220,6 +252,9 @@ private:
     std::string requested_scene_;  // empty: none asked for
     bool stepping_ = false;
     bool tearing_down_ = false;
+    bool changed_ = true;       // since the last step ended; a new world has everything to draw
+    bool full_redraw_ = true;   // mark_changed() since the renderer last took it
+    bool still_ = false;        // the last step noted nothing
 };
 
 }  // namespace engine

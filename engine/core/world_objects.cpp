@@ -24,6 +24,7 @@ Object& World::make_object(std::string name, Object* parent) {
         log::error("World: parent \"", parent->name(), "\" of new object \"", name, "\" is in another world; made at the root");
         parent = nullptr;
     }
+    note_change();
     objects_.push_back(std::unique_ptr<Object>(new Object(*this, std::move(name))));
     Object& o = *objects_.back();
     if (parent) {
@@ -40,6 +41,7 @@ Component& World::attach(Object& object, std::unique_ptr<Component> component, c
     Component& c = *component;
     c.object_ = &object;
     c.class_info_ = &info;
+    note_change();
     object.components_.push_back(std::move(component));
     refresh(c);
     return c;
@@ -135,6 +137,7 @@ void World::destroy(Object& object) {
         return;
     }
     if (object.pending_destroy_) return;
+    note_change();
     std::vector<Object*> subtree{&object};
     for (std::size_t i = 0; i < subtree.size(); ++i) {
         subtree[i]->pending_destroy_ = true;
@@ -153,6 +156,7 @@ void World::destroy(Component& component) {
         return;
     }
     if (component.pending_destroy_) return;
+    note_change();
     component.pending_destroy_ = true;
     if (mode_ == Mode::storage) {
         destroy_now({}, {&component});

@@ -68,6 +68,7 @@ void World::carry_out_scene_load() {
         if (!o->parent_ && !o->keep_) leaving.push_back(o.get());
     for (Object* o : leaving) destroy(*o);
     destroy_pending();
+    mark_changed();  // a new scene: nothing of the old screen stays
     scene_ = scene_number_of(name);
     scene_name_ = name;
     instantiate_all(*scene, nullptr);

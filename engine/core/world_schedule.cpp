@@ -1,6 +1,7 @@
 // Delayed calls of described methods and resumable routines, both on scaled time and both
 // owned by the component that started them.
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/class_info.h"
 #include "engine/core/log.h"
@@ -66,6 +67,7 @@ void World::run_delayed_calls() {
         Component* c = due_calls_[i].owner.get();
         if (!c || c->pending_destroy_ || c->destroying_) continue;
         std::string name = due_calls_[i].method->name;
+        changed_ = true;  // a timer that fires is activity
         c->call(name);
     }
     due_calls_.clear();
@@ -117,12 +119,30 @@ void World::resume_routines() {
         }
         const Routine::promise_type& p = r->handle.promise();
         if (p.wake_frame > frame || p.wake_time > now) continue;
+        changed_ = true;  // a routine that runs is activity (tweens and waits alike)
         r->running = true;
         r->handle.resume();
         r->running = false;
         if (r->handle.done()) r->finished = true;
     }
     sweep_routines();
+}
+
+double World::seconds_until_due() const {
+    constexpr double never = std::numeric_limits<double>::infinity();
+    const double now = clock_.time() + time_tolerance;
+    const double scale = clock_.time_scale();
+    auto real_seconds_until = [&](double due) {
+        if (due <= now) return 0.0;  // waits for a frame, not for time
+        return scale > 0.0 ? (due - clock_.time()) / scale : never;
+    };
+    double soonest = never;
+    for (const DelayedCall& d : delayed_calls_)
+        if (!d.cancelled) soonest = std::min(soonest, real_seconds_until(d.due));
+    for (const auto& r : routines_)
+        if (!r->finished && r->handle && !r->handle.done())
+            soonest = std::min(soonest, real_seconds_until(r->handle.promise().wake_time));
+    return soonest;
 }
 
 void World::sweep_routines() {

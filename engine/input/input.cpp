@@ -82,7 +82,10 @@ bool Input::apply(const InputEvent& e) {
         case InputEvent::Kind::Touch:
             return apply_touch(e);
         case InputEvent::Kind::Key:
-            if (!key_down(e.key)) keys_.push_back(e.key);
+            // The same key twice within one frame (two quick back presses) is two presses: the
+            // second shows on the next frame instead of being lost.
+            if (key_down(e.key)) return false;
+            keys_.push_back(e.key);
             return true;
     }
     return true;

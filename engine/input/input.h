@@ -85,7 +85,8 @@ public:
     // Ends the previous frame's edges (down/up flags, key presses, ended touches; the other
     // touches become Stationary), then applies queued events in order. Each frame shows at
     // most one transition per pointer, so a press and release that arrive together, or a
-    // touch that begins and ends between two frames, are still seen for a frame each: the
+    // touch that begins and ends between two frames, or a key pressed twice, are still seen
+    // for a frame each: the
     // first event that would undo a transition of this frame, and every event after it, wait
     // for the next frame.
     void start_frame();

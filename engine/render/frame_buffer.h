@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "engine/math/color.h"
@@ -73,15 +74,22 @@ public:
         int x1 = static_cast<int>(std::min<long long>(static_cast<long long>(x) + w, width_));
         int y1 = static_cast<int>(std::min<long long>(static_cast<long long>(y) + h, height_));
         if (x0 >= x1 || y0 >= y1) return;
-        for (int yy = y0; yy < y1; ++yy) {
-            std::uint8_t* p = row(yy) + 4 * static_cast<std::size_t>(x0);
-            for (int xx = x0; xx < x1; ++xx, p += 4) {
-                p[0] = c.r;
-                p[1] = c.g;
-                p[2] = c.b;
-                p[3] = c.a;
-            }
+        // A clear runs every frame: memset when the four bytes agree, else one row built and
+        // copied, instead of a store per byte.
+        const std::size_t run = 4 * static_cast<std::size_t>(x1 - x0);
+        std::uint8_t* first = row(y0) + 4 * static_cast<std::size_t>(x0);
+        const bool whole_rows = x0 == 0 && x1 == width_;
+        if (c.r == c.g && c.g == c.b && c.b == c.a) {
+            if (whole_rows) std::memset(first, c.r, run * static_cast<std::size_t>(y1 - y0));
+            else
+                for (int yy = y0; yy < y1; ++yy) std::memset(row(yy) + 4 * static_cast<std::size_t>(x0), c.r, run);
+            return;
         }
+        const std::uint8_t bytes[4] = {c.r, c.g, c.b, c.a};
+        std::uint32_t pattern;
+        std::memcpy(&pattern, bytes, 4);
+        for (std::size_t i = 0; i < run; i += 4) std::memcpy(first + i, &pattern, 4);
+        for (int yy = y0 + 1; yy < y1; ++yy) std::memcpy(row(yy) + 4 * static_cast<std::size_t>(x0), first, run);
     }
 
 private:

@@ -50,16 +50,22 @@ int first_pixel_at_or_after(double coordinate) { return clamp_to_int(std::ceil(c
 // Last pixel whose centre is at or before the coordinate.
 int last_pixel_at_or_before(double coordinate) { return clamp_to_int(std::floor(coordinate - 0.5)); }
 
+struct Bounds {
+    int x0, y0, x1, y1;
+};
+
 struct DrawContext {
     FrameBuffer& frame;
     const SpanMaterial& material;
     render_detail::SpanScratch& scratch;
     float near_clip, far_clip;
+    Bounds draw;  // the pixels written: the camera's rect, or the part of it being redrawn
 };
 
 // Emits the part of row y between x0 and x1 (exclusive) that lies between the clip distances.
+// The run is sampled from its own start, whatever part of it ctx.draw lets through.
 void emit_span(DrawContext& ctx, const Planes& p, bool needs_depth_clip, int y, int x0, int x1) {
-    if (x0 >= x1) return;
+    if (x0 >= x1 || y < ctx.draw.y0 || y >= ctx.draw.y1) return;
     const double yc = y + 0.5;
     if (needs_depth_clip) {
         const double d0 = p.depth.at(0.5, yc), step = p.depth.ddx;  // depth at pixel x is d0 + step * x
@@ -73,11 +79,15 @@ void emit_span(DrawContext& ctx, const Planes& p, bool needs_depth_clip, int y, 
             if (x0 >= x1) return;
         }
     }
+    const int drawn0 = std::max(x0, ctx.draw.x0), drawn1 = std::min(x1, ctx.draw.x1);
+    if (drawn0 >= drawn1) return;
     const double xc = x0 + 0.5;
     Span s;
     s.y = y;
-    s.x0 = x0;
-    s.x1 = x1;
+    s.x0 = drawn0;
+    s.x1 = drawn1;
+    s.skip = drawn0 - x0;
+    s.length = x1 - x0;
     s.u = p.u.at(xc, yc);
     s.v = p.v.at(xc, yc);
     s.dudx = p.u.ddx;
@@ -85,17 +95,13 @@ void emit_span(DrawContext& ctx, const Planes& p, bool needs_depth_clip, int y, 
     render_detail::shade_span(ctx.frame, ctx.material, s, ctx.scratch);
 }
 
-struct Bounds {
-    int x0, y0, x1, y1;
-};
-
 void draw_rectangle(DrawContext& ctx, const Bounds& clip, const Planes& p, bool depth_clip, double xmin, double ymin,
                     double xmax, double ymax) {
     // Centres in [min, max): the left and bottom edges are inside, as in draw_triangle.
     const int x0 = std::max(clip.x0, first_pixel_at_or_after(xmin));
     const int x1 = std::min(clip.x1, first_pixel_at_or_after(xmax));
-    const int y0 = std::max(clip.y0, first_pixel_at_or_after(ymin));
-    const int y1 = std::min(clip.y1, first_pixel_at_or_after(ymax));
+    const int y0 = std::max({clip.y0, ctx.draw.y0, first_pixel_at_or_after(ymin)});
+    const int y1 = std::min({clip.y1, ctx.draw.y1, first_pixel_at_or_after(ymax)});
     for (int y = y0; y < y1; ++y) emit_span(ctx, p, depth_clip, y, x0, x1);
 }
 
@@ -131,8 +137,8 @@ void draw_triangle(DrawContext& ctx, const Bounds& clip, const ScreenVertex& a, 
 
     const double ymin = std::min({a.y, b.y, c.y}), ymax = std::max({a.y, b.y, c.y});
     const double xmin = std::min({a.x, b.x, c.x}), xmax = std::max({a.x, b.x, c.x});
-    const int row0 = std::max(clip.y0, first_pixel_at_or_after(ymin));
-    const int row1 = std::min(clip.y1, last_pixel_at_or_before(ymax) + 1);
+    const int row0 = std::max({clip.y0, ctx.draw.y0, first_pixel_at_or_after(ymin)});
+    const int row1 = std::min({clip.y1, ctx.draw.y1, last_pixel_at_or_before(ymax) + 1});
     const int col0 = std::max(clip.x0, first_pixel_at_or_after(xmin));
     const int col1 = std::min(clip.x1, last_pixel_at_or_before(xmax) + 1);
 
@@ -208,25 +214,34 @@ bool as_rectangle(const int* t0, const int* t1, const std::vector<ScreenVertex>&
 
 }  // namespace
 
-void SoftwareRenderer::render(FrameBuffer& frame, std::span<const CameraPass> cameras, std::span<const DrawItem> items) {
+void SoftwareRenderer::render(FrameBuffer& frame, std::span<const CameraPass> cameras, std::span<const DrawItem> items,
+                              std::optional<PixelRect> only) {
     by_depth_.resize(cameras.size());
     std::iota(by_depth_.begin(), by_depth_.end(), std::size_t{0});
     std::stable_sort(by_depth_.begin(), by_depth_.end(),
                      [&](std::size_t a, std::size_t b) { return cameras[a].depth < cameras[b].depth; });
-    for (std::size_t i : by_depth_) render_camera(frame, cameras[i], items);
+    for (std::size_t i : by_depth_) render_camera(frame, cameras[i], items, only);
 }
 
-void SoftwareRenderer::render_camera(FrameBuffer& frame, const CameraPass& camera, std::span<const DrawItem> items) {
-    counters_ = {};
+PixelRect SoftwareRenderer::camera_pixels(const FrameBuffer& frame, const CameraPass& camera) {
     const Rect& r = camera.view.pixel_rect;
-    Scissor scissor{std::max(0, clamp_to_int(std::round(r.x))), std::max(0, clamp_to_int(std::round(r.y))),
-                    std::min(frame.width(), clamp_to_int(std::round(r.xMax()))),
-                    std::min(frame.height(), clamp_to_int(std::round(r.yMax())))};
-    if (scissor.x0 >= scissor.x1 || scissor.y0 >= scissor.y1) return;
+    return {std::max(0, clamp_to_int(std::round(r.x))), std::max(0, clamp_to_int(std::round(r.y))),
+            std::min(frame.width(), clamp_to_int(std::round(r.xMax()))),
+            std::min(frame.height(), clamp_to_int(std::round(r.yMax())))};
+}
+
+void SoftwareRenderer::render_camera(FrameBuffer& frame, const CameraPass& camera, std::span<const DrawItem> items,
+                                     std::optional<PixelRect> only) {
+    counters_ = {};
+    const PixelRect pixels = camera_pixels(frame, camera);
+    const Scissor scissor{pixels.x0, pixels.y0, pixels.x1, pixels.y1};
+    if (pixels.empty()) return;
+    const PixelRect drawn = only ? pixels.intersected(*only) : pixels;
+    if (drawn.empty()) return;
+    draw_ = drawn;
 
     if (camera.clear_flags == ClearFlags::SolidColor) {
-        frame.fill_rect(scissor.x0, scissor.y0, scissor.x1 - scissor.x0, scissor.y1 - scissor.y0,
-                        round_to_color32(camera.clear_color));
+        frame.fill_rect(drawn.x0, drawn.y0, drawn.width(), drawn.height(), round_to_color32(camera.clear_color));
     }
     if (camera.view.pixels_per_unit() <= 0.0f) return;
 
@@ -270,7 +285,19 @@ void SoftwareRenderer::draw_item(FrameBuffer& frame, const CameraPass& camera, c
                      static_cast<double>(w.z) - view.position.z, has_uv ? uv[i].x : 0.0, has_uv ? uv[i].y : 0.0};
     }
 
-    DrawContext ctx{frame, span_material, scratch_, view.near_clip, view.far_clip};
+    if (draw_.x0 > scissor.x0 || draw_.y0 > scissor.y0 || draw_.x1 < scissor.x1 || draw_.y1 < scissor.y1) {
+        // Redrawing a part: an item wholly outside it has nothing to do.
+        double xmin = 1e300, ymin = 1e300, xmax = -1e300, ymax = -1e300;
+        for (const ScreenVertex& v : screen) {
+            xmin = std::min(xmin, v.x);
+            xmax = std::max(xmax, v.x);
+            ymin = std::min(ymin, v.y);
+            ymax = std::max(ymax, v.y);
+        }
+        if (!(xmax >= draw_.x0 && xmin <= draw_.x1 && ymax >= draw_.y0 && ymin <= draw_.y1)) return;
+    }
+    DrawContext ctx{frame, span_material, scratch_, view.near_clip, view.far_clip,
+                    {draw_.x0, draw_.y0, draw_.x1, draw_.y1}};
     Bounds clip{scissor.x0, scissor.y0, scissor.x1, scissor.y1};
     if (item.clipped) {
         // Pixel centres inside the clip's screen rectangle are drawn.

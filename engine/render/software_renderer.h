@@ -13,6 +13,7 @@
 // rectangle of row spans; unscaled point-sampled opaque textures are copied row by row.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -47,6 +48,7 @@ struct DrawItem {
     // When set, only the part inside clip (world x/y; a scroll list's window) is drawn.
     bool clipped = false;
     Rect clip;
+    const void* source = nullptr;        // who asked for it (the SceneRenderer's change tracking)
 };
 
 struct CameraPass {
@@ -69,10 +71,15 @@ public:
     explicit SoftwareRenderer(Options options) : options_(options) {}
 
     // Renders one camera into frame (see the top of this file). Nothing is drawn outside the
-    // camera's pixel rect or the frame.
-    void render_camera(FrameBuffer& frame, const CameraPass& camera, std::span<const DrawItem> items);
+    // camera's pixel rect or the frame, nor outside `only` when given: those pixels come out
+    // byte for byte as a whole render makes them, and the rest of the frame is left alone.
+    void render_camera(FrameBuffer& frame, const CameraPass& camera, std::span<const DrawItem> items,
+                       std::optional<PixelRect> only = std::nullopt);
     // Renders every camera, lowest depth first; cameras of equal depth keep their order.
-    void render(FrameBuffer& frame, std::span<const CameraPass> cameras, std::span<const DrawItem> items);
+    void render(FrameBuffer& frame, std::span<const CameraPass> cameras, std::span<const DrawItem> items,
+                std::optional<PixelRect> only = std::nullopt);
+    // The pixels a camera draws in a frame: its pixel rect rounded, within the frame.
+    static PixelRect camera_pixels(const FrameBuffer& frame, const CameraPass& camera);
 
     // What the last render_camera drew, for benchmarks and diagnostics.
     struct Counters {
@@ -90,6 +97,7 @@ private:
 
     Options options_;
     Counters counters_;
+    PixelRect draw_;  // the pixels the current camera writes
     std::vector<std::size_t> order_;
     std::vector<std::size_t> by_depth_;  // camera order of one frame, kept to spare an allocation
     std::vector<render_detail::ScreenVertex> screen_;  // the item being drawn

@@ -85,17 +85,28 @@ Walk texel_walk(const Texture2D& t, const Span& s, double offset) {
 
 bool unit_step(double step, int n) { return std::fabs(step - 1.0) * n < 1e-3; }
 
+// Where the drawn part of a span lies in its whole run.
+struct Part {
+    int skip;    // pixels of the run before the first drawn one
+    int length;  // pixels of the whole run
+};
+
 // A texel coordinate walking along the span in fixed point, wrapped as it goes. For repeat the
 // position is kept in 0..size so a column is one shift; for clamp it is clamped on reading.
 template <bool Repeat> struct Axis {
     Fixed pos, step, period;
     int last;
-    Axis(double start, double per_pixel, int size)
+    // skip: start that many pixels into the walk; the same position that many advance()s
+    // reach, as integers add exactly.
+    Axis(double start, double per_pixel, int size, int skip = 0)
         : pos(to_fixed(start, max_start)), step(to_fixed(per_pixel, max_step)), period(static_cast<Fixed>(size) << 32),
           last(size - 1) {
         if (Repeat) {
             pos = wrap_fixed(pos, size);
             step = wrap_fixed(step, size);
+            if (skip > 0) pos = wrap_fixed(pos + step * skip, size);
+        } else {
+            pos += step * skip;
         }
     }
     int index() const {
@@ -118,40 +129,41 @@ template <bool Repeat> struct Axis {
 };
 
 template <bool Repeat>
-void point_row(const std::uint8_t* row, int width, const Walk& k, int n, std::uint8_t* out) {
-    Axis<Repeat> x(k.tu, k.su, width);
+void point_row(const std::uint8_t* row, int width, const Walk& k, int skip, int n, std::uint8_t* out) {
+    Axis<Repeat> x(k.tu, k.su, width, skip);
     for (int i = 0; i < n; ++i, out += 4, x.advance()) put(out, row + 4 * static_cast<std::size_t>(x.index()));
 }
 
 template <bool Repeat>
-void point_any(const Texture2D& t, const Walk& k, int n, std::uint8_t* out) {
+void point_any(const Texture2D& t, const Walk& k, int skip, int n, std::uint8_t* out) {
     const std::uint8_t* base = t.raw_data().data();
     const std::size_t stride = t.stride();
-    Axis<Repeat> x(k.tu, k.su, t.width()), y(k.tv, k.sv, t.height());
+    Axis<Repeat> x(k.tu, k.su, t.width(), skip), y(k.tv, k.sv, t.height(), skip);
     for (int i = 0; i < n; ++i, out += 4, x.advance(), y.advance()) {
         put(out, base + stride * static_cast<std::size_t>(y.index()) + 4 * static_cast<std::size_t>(x.index()));
     }
 }
 
-void sample_point(const Texture2D& t, const Span& s, int n, std::uint8_t* out) {
+void sample_point(const Texture2D& t, const Span& s, Part part, int n, std::uint8_t* out) {
     const bool repeat = t.wrap_mode() == WrapMode::Repeat;
     Walk k = texel_walk(t, s, 0.0);
     if (k.sv == 0.0) {
         const int row_index = wrap(texel_of(to_fixed(k.tv, max_start)), t.height(), repeat);
         const std::uint8_t* row = t.raw_data().data() + t.stride() * static_cast<std::size_t>(row_index);
-        if (unit_step(k.su, n)) {
-            copy_run(row, t.width(), repeat, texel_of(to_fixed(k.tu, max_start)), n, out);
+        if (unit_step(k.su, part.length)) {
+            copy_run(row, t.width(), repeat, static_cast<long long>(texel_of(to_fixed(k.tu, max_start))) + part.skip, n,
+                     out);
         } else if (repeat) {
-            point_row<true>(row, t.width(), k, n, out);
+            point_row<true>(row, t.width(), k, part.skip, n, out);
         } else {
-            point_row<false>(row, t.width(), k, n, out);
+            point_row<false>(row, t.width(), k, part.skip, n, out);
         }
         return;
     }
     if (repeat) {
-        point_any<true>(t, k, n, out);
+        point_any<true>(t, k, part.skip, n, out);
     } else {
-        point_any<false>(t, k, n, out);
+        point_any<false>(t, k, part.skip, n, out);
     }
 }
 
@@ -234,7 +246,8 @@ void mix_columns(const std::uint8_t* row0, const std::uint8_t* row1, int width, 
 }
 
 template <bool Repeat>
-void bilinear_row(const Texture2D& t, const Walk& k, int n, std::uint8_t* out, std::vector<std::uint32_t>& columns) {
+void bilinear_row(const Texture2D& t, const Walk& k, Part part, int n, std::uint8_t* out,
+                  std::vector<std::uint32_t>& columns) {
     const int w = t.width();
     const std::uint8_t* base = t.raw_data().data();
     const std::size_t stride = t.stride();
@@ -246,19 +259,23 @@ void bilinear_row(const Texture2D& t, const Walk& k, int n, std::uint8_t* out, s
     // Mix the visited columns vertically once (four at a time), then each pixel blends two
     // neighbours of that row. This pays unless the texture is shrunk to less than half its
     // size; such spans mix four texels per pixel.
+    // The way of mixing is chosen for the whole run, so a part of it mixes as the whole does.
     Fixed pos = to_fixed(k.tu, max_start);
     const Fixed step = to_fixed(k.su, max_step);
-    const Fixed end = pos + step * (n - 1);
-    const long long first = texel_of(std::min(pos, end));
-    const long long count = texel_of(std::max(pos, end)) - first + 2;  // the last one's right neighbour too
-    if (count > 2 * static_cast<long long>(n) + 4) {
-        Axis<Repeat> x(k.tu, k.su, w);
+    const Fixed run_end = pos + step * (part.length - 1);
+    const long long run_count = texel_of(std::max(pos, run_end)) - texel_of(std::min(pos, run_end)) + 2;
+    if (run_count > 2 * static_cast<long long>(part.length) + 4) {
+        Axis<Repeat> x(k.tu, k.su, w, part.skip);
         for (int i = 0; i < n; ++i, out += 4, x.advance()) {
             const std::size_t x0 = 4 * static_cast<std::size_t>(x.index()), x1 = 4 * static_cast<std::size_t>(x.next());
             store(out, mix4(row0 + x0, row0 + x1, row1 + x0, row1 + x1, x.weight(), wy));
         }
         return;
     }
+    pos += step * part.skip;
+    const Fixed end = pos + step * (n - 1);
+    const long long first = texel_of(std::min(pos, end));
+    const long long count = texel_of(std::max(pos, end)) - first + 2;  // the last one's right neighbour too
     if (columns.size() < static_cast<std::size_t>(count)) columns.resize(static_cast<std::size_t>(count));
     mix_columns(row0, row1, w, Repeat, first, static_cast<int>(count), wy, columns.data());
     const std::uint32_t* mixed = columns.data();
@@ -293,10 +310,10 @@ void bilinear_row(const Texture2D& t, const Walk& k, int n, std::uint8_t* out, s
 }
 
 template <bool Repeat>
-void bilinear_any(const Texture2D& t, const Walk& k, int n, std::uint8_t* out) {
+void bilinear_any(const Texture2D& t, const Walk& k, int skip, int n, std::uint8_t* out) {
     const std::uint8_t* base = t.raw_data().data();
     const std::size_t stride = t.stride();
-    Axis<Repeat> x(k.tu, k.su, t.width()), y(k.tv, k.sv, t.height());
+    Axis<Repeat> x(k.tu, k.su, t.width(), skip), y(k.tv, k.sv, t.height(), skip);
     for (int i = 0; i < n; ++i, out += 4, x.advance(), y.advance()) {
         const std::uint8_t* r0 = base + stride * static_cast<std::size_t>(y.index());
         const std::uint8_t* r1 = base + stride * static_cast<std::size_t>(y.next());
@@ -305,22 +322,24 @@ void bilinear_any(const Texture2D& t, const Walk& k, int n, std::uint8_t* out) {
     }
 }
 
-void sample_bilinear(const Texture2D& t, const Span& s, int n, std::uint8_t* out, std::vector<std::uint32_t>& columns) {
+void sample_bilinear(const Texture2D& t, const Span& s, Part part, int n, std::uint8_t* out,
+                     std::vector<std::uint32_t>& columns) {
     const bool repeat = t.wrap_mode() == WrapMode::Repeat;
     Walk k = texel_walk(t, s, 0.5);  // texel centres sit at half-texel positions
     if (k.sv == 0.0) {
-        repeat ? bilinear_row<true>(t, k, n, out, columns) : bilinear_row<false>(t, k, n, out, columns);
+        repeat ? bilinear_row<true>(t, k, part, n, out, columns) : bilinear_row<false>(t, k, part, n, out, columns);
     } else {
-        repeat ? bilinear_any<true>(t, k, n, out) : bilinear_any<false>(t, k, n, out);
+        repeat ? bilinear_any<true>(t, k, part.skip, n, out) : bilinear_any<false>(t, k, part.skip, n, out);
     }
 }
 
 // Samples the texture into n RGBA texels.
-void sample(const Texture2D& t, const Span& s, int n, std::uint8_t* out, std::vector<std::uint32_t>& columns) {
+void sample(const Texture2D& t, const Span& s, Part part, int n, std::uint8_t* out,
+            std::vector<std::uint32_t>& columns) {
     if (t.filter_mode() == FilterMode::Point) {
-        sample_point(t, s, n, out);
+        sample_point(t, s, part, n, out);
     } else {
-        sample_bilinear(t, s, n, out, columns);
+        sample_bilinear(t, s, part, n, out, columns);
     }
     if (t.format() == TextureFormat::ARGB32) {
         for (int i = 0; i < n; ++i, out += 4) {
@@ -357,14 +376,15 @@ void shade_span(FrameBuffer& frame, const SpanMaterial& m, const Span& s, SpanSc
     const int n = s.x1 - s.x0;
     if (n <= 0) return;
     std::uint8_t* dst = frame.row(s.y) + 4 * static_cast<std::size_t>(s.x0);
+    const Part part{std::max(s.skip, 0), s.length > 0 ? s.length : n + std::max(s.skip, 0)};
 
     // Opaque, unscaled and untinted: the texels are the pixels.
-    if (m.copyable && s.dvdx == 0.0 && unit_step(s.dudx * m.main->width(), n)) {
+    if (m.copyable && s.dvdx == 0.0 && unit_step(s.dudx * m.main->width(), part.length)) {
         const Texture2D& t = *m.main;
         const bool repeat = t.wrap_mode() == WrapMode::Repeat;
         const int row = wrap(texel_of(to_fixed(s.v * t.height(), max_start)), t.height(), repeat);
         copy_run(t.raw_data().data() + t.stride() * static_cast<std::size_t>(row), t.width(), repeat,
-                 texel_of(to_fixed(s.u * t.width(), max_start)), n, dst);
+                 static_cast<long long>(texel_of(to_fixed(s.u * t.width(), max_start))) + part.skip, n, dst);
         return;
     }
 
@@ -372,13 +392,13 @@ void shade_span(FrameBuffer& frame, const SpanMaterial& m, const Span& s, SpanSc
     if (scratch.pixels.size() < 2 * bytes) scratch.pixels.resize(2 * bytes);
     std::uint8_t* src = scratch.pixels.data();
     if (m.main) {
-        sample(*m.main, s, n, src, scratch.columns);
+        sample(*m.main, s, part, n, src, scratch.columns);
     } else {
         std::memset(src, 255, bytes);
     }
     if (m.mask) {
         std::uint8_t* mask = src + bytes;
-        sample(*m.mask, s, n, mask, scratch.columns);
+        sample(*m.mask, s, part, n, mask, scratch.columns);
         for (int i = 0; i < n; ++i) blend_over(mask + 4 * i, src + 4 * i);
     }
     if (m.tinted) {

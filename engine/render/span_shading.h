@@ -24,12 +24,17 @@ struct SpanMaterial {
     bool opaque_result = false;
 };
 
-// Pixels x0..x1-1 of frame row y; u, v is the texture coordinate at the centre of pixel x0
-// and dudx, dvdx its change per pixel.
+// Pixels x0..x1-1 of frame row y, part of a run of `length` pixels that starts `skip` pixels
+// before x0 (its origin); u, v is the texture coordinate at the centre of the origin pixel and
+// dudx, dvdx its change per pixel. Every texel choice is made from the origin and the whole
+// run, so a pixel comes out the same whether its run is drawn whole or in parts (redrawing
+// only a changed rectangle gives the bytes of a full redraw).
 struct Span {
     int y = 0;
     int x0 = 0;
     int x1 = 0;
+    int skip = 0;
+    int length = 0;  // 0: x1 - x0 + skip
     double u = 0.0;
     double v = 0.0;
     double dudx = 0.0;

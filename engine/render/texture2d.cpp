@@ -25,10 +25,25 @@ const char* format_name(TextureFormat format) {
 
 Texture2D::Texture2D(int width, int height, TextureFormat format)
     : width_(width), height_(height), format_(format),
-      texels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0) {}
+      texels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0),
+      pending_change_(whole()) {}
 
 Texture2D::Texture2D(int width, int height, std::vector<std::uint8_t>&& rgba)
-    : width_(width), height_(height), format_(TextureFormat::RGBA32), texels_(std::move(rgba)) {}
+    : width_(width), height_(height), format_(TextureFormat::RGBA32), texels_(std::move(rgba)),
+      pending_change_(whole()) {}
+
+void Texture2D::mark_changed(PixelRect rect, AlphaChange alpha) {
+    pending_change_ = pending_change_.united(rect.intersected(whole()));
+    // Kept alpha leaves a known answer standing: opaque stays opaque, and "not opaque" is
+    // only ever slower to draw, never wrong.
+    if (alpha == AlphaChange::may_lower) opaque_known_ = false;
+}
+
+void Texture2D::apply() {
+    ++version_;
+    applied_change_ = pending_change_;
+    pending_change_ = {};
+}
 
 namespace {
 bool size_allowed(int width, int height) {
@@ -82,14 +97,39 @@ AssetPtr<Texture2D> Texture2D::from_rgba(int width, int height, std::span<const 
     return texture;
 }
 
-bool Texture2D::load_raw_texture_data(std::span<const std::uint8_t> bytes) {
+bool Texture2D::load_raw_texture_data(std::span<const std::uint8_t> bytes, AlphaChange alpha) {
     if (bytes.size() != texels_.size()) {
         log::error("Texture2D: raw data of ", bytes.size(), " bytes does not fit a ", width_, "x", height_, " ",
                    format_name(format_), " texture (", texels_.size(), " bytes)");
         return false;
     }
     if (!bytes.empty() && bytes.data() != texels_.data()) std::memcpy(texels_.data(), bytes.data(), bytes.size());
-    mark_changed();
+    mark_changed(whole(), alpha);
+    return true;
+}
+
+bool Texture2D::load_raw_texture_rect(std::span<const std::uint8_t> bytes, PixelRect rect, AlphaChange alpha) {
+    if (bytes.size() != texels_.size()) {
+        log::error("Texture2D: raw data of ", bytes.size(), " bytes does not fit a ", width_, "x", height_, " ",
+                   format_name(format_), " texture (", texels_.size(), " bytes)");
+        return false;
+    }
+    rect = rect.intersected(whole());
+    if (rect.empty()) return true;
+    if (bytes.data() != texels_.data()) {
+        const std::size_t offset = 4 * static_cast<std::size_t>(rect.x0);
+        const std::size_t run = 4 * static_cast<std::size_t>(rect.width());
+        if (rect.x0 == 0 && rect.x1 == width_) {  // whole rows are one block
+            const std::size_t first = stride() * static_cast<std::size_t>(rect.y0);
+            std::memcpy(texels_.data() + first, bytes.data() + first, run * static_cast<std::size_t>(rect.height()));
+        } else {
+            for (int y = rect.y0; y < rect.y1; ++y) {
+                const std::size_t at = stride() * static_cast<std::size_t>(y) + offset;
+                std::memcpy(texels_.data() + at, bytes.data() + at, run);
+            }
+        }
+    }
+    mark_changed(rect, alpha);
     return true;
 }
 
@@ -135,7 +175,7 @@ void Texture2D::set_pixel32(int x, int y, Color32 c) {
     t[o.g] = c.g;
     t[o.b] = c.b;
     t[o.a] = c.a;
-    mark_changed();
+    mark_changed({x, y, x + 1, y + 1});
 }
 
 void Texture2D::set_pixel(int x, int y, Color c) { set_pixel32(x, y, round_to_color32(c)); }
@@ -166,7 +206,7 @@ bool Texture2D::read_pixels(const FrameBuffer& frame, int x, int y, int w, int h
             d[o.a] = s[3];
         }
     }
-    mark_changed();
+    mark_changed({dest_x, dest_y, dest_x + w, dest_y + h});
     return true;
 }
 

@@ -14,6 +14,7 @@
 
 #include "engine/core/asset.h"
 #include "engine/math/color.h"
+#include "engine/math/rect.h"
 
 namespace engine {
 
@@ -24,6 +25,9 @@ enum class TextureFormat { RGBA32, ARGB32 };
 // Trilinear behaves as bilinear: textures here carry no mip levels.
 enum class FilterMode { Point, Bilinear, Trilinear };
 enum class WrapMode { Clamp, Repeat };
+// What an upload may have done to alpha. An uploader that knows it only kept or raised alpha
+// (an opaque brush, an opaque fill) says `kept`, which spares the next is_opaque() its scan.
+enum class AlphaChange { may_lower, kept };
 
 class Texture2D : public Asset {
 public:
@@ -58,7 +62,13 @@ public:
     // Replaces every texel with bytes given in the texture's own layout (see TextureFormat),
     // bottom row first. Returns false and changes nothing, with an error logged, unless
     // bytes.size() is exactly width * height * 4.
-    [[nodiscard]] bool load_raw_texture_data(std::span<const std::uint8_t> bytes);
+    [[nodiscard]] bool load_raw_texture_data(std::span<const std::uint8_t> bytes,
+                                             AlphaChange alpha = AlphaChange::may_lower);
+    // As load_raw_texture_data with a whole texture's bytes, but copies only the texels of
+    // `rect` (clipped to the texture): the caller promises the rest did not change. An empty
+    // rect copies nothing. Same refusal rule as above.
+    [[nodiscard]] bool load_raw_texture_rect(std::span<const std::uint8_t> bytes, PixelRect rect,
+                                             AlphaChange alpha = AlphaChange::may_lower);
 
     // Texel (x, y) with channels as floats byte / 255 (so 254 reads as 254/255 and
     // truncate_to_byte gives 254 back). Coordinates outside the texture follow the wrap mode:
@@ -81,9 +91,14 @@ public:
     [[nodiscard]] bool read_pixels(const FrameBuffer& frame, int x, int y, int w, int h, int dest_x = 0,
                                    int dest_y = 0);
 
-    // Marks the texel data as final: bumps version(). No mip levels are made.
-    void apply() { ++version_; }
+    // Marks the texel data as final: bumps version(). No mip levels are made. Drawing reads
+    // the texels directly, but only an applied change is sure to reach the screen.
+    void apply();
     std::uint64_t version() const { return version_; }
+    // The texels the last apply() finished: everything written since the apply before it
+    // (the whole texture for a full upload; empty when nothing was written). A renderer that
+    // saw version() - 1 redraws only what this covers.
+    PixelRect last_change() const { return applied_change_; }
 
     // True when every texel's alpha is 255, so drawing it needs no blending.
     bool is_opaque() const;
@@ -100,7 +115,10 @@ private:
     Texture2D(int width, int height, TextureFormat format);
     Texture2D(int width, int height, std::vector<std::uint8_t>&& rgba);
     std::size_t texel_index(int x, int y) const;
-    void mark_changed() { opaque_known_ = false; }
+    // Texels in rect were written; alpha says whether an opaque texture can have stopped
+    // being opaque.
+    void mark_changed(PixelRect rect, AlphaChange alpha = AlphaChange::may_lower);
+    PixelRect whole() const { return {0, 0, width_, height_}; }
 
     int width_ = 0;
     int height_ = 0;
@@ -109,6 +127,8 @@ private:
     WrapMode wrap_mode_ = WrapMode::Repeat;
     std::vector<std::uint8_t> texels_;
     std::uint64_t version_ = 0;
+    PixelRect pending_change_;  // written since the last apply
+    PixelRect applied_change_;
     mutable bool opaque_known_ = false;
     mutable bool opaque_ = false;
 };

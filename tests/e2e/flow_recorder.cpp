@@ -76,6 +76,14 @@ void FlowRecorder::back_key() {
     app_.back_key();
 }
 
+void FlowRecorder::resize(int w, int h) {
+    note("resize " + std::to_string(w) + " " + std::to_string(h));
+    app_.backend().set_size({w, h});
+    app_.step();
+}
+
+void FlowRecorder::blur() { note("blur"); }
+
 void FlowRecorder::wait(double seconds) {
     note("wait " + number(static_cast<float>(seconds)));
     app_.step(std::max(1, static_cast<int>(std::lround(seconds / frame_time))));

@@ -35,6 +35,11 @@ public:
     // Press at `from`, move in a straight line over `seconds`, release (origin top left).
     void drag(engine::Vec2 from, engine::Vec2 to, double seconds);
     void back_key();
+    // The window becomes w x h (the headless screen at once; the window run resizes its window).
+    void resize(int w, int h);
+    // Focus goes to another window. Headless there is no focus; the window run moves it away,
+    // and the next tap must count all the same.
+    void blur();
     // Lets `seconds` of frames pass (tweens end, delayed calls run).
     void wait(double seconds);
     // Lets the screen settle, then keeps it as the next step's picture.

@@ -83,12 +83,20 @@ TEST(Flow, FromLaunchToQuitLikeAChild) {
     }
     flow.shot("main-menu-again");
 
+    // A smaller window lays the menu out again; back to the first size.
+    flow.resize(1024, 768);
+    flow.shot("main-menu-1024x768");
+    flow.resize(1280, 800);
+    flow.shot("main-menu-1280x800");  // the window run waits here until the window has its size back
+
     // Unmute: clicks are heard again.
     ASSERT_TRUE(flow.press("MainMenu/Content/SoundOff"));
     EXPECT_EQ(app.runner().audio().listener_volume(), 1.0f);
     const std::size_t heard_from = plays_so_far(app);
 
-    // Draw mode: the workspace on paper, then the back key out of it and out of the app.
+    // Draw mode: the workspace on paper, then the back key out of it and out of the app. The
+    // first tap lands on a window without focus.
+    flow.blur();
     ASSERT_TRUE(flow.press("MainMenu/Content/Play"));
     ASSERT_TRUE(flow.press("SelectionScene/Content/Draw"));
     EXPECT_EQ(app.gm().initialMode, GameMode::drawMode);

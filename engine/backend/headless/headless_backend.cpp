@@ -1,7 +1,6 @@
 #include "engine/backend/headless/headless_backend.h"
 
 #include <cmath>
-#include <cstring>
 
 namespace engine {
 
@@ -10,9 +9,9 @@ HeadlessBackend::HeadlessBackend(FrameSize size, double frame_time)
       frame_time_(frame_time > 0.0 && std::isfinite(frame_time) ? frame_time : default_frame_time) {}
 
 void HeadlessBackend::present(const FrameBuffer& frame) {
-    if (presented_.width() != frame.width() || presented_.height() != frame.height())
-        presented_.resize(frame.width(), frame.height());
-    if (!frame.empty()) std::memcpy(presented_.data(), frame.data(), frame.byte_size());
+    // A shot or a test that reads the frame reads it from the presenter; a copy per frame
+    // would cost more than drawing a still one.
+    presented_ = &frame;
     ++presented_count_;
 }
 

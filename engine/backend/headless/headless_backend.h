@@ -25,8 +25,9 @@ public:
     AudioDevice& audio_device() override { return audio_; }
     double next_frame() override { return frame_time_; }
 
-    // The last frame presented (empty before the first).
-    const FrameBuffer& presented() const { return presented_; }
+    // The last frame presented (empty before the first). Kept by reference, not copied: it is
+    // the presenter's frame, valid while that lives and showing what it holds now.
+    const FrameBuffer& presented() const { return presented_ ? *presented_ : nothing_; }
     int presented_count() const { return presented_count_; }
     RecordingAudioDevice& recorder() { return audio_; }
     double frame_time() const { return frame_time_; }
@@ -41,7 +42,8 @@ public:
 private:
     FrameSize size_;
     double frame_time_;
-    FrameBuffer presented_;
+    const FrameBuffer* presented_ = nullptr;
+    FrameBuffer nothing_;
     int presented_count_ = 0;
     bool close_requested_ = false;
     RecordingAudioDevice audio_;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -124,6 +125,8 @@ void SdlBackend::poll_events(Input& input) {
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) close_requested_ = true;
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) update_size();
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.release_all();
+                // The window system lost what was shown: show the last frame again, no redraw.
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED) show();
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
@@ -162,6 +165,11 @@ void SdlBackend::poll_events(Input& input) {
 }
 
 void SdlBackend::present(const FrameBuffer& frame) {
+    const PixelRect whole{0, 0, frame.width(), frame.height()};
+    present_changed(frame, {&whole, 1});
+}
+
+void SdlBackend::present_changed(const FrameBuffer& frame, std::span<const PixelRect> changed) {
     if (frame.empty()) return;
     if (!texture_ || texture_size_.width != frame.width() || texture_size_.height != frame.height()) {
         if (texture_) SDL_DestroyTexture(texture_);
@@ -174,19 +182,37 @@ void SdlBackend::present(const FrameBuffer& frame) {
         }
         SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
         texture_size_ = {frame.width(), frame.height()};
+        const PixelRect whole{0, 0, frame.width(), frame.height()};
+        upload(frame, whole);  // a new texture holds nothing yet
+    } else {
+        for (const PixelRect& r : changed) upload(frame, r);
     }
+    show();
+}
+
+void SdlBackend::upload(const FrameBuffer& frame, PixelRect r) {
+    r = r.intersected({0, 0, frame.width(), frame.height()});
+    if (r.empty()) return;
+    // Only the locked rectangle is written, every pixel of it; the rest of the texture stays.
+    // The frame's row 0 is the bottom of the screen; the texture's row 0 is the top.
+    const int h = frame.height();
+    const SDL_Rect area{r.x0, h - r.y1, r.width(), r.height()};
     void* pixels = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) {
+    if (SDL_LockTexture(texture_, &area, &pixels, &pitch) != 0) {
         log::error("SDL: cannot lock the frame texture (", SDL_GetError(), ")");
         return;
     }
-    // The frame's row 0 is the bottom of the screen; the texture's row 0 is the top.
     auto* dst = static_cast<std::uint8_t*>(pixels);
-    const int h = frame.height();
-    for (int y = 0; y < h; ++y)
-        std::memcpy(dst + static_cast<std::size_t>(pitch) * y, frame.row(h - 1 - y), frame.stride());
+    const std::size_t bytes = 4 * static_cast<std::size_t>(r.width());
+    for (int i = 0; i < r.height(); ++i)
+        std::memcpy(dst + static_cast<std::size_t>(pitch) * i, frame.row(r.y1 - 1 - i) + 4 * static_cast<std::size_t>(r.x0),
+                    bytes);
     SDL_UnlockTexture(texture_);
+}
+
+void SdlBackend::show() {
+    if (!texture_) return;
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
     if (read_back_on_) read_back_window();
@@ -206,6 +232,25 @@ void SdlBackend::read_back_window() {
     if (read_back_.width() != w || read_back_.height() != h) read_back_.resize(w, h);
     for (int y = 0; y < h; ++y)
         std::memcpy(read_back_.row(h - 1 - y), read_back_rows_.data() + pitch * static_cast<std::size_t>(y), pitch);
+}
+
+double SdlBackend::wait_for_event(double timeout_seconds) {
+    const unsigned long long start = SDL_GetPerformanceCounter();
+    // SDL sleeps in the window system's own wait here (no polling), so a still window costs
+    // nothing until an event or the timeout comes. The event stays queued for the next poll.
+    if (!(timeout_seconds < 24.0 * 3600.0)) {
+        SDL_WaitEvent(nullptr);
+    } else if (timeout_seconds > 0.0) {
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(timeout_seconds * 1000.0)));
+    }
+    const unsigned long long now = SDL_GetPerformanceCounter();
+    const double waited = static_cast<double>(now - start) / static_cast<double>(SDL_GetPerformanceFrequency());
+    // The frame after a sleep runs at once and counts as one ordinary frame; the sleep itself
+    // goes to the world's clocks as idle time.
+    const unsigned long long frame_ticks =
+        static_cast<unsigned long long>(min_frame_seconds_ * static_cast<double>(SDL_GetPerformanceFrequency()));
+    last_frame_counter_ = now > frame_ticks ? now - frame_ticks : 0;
+    return waited;
 }
 
 double SdlBackend::next_frame() {

@@ -1,8 +1,9 @@
 #pragma once
 // The desktop backend: one resizable SDL window with an SDL_Renderer (accelerated where the
-// machine has one, software otherwise), a streaming texture the frame is copied into each
-// frame with its rows flipped (the frame is bottom-up, the texture top-down), SDL events as
-// input and SDL2_mixer for sound. SDL headers stay in the .cpp files.
+// machine has one, software otherwise), a streaming texture that takes the changed rectangles
+// of each presented frame with their rows flipped (the frame is bottom-up, the texture
+// top-down), SDL events as input and SDL2_mixer for sound. On a still screen it sleeps in
+// SDL's event wait. SDL headers stay in the .cpp files.
 
 #include <memory>
 #include <string>
@@ -39,8 +40,10 @@ public:
     bool close_requested() const override { return close_requested_; }
     FrameSize frame_size() const override { return size_; }
     void present(const FrameBuffer& frame) override;
+    void present_changed(const FrameBuffer& frame, std::span<const PixelRect> changed) override;
     AudioDevice& audio_device() override { return *audio_; }
     double next_frame() override;
+    double wait_for_event(double timeout_seconds) override;
 
     // Asks the window system for a new window size, as a person dragging its border would;
     // frame_size() follows once the change arrives as an event.
@@ -62,6 +65,8 @@ private:
     Vec2 to_screen(float window_x, float window_y) const;
     int small_finger_id(long long sdl_finger, bool allocate);
     void read_back_window();
+    void upload(const FrameBuffer& frame, PixelRect rect);
+    void show();  // the texture into the window
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;

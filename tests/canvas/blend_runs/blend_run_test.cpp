@@ -1,5 +1,6 @@
-// BlendTable::apply_run may blend four pixels at a time by a 16-bit form it derived from the
-// table; whatever path it takes, every byte must be the table's.
+// BlendTable::apply_run may blend eight or four pixels at a time by a 16-bit form it derived
+// from the table; whatever path it takes, every byte must be the table's. Each path this
+// processor can run is tried.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,8 @@ namespace {
 
 using chromble::canvas::BlendTable;
 using engine::Color32;
+
+constexpr BlendTable::Path kPaths[] = {BlendTable::Path::avx2, BlendTable::Path::sse2, BlendTable::Path::table};
 
 // A run whose channel k walks through all 256 values, each channel in its own order.
 std::vector<std::uint8_t> every_value_run(std::size_t pixels) {
@@ -36,13 +39,17 @@ TEST(BlendRun, EqualsTheTableForEveryValueColourAndStrength) {
         for (float s : strengths) {
             BlendTable table;
             table.prepare(c, s);
-            const std::vector<std::uint8_t> before = every_value_run(259);  // 64 groups of four and a tail
-            std::vector<std::uint8_t> run = before;
-            table.apply_run(run.data(), 259);
-            for (std::size_t i = 0; i < run.size(); ++i) {
-                ASSERT_EQ(run[i], table.blended(static_cast<int>(i % 4), before[i]))
-                    << "colour " << int(c.r) << "," << int(c.g) << "," << int(c.b) << "," << int(c.a) << " strength "
-                    << s << " byte " << i << (table.linear() ? " (16-bit form)" : " (table)");
+            for (BlendTable::Path path : kPaths) {
+                if (!BlendTable::can_run(path)) continue;
+                const std::vector<std::uint8_t> before = every_value_run(259);  // 32 groups of eight and a tail
+                std::vector<std::uint8_t> run = before;
+                table.apply_run(run.data(), 259, path);
+                for (std::size_t i = 0; i < run.size(); ++i) {
+                    ASSERT_EQ(run[i], table.blended(static_cast<int>(i % 4), before[i]))
+                        << "colour " << int(c.r) << "," << int(c.g) << "," << int(c.b) << "," << int(c.a)
+                        << " strength " << s << " byte " << i << " path " << static_cast<int>(path)
+                        << (table.linear() ? " (16-bit form)" : " (table)");
+                }
             }
         }
     }
@@ -51,13 +58,17 @@ TEST(BlendRun, EqualsTheTableForEveryValueColourAndStrength) {
 TEST(BlendRun, ShortRunsWriteOnlyTheirOwnPixels) {
     BlendTable table;
     table.prepare({255, 0, 0, 255}, 0.5f);
-    for (std::size_t count = 0; count <= 9; ++count) {
-        const std::vector<std::uint8_t> before = every_value_run(12);
-        std::vector<std::uint8_t> run = before;
-        table.apply_run(run.data(), count);
-        for (std::size_t i = 0; i < run.size(); ++i) {
-            const std::uint8_t expected = i < 4 * count ? table.blended(static_cast<int>(i % 4), before[i]) : before[i];
-            ASSERT_EQ(run[i], expected) << "count " << count << " byte " << i;
+    for (BlendTable::Path path : kPaths) {
+        if (!BlendTable::can_run(path)) continue;
+        for (std::size_t count = 0; count <= 17; ++count) {
+            const std::vector<std::uint8_t> before = every_value_run(20);
+            std::vector<std::uint8_t> run = before;
+            table.apply_run(run.data(), count, path);
+            for (std::size_t i = 0; i < run.size(); ++i) {
+                const std::uint8_t expected =
+                    i < 4 * count ? table.blended(static_cast<int>(i % 4), before[i]) : before[i];
+                ASSERT_EQ(run[i], expected) << "count " << count << " byte " << i << " path " << static_cast<int>(path);
+            }
         }
     }
 }

@@ -18,15 +18,19 @@ TEST(HeadlessBackend, FixedSizeAndFrameTimeWithSafeDefaults) {
     }
 }
 
-TEST(HeadlessBackend, PresentKeepsACopyOfTheFrame) {
+TEST(HeadlessBackend, PresentKeepsTheFrameItselfNotACopy) {
     HeadlessBackend b({4, 2});
+    EXPECT_TRUE(b.presented().empty());
     FrameBuffer f(4, 2);
     f.set_pixel(3, 1, {1, 2, 3, 255});
     b.present(f);
-    f.clear({9, 9, 9, 9});  // the copy must not change with the renderer's buffer
     EXPECT_EQ(b.presented_count(), 1);
+    EXPECT_EQ(&b.presented(), &f);
     EXPECT_EQ(b.presented().pixel(3, 1), (Color32{1, 2, 3, 255}));
-    EXPECT_EQ(b.presented().pixel(0, 0), (Color32{0, 0, 0, 0}));
+    const PixelRect part{0, 0, 1, 1};
+    b.present_changed(f, {&part, 1});
+    EXPECT_EQ(b.presented_count(), 2);
+    EXPECT_EQ(b.wait_for_event(1.0), 0.0);  // no real time to sleep through
 }
 
 TEST(HeadlessBackend, ReportsNoEventsAndClosesOnlyWhenAsked) {

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <thread>
 
 #include "engine/backend/sdl/sdl_event_injector.h"
@@ -57,6 +58,31 @@ TEST_F(SdlWindow, OpensLandscape1280x800AndPresentsTheFrameUprightWithAllItsPixe
     EXPECT_EQ(0, std::memcmp(shown.data(), frame.data(), frame.byte_size()));
 }
 
+// Only the changed rectangles are uploaded; the rest of the window keeps the earlier frame.
+TEST_F(SdlWindow, APartialPresentUpdatesItsRectanglesAndKeepsTheRest) {
+    backend->set_read_back(true);
+    FrameBuffer frame(1280, 800);
+    frame.clear({10, 20, 30, 255});
+    backend->present(frame);
+    FrameBuffer next = frame;
+    next.fill_rect(0, 0, 1280, 800, {200, 100, 50, 255});  // everything differs from here on
+    const PixelRect changed[] = {{100, 50, 140, 60}, {1270, 790, 1280, 800}};
+    backend->present_changed(next, changed);
+    FrameBuffer expected = frame;
+    for (const PixelRect& r : changed) expected.fill_rect(r.x0, r.y0, r.width(), r.height(), {200, 100, 50, 255});
+    EXPECT_EQ(0, std::memcmp(backend->read_back().data(), expected.data(), expected.byte_size()));
+}
+
+// A still window sleeps in the event wait until something happens.
+TEST_F(SdlWindow, WaitingForAnEventReturnsWhenOneArrivesAndLeavesItQueued) {
+    sdl_inject::key("u");
+    EXPECT_GE(backend->wait_for_event(std::numeric_limits<double>::infinity()), 0.0);
+    backend->poll_events(input);
+    input.start_frame();
+    EXPECT_TRUE(input.key_down('u'));
+    EXPECT_GE(backend->wait_for_event(0.0), 0.0);  // no time to wait: at once
+}
+
 TEST_F(SdlWindow, MouseAndKeysBecomeInputWithTheOriginAtTheBottomLeft) {
     sdl_inject::mouse_move(5, 6);
     sdl_inject::mouse_button(100, 0, true);
@@ -68,12 +94,17 @@ TEST_F(SdlWindow, MouseAndKeysBecomeInputWithTheOriginAtTheBottomLeft) {
     EXPECT_TRUE(input.mouse_button_down(0));
     EXPECT_EQ(input.mouse_position(), (Vec2{100, 799}));
     EXPECT_TRUE(input.key_down(27));
-    EXPECT_TRUE(input.key_down('u'));
+    // Escape and the back button are both 27: the second press shows on the next frame, and
+    // the key after it waits its turn.
+    EXPECT_FALSE(input.key_down('u'));
     sdl_inject::mouse_button(100, 799, false);
     backend->poll_events(input);
     input.start_frame();
+    EXPECT_TRUE(input.key_down(27));
+    EXPECT_TRUE(input.key_down('u'));
     EXPECT_TRUE(input.mouse_button_up(0));
     EXPECT_EQ(input.mouse_position(), (Vec2{100, 0}));
+    input.start_frame();
     EXPECT_FALSE(input.key_down(27));
 }
 

@@ -99,6 +99,21 @@ TEST(Input, KeysLastOneFrame) {
     EXPECT_FALSE(in.key_down('u'));
 }
 
+TEST(Input, AKeyPressedTwiceWithinOneFrameShowsOnTwoFrames) {
+    Input in;
+    in.queue(InputEvent::key_press(key_code::escape));
+    in.queue(InputEvent::key_press(key_code::escape));
+    in.queue(InputEvent::key_press('u'));
+    in.start_frame();
+    EXPECT_TRUE(in.key_down(27));
+    EXPECT_FALSE(in.key_down('u'));  // in order: behind the second escape
+    in.start_frame();
+    EXPECT_TRUE(in.key_down(27));
+    EXPECT_TRUE(in.key_down('u'));
+    in.start_frame();
+    EXPECT_FALSE(in.key_down(27));
+}
+
 using Phases = std::vector<std::pair<int, TouchPhase>>;
 
 Phases phases(const Input& in) {

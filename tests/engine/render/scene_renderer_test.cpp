@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
+
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_filter.h"
@@ -230,6 +233,135 @@ TEST(Camera, ScreenToWorldFollowsTheObjectAndThePixelRect) {
     Vec3 back = cam.world_to_screen_point({100, 440, 0});
     EXPECT_FLOAT_EQ(back.x, 320);
     EXPECT_FLOAT_EQ(back.y, 780);
+}
+
+// A busy little scene changed a bit each frame: every partial redraw must equal a full one.
+TEST(SceneRenderer, RedrawingOnlyWhatChangedGivesTheBytesOfAFullRedraw) {
+    World world;
+    SceneRenderer renderer, reference;
+    FrameBuffer frame(61, 47), whole(61, 47);
+    renderer.set_screen_size(61, 47);
+    world.set_service<SceneRenderer>(&renderer);
+
+    auto camera = [&](Vec3 at, float size, float depth, std::int32_t mask) -> Camera& {
+        Object& o = world.create_object("Camera");
+        o.set_position(at);
+        Camera& c = o.add_component<Camera>();
+        c.orthographic_size = size;
+        c.depth = depth;
+        c.culling_mask = mask;
+        return c;
+    };
+    Camera& main = camera({0.37f, -0.21f, -10}, 5.3f, 0, ~(1 << 3));
+    main.background_color = {0.2f, 0.3f, 0.4f, 1};
+    Camera& overlay = camera({0, 0, -10}, 4, 1, 1 << 3);
+    overlay.clear_flags = ClearFlags::Nothing;
+    overlay.rect = {0.4f, 0.1f, 0.5f, 0.7f};
+
+    auto sprite = [&](const char* name, AssetPtr<Texture2D> tex, Vec2 size, Vec3 at, int layer = 0) -> SpriteRenderer& {
+        Object& o = world.create_object(name);
+        o.set_position(at);
+        o.set_layer(layer);
+        SpriteRenderer& s = o.add_component<SpriteRenderer>();
+        s.texture = std::move(tex);
+        s.size = size;
+        return s;
+    };
+    SpriteRenderer& opaque = sprite("Opaque", test::coded_texture(7, 5), {3.3f, 2.9f}, {-2.1f, 1.2f, 1});
+    auto soft = test::coded_texture(6, 6, 170, FilterMode::Bilinear);
+    soft->set_wrap_mode(WrapMode::Repeat);
+    SpriteRenderer& glass = sprite("Glass", soft, {4.1f, 3.7f}, {0.6f, -0.4f, 0});
+    glass.color = {1, 0.8f, 0.6f, 0.9f};
+    SpriteRenderer& popup = sprite("Popup", test::solid_texture({250, 240, 10, 255}), {2.5f, 1.5f}, {0.3f, 0.2f, 0}, 3);
+    popup.sorting_order = 2;
+
+    // A canvas: bilinear paint under a mask, stretched over a quad, painted a little at a time.
+    auto paint = test::solid_texture({255, 255, 255, 255}, 40, 30);
+    paint->set_filter_mode(FilterMode::Bilinear);
+    auto mask = test::coded_texture(40, 30, 90);
+    Object& canvas = world.create_object("Canvas");
+    canvas.set_position({1.4f, 0.9f, 2});
+    canvas.add_component<MeshFilter>().mesh = test::quad_mesh(6.3f, 4.7f);
+    auto& canvas_renderer = canvas.add_component<MeshRenderer>();
+    canvas_renderer.shader = Shader::Canvas;
+    canvas_renderer.main_texture = paint;
+    canvas_renderer.mask_texture = mask;
+    canvas_renderer.sorting_order = -1;
+
+    // A shape that is not a quad: drawn triangle by triangle.
+    auto fan = std::make_shared<Mesh>();
+    fan->set_vertices({{0, 0, 0}, {1.7f, 0.2f, 0}, {1.1f, 1.6f, 0}, {-0.9f, 1.3f, 0}, {-1.4f, -0.8f, 0}});
+    fan->set_uv({{0.5f, 0.5f}, {1, 0.5f}, {0.8f, 1}, {0.1f, 0.9f}, {0, 0}});
+    fan->set_triangles({0, 1, 2, 0, 2, 3, 0, 3, 4});
+    Object& star = world.create_object("Star");
+    star.set_position({-1.3f, -1.7f, 0.5f});
+    star.add_component<MeshFilter>().mesh = fan;
+    star.add_component<MeshRenderer>().main_texture = test::coded_texture(5, 5, 200, FilterMode::Bilinear);
+
+    std::vector<std::vector<std::function<void()>>> frames = {
+        {},
+        {[&] { opaque.object().set_position({-1.95f, 1.31f, 1}); }},
+        {[&] { paint->set_pixel32(3, 4, {255, 0, 0, 255}); paint->apply(); }},
+        {},  // nothing: nothing drawn
+        {[&] {
+            std::vector<std::uint8_t> bytes(paint->raw_data().begin(), paint->raw_data().end());
+            for (int y = 10; y < 17; ++y)
+                for (int x = 20; x < 33; ++x) bytes[4 * (40 * y + x) + 1] = 40;
+            ASSERT_TRUE(paint->load_raw_texture_rect(bytes, {20, 10, 33, 17}, AlphaChange::kept));
+            paint->apply();
+        }},
+        {[&] { popup.object().set_active(false); }},
+        {[&] { popup.object().set_active(true); popup.object().set_local_scale({1.1f, 0.93f, 1}); }},
+        {[&] { glass.color = {0.5f, 1, 1, 0.6f}; }},
+        {[&] { star.set_position({-1.1f, -1.5f, 0.5f}); }, [&] { paint->set_pixel32(39, 29, {0, 0, 255, 255}); paint->apply(); }},
+        {[&] { glass.sorting_order = 3; }},
+        {[&] { mask->set_pixel32(0, 0, {0, 0, 0, 255}); mask->apply(); paint->set_pixel32(1, 1, {0, 9, 0, 255}); paint->apply(); }},
+        {[&] { world.destroy(opaque.object()); }},
+        {[&] { sprite("Late", test::coded_texture(3, 3), {1.3f, 1.3f}, {2.2f, -1.1f, 0}); }},
+        {[&] { soft->set_filter_mode(FilterMode::Point); }},
+        {[&] { main.background_color = {0, 0, 0, 1}; }},  // a camera change: all of it
+        {[&] { glass.object().set_position({0.61f, -0.37f, 0}); }},
+        {[&] { world.mark_changed(); }},
+        {},
+    };
+    int partial = 0, still = 0;
+    for (std::size_t f = 0; f < frames.size(); ++f) {
+        for (auto& change : frames[f]) change();
+        world.step(1.0 / 60);
+        const bool drew = renderer.draw(world, frame);
+        reference.draw_whole(world, whole);
+        if (!drew) ++still;
+        if (drew && renderer.redrawn().size() >= 1 && renderer.redrawn()[0] != PixelRect{0, 0, 61, 47}) ++partial;
+        ASSERT_EQ(std::memcmp(frame.data(), whole.data(), frame.byte_size()), 0) << "frame " << f;
+    }
+    EXPECT_GE(partial, 10);
+    EXPECT_EQ(still, 2);
+}
+
+TEST(SceneRenderer, AnAppliedTextureChangeRedrawsOnlyWhereItShows) {
+    Scene s;
+    s.camera("Main", 0, -1);
+    auto paint = test::solid_texture(white, 16, 8);
+    Object& canvas = s.world.create_object("Canvas");
+    canvas.add_component<MeshFilter>().mesh = test::quad_mesh(16, 8);
+    canvas.add_component<MeshRenderer>().main_texture = paint;
+    EXPECT_TRUE(s.renderer.draw(s.world, s.frame));
+    EXPECT_FALSE(s.renderer.draw(s.world, s.frame));
+    paint->set_pixel32(10, 2, red);
+    paint->apply();
+    ASSERT_TRUE(s.renderer.draw(s.world, s.frame));
+    ASSERT_EQ(s.renderer.redrawn().size(), 1u);
+    const PixelRect r = s.renderer.redrawn()[0];
+    EXPECT_LE(r.area(), 6 * 6);  // the texel, its neighbours and a pixel of rounding each side
+    EXPECT_TRUE(r.intersects({10, 2, 11, 3}));
+    EXPECT_EQ(s.frame.pixel(10, 2), red);
+    // Two applies between frames: the first one's part is not known any more, so all of it.
+    paint->set_pixel32(0, 0, red);
+    paint->apply();
+    paint->apply();
+    ASSERT_TRUE(s.renderer.draw(s.world, s.frame));
+    EXPECT_EQ(s.frame.pixel(0, 0), red);
+    EXPECT_EQ(s.renderer.redrawn()[0], (PixelRect{0, 0, 16, 8}));
 }
 
 }  // namespace

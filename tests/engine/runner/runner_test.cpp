@@ -188,7 +188,7 @@ TEST(Runner, StopsAfterTheFrameLimitOrWhenTheAppOrWindowAsks) {
         EXPECT_EQ(run.runner->run(), 0);
         EXPECT_EQ(run.runner->frames_run(), 5);
         EXPECT_EQ(run.runner->stop_reason(), Runner::Stop::FrameLimit);
-        EXPECT_EQ(run.backend->presented_count(), 5);
+        EXPECT_EQ(run.backend->presented_count(), 1);  // an empty world: still after its first frame
     }
     {
         HeadlessRun run("wait 10", {64, 32}, 3);  // the limit comes before the end of the script

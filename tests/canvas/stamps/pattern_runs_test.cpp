@@ -1,0 +1,108 @@
+// The pattern disc paints whole runs (copies of texel runs, an additive blend in integers or
+// four pixels at a time); every byte must be the one the per-pixel float rule gives. Built
+// once more without SSE2, as ARM builds run it.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "canvas/blend.h"
+#include "canvas/disc_spans.h"
+#include "canvas/pattern_stamp.h"
+#include "test_canvas.h"
+
+namespace chromble::canvas {
+namespace {
+
+using engine::Color32;
+
+// Texels of every kind: transparent, faint, half, nearly and fully opaque, varied colours.
+std::vector<std::uint8_t> pattern_bytes(int w, int h) {
+    const std::uint8_t alphas[] = {255, 0, 1, 128, 254, 255, 77, 255, 200};
+    std::vector<std::uint8_t> bytes(4 * static_cast<std::size_t>(w) * h);
+    for (int i = 0; i < w * h; ++i) {
+        bytes[4 * i + 0] = static_cast<std::uint8_t>(i * 37 + 11);
+        bytes[4 * i + 1] = static_cast<std::uint8_t>(255 - i * 53);
+        bytes[4 * i + 2] = static_cast<std::uint8_t>(i * 91);
+        bytes[4 * i + 3] = alphas[i % 9];
+    }
+    return bytes;
+}
+
+// A canvas whose bytes run through all values.
+void fill_every_value(test::TestCanvas& canvas) {
+    for (int y = 0; y < canvas.height(); ++y)
+        for (int x = 0; x < canvas.width(); ++x) {
+            const int i = y * canvas.width() + x;
+            canvas.set(x, y, {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i * 3 + 1),
+                              static_cast<std::uint8_t>(255 - i), static_cast<std::uint8_t>(i * 7 + 200)});
+        }
+}
+
+// The stamp, pixel by pixel, as its rule is written.
+void reference_stamp(test::TestCanvas& canvas, const std::vector<std::uint8_t>& pattern, int pw, int ph, int cx,
+                     int cy, int radius, bool additive, float strength) {
+    for (int y = 0; y < canvas.height(); ++y)
+        for (int x = 0; x < canvas.width(); ++x) {
+            const long long dx = x - cx, dy = y - cy;
+            if (!(dx > -radius && dx < radius && dy > -radius && dy < radius && dx * dx + dy * dy < 1LL * radius * radius))
+                continue;
+            const std::uint8_t* t = &pattern[4 * (static_cast<std::size_t>(y % ph) * pw + x % pw)];
+            std::uint8_t* d = canvas.data() + 4 * (static_cast<std::size_t>(y) * canvas.width() + x);
+            if (!additive) {
+                for (int k = 0; k < 4; ++k) d[k] = truncate_to_byte_saturated(t[k] / 255.0f * 255.0f);
+                continue;
+            }
+            std::uint8_t texel[4];
+            for (int k = 0; k < 4; ++k) texel[k] = truncate_to_byte_saturated(t[k] / 255.0f * 255.0f);
+            const TowardFactors f = toward_factors(texel[3], strength);
+            for (int k = 0; k < 3; ++k) d[k] = mix_byte(d[k], texel[k], f.rgb);
+            d[3] = mix_byte(d[3], texel[3], f.alpha);
+        }
+}
+
+TEST(PatternRuns, EveryByteIsThePerPixelRule) {
+    struct Size {
+        int w, h;
+    };
+    const Size sizes[] = {{1, 1}, {2, 3}, {3, 1}, {5, 4}, {7, 7}, {16, 9}};
+    const float strengths[] = {0.5f, 0.0f, 0.3f, 1.0f / 3.0f, 0.77f, 0.999f, 1.0f, 1.5f, 0.01f, -1.0f,
+                               std::numeric_limits<float>::quiet_NaN()};
+    struct Centre {
+        int x, y, r;
+    };
+    const Centre centres[] = {{20, 15, 9}, {0, 0, 6}, {39, 29, 12}, {3, 27, 1}, {17, 14, 40}};
+    for (const Size size : sizes) {
+        const std::vector<std::uint8_t> bytes = pattern_bytes(size.w, size.h);
+        for (bool additive : {true, false}) {
+            for (float strength : strengths) {
+                if (!additive && strength != 0.5f) continue;
+                PatternStamp stamp;
+                ASSERT_TRUE(stamp.read({bytes.data(), size.w, size.h}));
+                test::TestCanvas ours(40, 30), expected(40, 30), locked(40, 30);
+                fill_every_value(ours);
+                fill_every_value(expected);
+                fill_every_value(locked);
+                std::vector<std::uint8_t> lock(40 * 30 * 4, 1);  // a lock that allows everything
+                for (const Centre c : centres) {
+                    stamp.stamp(ours.view(), c.x, c.y, {c.r, additive, strength});
+                    stamp.stamp(locked.view(), c.x, c.y, {c.r, additive, strength}, {lock.data(), 40, 30});
+                    reference_stamp(expected, bytes, size.w, size.h, c.x, c.y, c.r, additive, strength);
+                }
+                for (int y = 0; y < 30; ++y)
+                    for (int x = 0; x < 40; ++x) {
+                        ASSERT_EQ(ours.at(x, y), expected.at(x, y))
+                            << size.w << "x" << size.h << (additive ? " additive " : " copy ") << strength << " at "
+                            << x << "," << y;
+                        ASSERT_EQ(locked.at(x, y), expected.at(x, y)) << "the per-pixel path with a lock";
+                    }
+                EXPECT_TRUE(ours.guards_intact());
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace chromble::canvas
