@@ -61,7 +61,12 @@ void GameManager::SetBrushColor(std::int32_t index) {
     // Compared as 64-bit so the extreme int32 values cannot wrap into range.
     if (index < 1 || static_cast<std::int64_t>(index) > static_cast<std::int64_t>(colors.size())) return;
     colorIndex = index - 1;
-    if (Pigmora* canvas = pigmora.get()) canvas->paintColor = engine::round_to_color32(colors[colorIndex]);
+    Pigmora* canvas = pigmora.get();
+    if (!canvas) return;
+    canvas->paintColor = engine::round_to_color32(colors[colorIndex]);
+    // A shape brush keeps the colour it was read with; read it again so the next stamp is in the
+    // colour just chosen (the palette's or the eraser's), not the one before.
+    if (canvas->drawMode == DrawMode::CustomBrush) canvas->ReadCurrentCustomBrush();
 }
 
 void GameManager::ChangeDrawMode(std::int32_t index) {

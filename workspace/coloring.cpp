@@ -160,13 +160,7 @@ void Coloring::ColorClicked(Object* item) {
     PlayClick();
     std::int32_t number = 0;
     if (!item || !parse_item_number(item->name(), number)) return;
-    if (GameManager* app = GameManager::Instance()) {
-        app->SetBrushColor(number);
-        // A shape brush keeps the colour it was read with; read it again so the next stamp is
-        // in the colour the child just picked, not the one before.
-        Pigmora* canvas = app->pigmora.get();
-        if (canvas && canvas->drawMode == DrawMode::CustomBrush) canvas->ReadCurrentCustomBrush();
-    }
+    if (GameManager* app = GameManager::Instance()) app->SetBrushColor(number);
     CrossBtnClicked();
 }
 

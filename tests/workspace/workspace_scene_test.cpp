@@ -124,23 +124,35 @@ TEST(WorkspaceScene, AShapeStampsInTheColourChosenBeforeIt) {
     EXPECT_NEAR(stamped.b, yellow.b, 2);
 }
 
-// The canvas keeps a shape's colour until the shape is read again; the palette reads it again,
-// so a colour picked after the shape is the one that stamps.
+// The canvas keeps a shape's colour until the shape is read again; choosing a colour reads it
+// again, so a colour picked after the shape (from the palette or the eraser) is the one that stamps.
 TEST(WorkspaceScene, AColourPickedAfterTheShapeIsTheOneThatStamps) {
-    WorkspaceRig app;
-    app.tap(at::colors);
-    app.tap(at::swatch(5));
-    app.tap(at::shapes);
-    app.tap(at::shape(3));
-    app.tap(at::colors);
-    app.tap(at::swatch(12));
-    EXPECT_EQ(app.canvas().drawMode, DrawMode::CustomBrush);
-    app.tap(app.over_pixel(outsideX, outsideY));
-    const engine::Color32 stamped = app.pixel(outsideX, outsideY);
-    const engine::Color32 picked = colour_number(app.gm(), 12);
-    EXPECT_NEAR(stamped.r, picked.r, 2);
-    EXPECT_NEAR(stamped.g, picked.g, 2);
-    EXPECT_NEAR(stamped.b, picked.b, 2);
+    struct Case {
+        const char* name;
+        bool eraser;
+        int colour;
+    };
+    for (const Case c : {Case{"palette", false, 12}, Case{"eraser", true, 31}}) {
+        SCOPED_TRACE(c.name);
+        WorkspaceRig app;
+        app.tap(at::colors);
+        app.tap(at::swatch(5));
+        app.tap(at::shapes);
+        app.tap(at::shape(3));
+        if (c.eraser) {
+            app.tap(at::eraser);
+        } else {
+            app.tap(at::colors);
+            app.tap(at::swatch(c.colour));
+        }
+        EXPECT_EQ(app.canvas().drawMode, DrawMode::CustomBrush);
+        app.tap(app.over_pixel(outsideX, outsideY));
+        const engine::Color32 stamped = app.pixel(outsideX, outsideY);
+        const engine::Color32 picked = colour_number(app.gm(), c.colour);
+        EXPECT_NEAR(stamped.r, picked.r, 2);
+        EXPECT_NEAR(stamped.g, picked.g, 2);
+        EXPECT_NEAR(stamped.b, picked.b, 2);
+    }
 }
 
 TEST(WorkspaceScene, TheEraserPaintsColourThirtyOneWithTheToolInUse) {
