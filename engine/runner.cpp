@@ -1,5 +1,8 @@
 #include "engine/runner.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <system_error>
 
 #include "engine/audio/audio_loaders.h"
@@ -124,6 +127,7 @@ Runner::Runner(const RunOptions& options, std::unique_ptr<Backend> backend, std:
 }
 
 Runner::~Runner() {
+    close_first_frame_fd();  // a run that never showed a frame still ends the parent's wait
     if (world_) world_->remove_frame_hooks(this);
     world_.reset();  // components go down while every service still exists
     // The preferences go after the world and save what the run left unsaved on their way.
@@ -201,6 +205,23 @@ void Runner::end_frame(World&) {
     if (!drew_) return;  // the window still shows this very frame
     if (whole_drawn_) backend_->present(frame_);
     else backend_->present_changed(frame_, scene_renderer_.redrawn());
+    if (options_.first_frame_fd >= 0) report_first_frame();
+}
+
+void Runner::report_first_frame() {
+    static constexpr char line[] = "first frame\n";
+    ssize_t written = 0;
+    do {
+        written = ::write(options_.first_frame_fd, line, sizeof line - 1);
+    } while (written < 0 && errno == EINTR);
+    if (written < 0) log::warning("Runner: cannot report the first frame on file descriptor ", options_.first_frame_fd);
+    close_first_frame_fd();
+}
+
+void Runner::close_first_frame_fd() {
+    if (options_.first_frame_fd < 0) return;
+    ::close(options_.first_frame_fd);
+    options_.first_frame_fd = -1;
 }
 
 void Runner::write_shots() {

@@ -9,6 +9,7 @@
 
 #include "engine/backend/headless/recording_audio_device.h"
 #include "engine/backend/sdl/opening_audio_device.h"
+#include "engine/backend/sdl/sound_driver_choice.h"
 #include "engine/core/log.h"
 #include "engine/input/key_code.h"
 
@@ -48,6 +49,7 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const SdlBackendOptions& options)
     std::unique_ptr<SdlBackend> b(new SdlBackend());
     // The sound device opens on its own thread meanwhile: the window and the first frame do
     // not wait for it.
+    leave_out_alsa_without_a_card();
     b->audio_ = std::make_unique<OpeningAudioDevice>();
     const FrameSize size = options.size.width > 0 && options.size.height > 0 ? options.size : FrameSize{1280, 800};
     b->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
