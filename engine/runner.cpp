@@ -1,6 +1,9 @@
 #include "engine/runner.h"
 
 #include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <cerrno>
 #include <system_error>
@@ -43,6 +46,14 @@ const char* stop_name(Runner::Stop stop) {
 
 Runner::Created Runner::create(const RunOptions& options) {
     Created created;
+#ifdef __GLIBC__
+    // Decoded pictures, canvas buffers and frames are large and come and go with the screens.
+    // By default glibc raises its threshold for mapping large blocks of their own each time one
+    // is freed, so later ones land in the heap, whose freed middle stays resident: the app
+    // would hold memory it no longer uses. A fixed threshold gives every block over 128 KB its
+    // own mapping, returned to the system when freed.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     std::optional<Script> script;
     if (options.script) {
         ScriptParseResult parsed = load_script(*options.script);
