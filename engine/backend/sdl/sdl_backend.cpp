@@ -81,10 +81,12 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const SdlBackendOptions& options)
 }
 
 SdlBackend::~SdlBackend() {
-    audio_.reset();
+    // The window goes first, so that it is gone from the screen at once: closing the sound
+    // device can take a while (SDL's ALSA driver waits up to 0.1 s for its card watcher).
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
+    audio_.reset();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     // Only the last subsystem's end shuts SDL's shared helpers (D-Bus and the like).
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
@@ -221,7 +223,10 @@ void SdlBackend::upload(const FrameBuffer& frame, PixelRect r) {
 
 void SdlBackend::show() {
     if (!texture_) return;
-    SDL_RenderClear(renderer_);
+    // The copy covers the whole window and replaces every pixel (no blending), so clearing
+    // first would only write the window's 4 MB once more; a GPU renderer still clears, which
+    // spares tiled GPUs reading the old picture back.
+    if (accelerated_) SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
     if (read_back_on_) read_back_window();
     SDL_RenderPresent(renderer_);
