@@ -47,10 +47,12 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const SdlBackendOptions& options)
         return nullptr;
     }
     std::unique_ptr<SdlBackend> b(new SdlBackend());
-    // The sound device opens on its own thread meanwhile: the window and the first frame do
-    // not wait for it.
+    // The sound device opens on its own thread once the first frame is shown: neither the
+    // window nor the first frame waits for it or shares the processor with it.
     leave_out_alsa_without_a_card();
-    b->audio_ = std::make_unique<OpeningAudioDevice>();
+    auto opening = std::make_unique<OpeningAudioDevice>(false);
+    b->opening_audio_ = opening.get();
+    b->audio_ = std::move(opening);
     const FrameSize size = options.size.width > 0 && options.size.height > 0 ? options.size : FrameSize{1280, 800};
     b->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   size.width, size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
@@ -198,6 +200,10 @@ void SdlBackend::present_changed(const FrameBuffer& frame, std::span<const Pixel
         for (const PixelRect& r : changed) upload(frame, r);
     }
     show();
+    if (opening_audio_) {
+        opening_audio_->start();
+        opening_audio_ = nullptr;
+    }
 }
 
 void SdlBackend::upload(const FrameBuffer& frame, PixelRect r) {
