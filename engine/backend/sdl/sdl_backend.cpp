@@ -49,7 +49,7 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const SdlBackendOptions& options)
     std::unique_ptr<SdlBackend> b(new SdlBackend());
     // The sound device opens on its own thread once the first frame is shown: neither the
     // window nor the first frame waits for it or shares the processor with it.
-    leave_out_alsa_without_a_card();
+    if (leave_out_alsa_without_a_card()) log::info("AUDIO: no sound card; only sound servers are asked");
     auto opening = std::make_unique<OpeningAudioDevice>(false);
     b->opening_audio_ = opening.get();
     b->audio_ = std::move(opening);

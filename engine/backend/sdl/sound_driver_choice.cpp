@@ -13,12 +13,12 @@
 
 namespace engine {
 
-void leave_out_alsa_without_a_card() {
+bool leave_out_alsa_without_a_card() {
 #if CHROMBLE_HAVE_ALSA
     const char* named = SDL_GetHint(SDL_HINT_AUDIODRIVER);  // the environment's too
-    if (named != nullptr && *named != '\0') return;
+    if (named != nullptr && *named != '\0') return false;
     int card = -1;
-    if (snd_card_next(&card) == 0 && card >= 0) return;
+    if (snd_card_next(&card) == 0 && card >= 0) return false;
     // SDL's own order, less the drivers that on Linux play through a card of this machine
     // (ALSA, and sndio and OSS, which go through it), and less those SDL only uses when named
     // ("disk" writes a file, "dummy" plays into nothing), which a list would make it choose.
@@ -35,6 +35,9 @@ void leave_out_alsa_without_a_card() {
     }
     // With nothing left, a name no driver has: SDL then reports that no driver is available.
     SDL_SetHint(SDL_HINT_AUDIODRIVER, drivers.empty() ? "none" : drivers.c_str());
+    return true;
+#else
+    return false;
 #endif
 }
 

@@ -7,7 +7,8 @@
 
 namespace engine {
 
-// Call on the main thread before any sound starts (it sets an SDL hint).
-void leave_out_alsa_without_a_card();
+// Call on the main thread before any sound starts (it sets an SDL hint). Returns true when it
+// left the card drivers out.
+bool leave_out_alsa_without_a_card();
 
 }  // namespace engine
