@@ -368,6 +368,43 @@ std::uint8_t multiply(unsigned a, unsigned b) {
     return static_cast<std::uint8_t>((x + (x >> 8)) >> 8);
 }
 
+}  // namespace
+
+void blend_over_row(const std::uint8_t* src, std::uint8_t* dst, int n) {
+    int i = 0;
+#if defined(__SSE2__)
+    // Over an opaque pixel blend_over is (s * sa + d * (255 - sa) + 128) / 255 rounded as
+    // (x + (x >> 8)) >> 8, alpha staying 255; its sa = 0 and sa = 255 cases give the same bytes.
+    // The sums stay below 2^16.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i c255 = _mm_set1_epi16(255), c128 = _mm_set1_epi16(128);
+    auto mix = [&](__m128i s, __m128i d, __m128i a) {
+        __m128i x = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, _mm_sub_epi16(c255, a))), c128);
+        return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+    };
+    for (; i + 4 <= n; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 4 * i));
+        // Four clear pixels (a mask's paper) leave the frame as it is.
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, opaque), zero)) == 0xFFFF) continue;
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + 4 * i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(d, opaque), opaque)) != 0xFFFF) {
+            for (int k = i; k < i + 4; ++k) blend_over(src + 4 * k, dst + 4 * k);
+            continue;
+        }
+        // Each pixel's alpha in the four 16-bit lanes of its channels.
+        __m128i a = _mm_srli_epi32(s, 24);
+        a = _mm_or_si128(a, _mm_slli_epi32(a, 16));
+        const __m128i lo = mix(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi32(a, a));
+        const __m128i hi = mix(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi32(a, a));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 4 * i), _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
+    }
+#endif
+    for (; i < n; ++i) blend_over(src + 4 * i, dst + 4 * i);
+}
+
+namespace {
+
 // Shades n pixels of row y from x0: sample_into(texture, is_mask, out) fills n RGBA texels of
 // the material's main or mask texture; then the mask goes over the main texture, the tint
 // multiplies, and the result goes over the frame.
@@ -387,14 +424,14 @@ void shade_pixels(FrameBuffer& frame, const SpanMaterial& m, int y, int x0, int 
     if (m.mask) {
         std::uint8_t* mask = scratch.pixels.data() + bytes;
         sample_into(*m.mask, true, mask);
-        for (int i = 0; i < n; ++i) blend_over(mask + 4 * i, src + 4 * i);
+        blend_over_row(mask, src, n);
     }
     if (m.tinted) {
         const std::uint8_t tint[4] = {m.tint.r, m.tint.g, m.tint.b, m.tint.a};
         for (std::size_t i = 0; i < bytes; ++i) src[i] = multiply(src[i], tint[i & 3]);
     }
     if (m.opaque_result) return;
-    for (int i = 0; i < n; ++i) blend_over(src + 4 * i, dst + 4 * i);
+    blend_over_row(src, dst, n);
 }
 
 }  // namespace
