@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/render/texel_walk.h"
 
@@ -108,13 +109,13 @@ bool RectangleMaps::suits(const RectangleMapping& r, const SpanMaterial& m) {
 bool RectangleMaps::fit(const RectangleMapping& r, const SpanMaterial& m) {
     const bool same_place = made && mapping == r;
     bool remade = false;
-    if (m.main && !(same_place && main.made_for(*m.main))) {
-        main.make(*m.main, r);
-        remade = true;
-    }
-    if (m.mask && !(same_place && mask.made_for(*m.mask))) {
-        mask.make(*m.mask, r);
-        remade = true;
+    for (auto [texture, maps] : {std::pair{m.main, &main}, std::pair{m.mask, &mask}}) {
+        if (!texture) {
+            maps->width = 0;  // made for no texture: a texture that comes back is mapped afresh
+        } else if (!(same_place && maps->made_for(*texture))) {
+            maps->make(*texture, r);
+            remade = true;
+        }
     }
     mapping = r;
     made = true;

@@ -195,6 +195,20 @@ TEST(SamplingMaps, AStillQuadMakesItsMapsOnceAndAnyChangeRemakesThem) {
     EXPECT_LE(renderer.map_bytes(), 9u * (kWidth + kHeight));
 }
 
+TEST(SamplingMaps, AMaskThatComesBackAfterAMoveIsMappedWhereItComesBack) {
+    Scene scene(cases[17]);
+    SoftwareRenderer with_maps, per_pixel({.sampling_maps = false});
+    FrameBuffer fast(kWidth, kHeight), slow(kWidth, kHeight);
+    scene.render(with_maps, fast, std::nullopt);
+    scene.material->set_texture(mask_texture_slot, nullptr);
+    scene.item.position = {3.3f, -2.1f, 0};
+    scene.render(with_maps, fast, std::nullopt);
+    scene.material->set_texture(mask_texture_slot, scene.mask);
+    EXPECT_TRUE(scene.render(with_maps, fast, std::nullopt));
+    scene.render(per_pixel, slow, std::nullopt);
+    EXPECT_EQ(std::memcmp(fast.data(), slow.data(), fast.byte_size()), 0);
+}
+
 TEST(SamplingMaps, RectanglesThatMapsCannotServeSamplePerPixel) {
     struct Other {
         const char* what;
