@@ -4,7 +4,10 @@
 #include <cmath>
 #include <cstring>
 
-#if defined(__SSE2__)
+// CHROMBLE_RENDER_PORTABLE leaves out the SSE2 loops, as builds for ARM do, so that tests
+// can check the portable loops on any machine.
+#if defined(__SSE2__) && !defined(CHROMBLE_RENDER_PORTABLE)
+#define RENDER_SSE2 1
 #include <emmintrin.h>
 #endif
 
@@ -134,7 +137,7 @@ void mix_rows(const std::uint8_t* row0, const std::uint8_t* row1, int first, int
     row0 += 4 * static_cast<std::size_t>(first);
     row1 += 4 * static_cast<std::size_t>(first);
     int i = 0;
-#if defined(__SSE2__)
+#if defined(RENDER_SSE2)
     const __m128i zero = _mm_setzero_si128();
     const __m128i w1 = _mm_set1_epi16(static_cast<short>(wy));
     const __m128i w0 = _mm_set1_epi16(static_cast<short>(256 - wy));
@@ -217,7 +220,7 @@ void bilinear_row(const Texture2D& t, const Walk& k, Part part, int n, std::uint
     const std::uint32_t* mixed = columns.data();
     pos -= static_cast<Fixed>(first) << 32;  // now relative to the first mixed column
     int i = 0;
-#if defined(__SSE2__)
+#if defined(RENDER_SSE2)
     const __m128i zero = _mm_setzero_si128();
     const __m128i full = _mm_set1_epi16(256);
     const __m128i half = _mm_set1_epi16(128);
@@ -297,7 +300,7 @@ void sample(const Texture2D& t, const Span& s, Part part, int n, std::uint8_t* o
 void blend_mapped_columns(const std::uint32_t* mixed, const std::int32_t* column, const std::uint8_t* weight,
                           std::int32_t first, int n, std::uint8_t* out) {
     int i = 0;
-#if defined(__SSE2__)
+#if defined(RENDER_SSE2)
     const __m128i zero = _mm_setzero_si128();
     const __m128i full = _mm_set1_epi16(256);
     const __m128i half = _mm_set1_epi16(128);
@@ -372,7 +375,7 @@ std::uint8_t multiply(unsigned a, unsigned b) {
 
 void blend_over_row(const std::uint8_t* src, std::uint8_t* dst, int n) {
     int i = 0;
-#if defined(__SSE2__)
+#if defined(RENDER_SSE2)
     // Over an opaque pixel blend_over is (s * sa + d * (255 - sa) + 128) / 255 rounded as
     // (x + (x >> 8)) >> 8, alpha staying 255; its sa = 0 and sa = 255 cases give the same bytes.
     // The sums stay below 2^16.

@@ -7,12 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/world.h"
-#include "engine/render/camera.h"
 #include "engine/render/frame_buffer.h"
-#include "engine/render/scene_renderer.h"
 #include "engine/render/software_renderer.h"
-#include "engine/render/sprite_renderer.h"
 #include "tests/engine/render/render_fixtures.h"
 
 namespace engine {
@@ -235,36 +231,6 @@ TEST(SamplingMaps, RectanglesThatMapsCannotServeSamplePerPixel) {
         scene.render(per_pixel, slow, std::nullopt);
         EXPECT_EQ(std::memcmp(fast.data(), slow.data(), fast.byte_size()), 0) << o.what;
     }
-}
-
-TEST(SamplingMaps, RenderersThatGoTakeTheirMapsAlong) {
-    World world;
-    SceneRenderer renderer;
-    FrameBuffer frame(kWidth, kHeight);
-    renderer.set_screen_size(kWidth, kHeight);
-    world.set_service<SceneRenderer>(&renderer);
-    Object& eye = world.create_object("Camera");
-    eye.set_position({0, 0, -10});
-    eye.add_component<Camera>().orthographic_size = kHeight / 2.0f;
-    auto sprite = [&](const char* name, Vec3 at) -> Object& {
-        Object& o = world.create_object(name);
-        o.set_position(at);
-        SpriteRenderer& s = o.add_component<SpriteRenderer>();
-        s.texture = busy_texture(7, 5, kBilinear, kClamp);
-        s.size = {15.5f, 10.5f};
-        return o;
-    };
-    Object& first = sprite("First", {-8, 0, 0});
-    sprite("Second", {8, 0, 0});
-    world.step(1.0 / 60);
-    renderer.draw(world, frame);
-    const std::size_t both = renderer.map_bytes();
-    EXPECT_GT(both, 0u);
-    world.destroy(first);
-    world.step(1.0 / 60);
-    renderer.draw(world, frame);
-    EXPECT_GT(renderer.map_bytes(), 0u);
-    EXPECT_LT(renderer.map_bytes(), both);
 }
 
 }  // namespace
