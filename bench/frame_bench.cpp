@@ -103,7 +103,8 @@ const bool registered = [] {
     benchmark::RegisterBenchmark(kFrameName, frame, true)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(kUploadName, frame, false)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("render/canvas_quad/maps", quad_frame, true, true)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("render/canvas_quad/per_pixel", quad_frame, true, false)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("render/canvas_quad/per_pixel", quad_frame, true, false)
+        ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("render/picture_quad/maps", quad_frame, false, true)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("render/picture_quad/per_pixel", quad_frame, false, false)
         ->Unit(benchmark::kMicrosecond);

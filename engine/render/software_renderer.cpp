@@ -20,7 +20,6 @@ using render_detail::SpanMaterial;
 
 using render_detail::ScreenVertex;
 
-
 Plane plane_through(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, double ScreenVertex::*value) {
     double det = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
     double d1 = b.*value - a.*value, d2 = c.*value - a.*value;
@@ -114,7 +113,8 @@ void draw_rectangle(DrawContext& ctx, const Bounds& clip, const Planes& p, bool 
         RectangleMaps& maps = ctx.maps->of(ctx.source, rectangle);
         if (maps.fit(mapping, ctx.material)) ++ctx.counters.maps_made;
         ++ctx.counters.mapped;
-        for (int y = y0; y < y1; ++y) render_detail::shade_mapped(ctx.frame, ctx.material, maps, y, drawn0, drawn1, ctx.scratch);
+        for (int y = y0; y < y1; ++y)
+            render_detail::shade_mapped(ctx.frame, ctx.material, maps, y, drawn0, drawn1, ctx.scratch);
         return;
     }
     for (int y = y0; y < y1; ++y) emit_span(ctx, p, depth_clip, y, x0, x1);

@@ -358,7 +358,8 @@ void sample_mapped(const Texture2D& t, const TextureMaps& maps, std::size_t row,
         } else {
             const std::int32_t* next = maps.next_column.data() + at;
             for (int i = 0; i < n; ++i) {
-                const std::size_t x0 = 4 * static_cast<std::size_t>(column[i]), x1 = 4 * static_cast<std::size_t>(next[i]);
+                const std::size_t x0 = 4 * static_cast<std::size_t>(column[i]);
+                const std::size_t x1 = 4 * static_cast<std::size_t>(next[i]);
                 store(out + 4 * i, mix4(row0 + x0, row0 + x1, row1 + x0, row1 + x1, weight[i], wy));
             }
         }
@@ -383,7 +384,8 @@ void blend_over_row(const std::uint8_t* src, std::uint8_t* dst, int n) {
     const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     const __m128i c255 = _mm_set1_epi16(255), c128 = _mm_set1_epi16(128);
     auto mix = [&](__m128i s, __m128i d, __m128i a) {
-        __m128i x = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, _mm_sub_epi16(c255, a))), c128);
+        const __m128i x =
+            _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, _mm_sub_epi16(c255, a))), c128);
         return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
     };
     for (; i + 4 <= n; i += 4) {

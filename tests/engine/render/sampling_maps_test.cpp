@@ -17,14 +17,16 @@ namespace {
 constexpr int kWidth = 40, kHeight = 30;
 
 // Texels that differ in every channel from their neighbours, so any other texel or weight
-// shows: (x, y) = (37 x + 11 y + 5, 53 y + 7 x + 3, 29 x + 31 y, alpha or 255 - 13 (x + y)).
+// shows: (x, y) = (37 x + 11 y + 5, 53 y + 7 x + 3, 29 x + 31 y, alpha), bytes modulo 256;
+// alpha -1 varies as 255 - (13 (x + y) mod 200).
 AssetPtr<Texture2D> busy_texture(int w, int h, FilterMode filter, WrapMode wrap, int alpha = 255,
                                  TextureFormat format = TextureFormat::RGBA32) {
     auto tex = Texture2D::create(w, h, format);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             const int a = alpha >= 0 ? alpha : 255 - 13 * (x + y) % 200;
-            tex->set_pixel32(x, y, {static_cast<std::uint8_t>(37 * x + 11 * y + 5), static_cast<std::uint8_t>(53 * y + 7 * x + 3),
+            tex->set_pixel32(x, y, {static_cast<std::uint8_t>(37 * x + 11 * y + 5),
+                                    static_cast<std::uint8_t>(53 * y + 7 * x + 3),
                                     static_cast<std::uint8_t>(29 * x + 31 * y), static_cast<std::uint8_t>(a)});
         }
     }
@@ -74,7 +76,7 @@ const Case cases[] = {
     {"point, magnified", {30, 20}, {0.3f, -0.2f, 0}, {7, 5, kPoint, kClamp}, {}},
     {"point, shrunk", {13, 9}, {-2.6f, 1.4f, 0}, {40, 31, kPoint, kClamp}, {}},
     {"point, one texel a pixel, tinted", {16, 12}, {0, 0, 0}, {16, 12, kPoint, kClamp}, {}, {}, {1, 0.5f, 0.25f, 1}},
-    {"point, one texel a pixel, translucent, off the grid", {16, 12}, {0.5f, 0.25f, 0}, {16, 12, kPoint, kRepeat, -1}, {}},
+    {"point, one texel a pixel, translucent, shifted", {16, 12}, {0.5f, 0.25f, 0}, {16, 12, kPoint, kRepeat, -1}, {}},
     {"point, tiled", {34, 26}, {0.2f, 0.1f, 0}, {9, 7, kPoint, kRepeat}, {}, tiled},
     {"point, mirrored and translucent", {23, 17}, {-1.3f, 2.2f, 0}, {6, 11, kPoint, kClamp, 140}, {}, mirrored},
     {"bilinear, magnified", {31, 23}, {0.37f, 0.61f, 0}, {5, 4, kBilinear, kClamp}, {}},
@@ -136,7 +138,10 @@ struct Scene {
 
 std::string where(const Case& c, const std::optional<PixelRect>& part, bool clipped) {
     std::string s = c.what;
-    if (part) s += ", part " + std::to_string(part->x0) + "," + std::to_string(part->y0) + ".." + std::to_string(part->x1) + "," + std::to_string(part->y1);
+    if (part) {
+        s += ", part " + std::to_string(part->x0) + "," + std::to_string(part->y0) + ".." + std::to_string(part->x1) +
+             "," + std::to_string(part->y1);
+    }
     if (clipped) s += ", clipped";
     return s;
 }
