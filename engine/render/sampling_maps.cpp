@@ -64,11 +64,12 @@ void TextureMaps::make(const Texture2D& t, const RectangleMapping& r) {
     const double w = width;
     const double tu = r.u.at(r.x0 + 0.5, r.y0 + 0.5) * w - texel_offset(bilinear), su = r.u.ddx * w;
 
+    // The walk in fixed point, as the samplers step it.
+    const Fixed pos = to_fixed(tu, max_start), step = to_fixed(su, max_step);
     unit_columns = !bilinear && unit_step(su, length);
-    first_column = unit_columns ? texel_of(to_fixed(tu, max_start)) : 0;
+    first_column = unit_columns ? texel_of(pos) : 0;
     rows_first = false;
     if (bilinear) {
-        const Fixed pos = to_fixed(tu, max_start), step = to_fixed(su, max_step);
         const Fixed run_end = pos + step * (length - 1);
         const long long run_count = texel_of(std::max(pos, run_end)) - texel_of(std::min(pos, run_end)) + 2;
         rows_first = !(run_count > 2 * static_cast<long long>(length) + 4);
@@ -78,7 +79,6 @@ void TextureMaps::make(const Texture2D& t, const RectangleMapping& r) {
     column_weight.assign(bilinear ? pixels : 0, 0);
     if (rows_first) {
         // Unwrapped columns: the texel row pair is mixed over the columns a span visits.
-        const Fixed pos = to_fixed(tu, max_start), step = to_fixed(su, max_step);
         for (std::size_t i = 0; i < pixels; ++i) {
             const Fixed p = pos + step * static_cast<Fixed>(i);
             column[i] = texel_of(p);
