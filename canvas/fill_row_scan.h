@@ -525,19 +525,21 @@ public:
             return x;
         }
 #endif
-        // Large areas are plain seed colour: skip through them sixteen pixels at a time, and
-        // test pixel by pixel only around anything else.
-        const int start = x;
+        // Large areas are plain seed colour: take them sixteen pixels at a time, and test pixel
+        // by pixel only around anything else. Taking each block as it is tested, rather than
+        // the whole run afterwards, passes over the row once (bench: fill/*/blank/ours-portable).
         for (;;) {
             while (x + 16 <= end && plain16(match, row, x)) {
                 prefetch_ahead<Match, kReadLock, kPaint, kMark>(row, x);
+                take16(row, x, paint, mark);
                 x += 16;
             }
+            const int start = x;
             const int stop = x + 16 < end ? x + 16 : end;
             while (x < stop && inside_at<Match, kReadLock>(match, row, x)) ++x;
+            take_run<kPaint, kMark>(row, start, x, paint, mark);
             if (x < stop || x == end) break;
         }
-        take_run<kPaint, kMark>(row, start, x, paint, mark);
         return x;
     }
 
@@ -585,6 +587,16 @@ public:
     }
 
 private:
+    // Takes columns x .. x + 15 with fixed-size copies, which compilers make wide stores.
+    static void take16(const RowPointers& row, int x, std::uint32_t paint, std::uint32_t mark) {
+        const auto put16 = [](std::uint8_t* at, std::uint32_t value) {
+            const std::uint32_t four[4] = {value, value, value, value};
+            for (int i = 0; i < 4; ++i) std::memcpy(at + 16 * i, four, 16);
+        };
+        if constexpr (kPaint) put16(row.target + 4 * x, paint);
+        if constexpr (kMark) put16(row.lock + 4 * x, mark);
+    }
+
     // Whether columns x .. x + 15 are all plain seed colour (in the guide too) and not taken.
     static bool plain16(const Match& match, const RowPointers& row, int x) {
         if (!all16(row.source + 4 * x, match.seed)) return false;
