@@ -285,8 +285,9 @@ struct RowPointers {
 
 // Asks for the cache lines at column x of the row walked next. A fill is limited by moving up
 // to four streams of rows through the caches, and it walks half the canvas downwards, a row
-// at a time, where the processor's own prefetchers guess worse (bench: the whole-canvas fills,
-// about 5 % less time). Prefetches never fault and cost a few instructions per 16 pixels.
+// at a time, where the processor's own prefetchers guess worse (bench: the whole-canvas lock
+// area about 5-10 % faster, the other fills about even). Prefetches never fault and cost a few
+// instructions per 16 pixels.
 template <class Match, bool kReadLock, bool kPaint, bool kMark>
 inline void prefetch_ahead(const RowPointers& row, int x) {
 #if (defined(__GNUC__) || defined(__clang__)) && !defined(NO_PF)
@@ -320,11 +321,31 @@ void take_run(const RowPointers& row, int left, int end, std::uint32_t paint, st
     if constexpr (kMark) fill_run(row.lock + 4 * left, end - left, mark);
 }
 
+#if CHROMBLE_FILL_SSE2
+// All ones in the 32-bit lane of each of columns x .. x + 3 that is inside.
+template <class Match, bool kReadLock>
+__m128i inside4(const Match& match, const RowPointers& row, int x) {
+    const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row.source + 4 * x));
+    __m128i in;
+    if constexpr (is_guided<Match>) {
+        in = match.test4(pixels, _mm_loadu_si128(reinterpret_cast<const __m128i*>(row.guide + 4 * x)));
+    } else {
+        in = match.test4(pixels);
+    }
+    if constexpr (kReadLock) {
+        const __m128i lock = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row.lock + 4 * x));
+        in = _mm_and_si128(in, _mm_cmpeq_epi32(lock, _mm_setzero_si128()));
+    }
+    return in;
+}
+#endif
+
 #if CHROMBLE_FILL_AVX2
 // The AVX2 walk: the SSE2 one (see RowWalker) with eight pixels a vector, so a 64-byte line of
-// each stream is one pair of loads or stores. The match and the row come by value: the byte
-// stores could alias anything reached through a reference, and it would be reloaded after each. Halving the instructions per pixel is what takes
-// the fills that touch three or four streams close to the memory's pace (bench: fill/*/blank).
+// each stream is one pair of loads or stores: half the instructions per pixel, which keeps the
+// fills that move three or four streams nearer the memory's pace (bench: fill/*/blank against
+// fill/*/blank/ours-sse2). The match and the row come by value: the byte stores could alias
+// anything reached through a reference, which would then be reloaded after each store.
 
 template <class Match, bool kReadLock>
 CHROMBLE_FILL_AVX2_TARGET inline __m256i inside8(const Match& match, const RowPointers& row, int x) {
@@ -404,6 +425,13 @@ CHROMBLE_FILL_AVX2_TARGET int take_rightward_avx2(const Match match, const RowPo
         }
         take8<kPaint, kMark>(row, x, paint8, mark8);
         x += 8;
+    }
+    if (x + 4 <= end) {
+        const unsigned m = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(inside4<Match, kReadLock>(match, row, x))));
+        const int run = m == 0xFu ? 4 : std::countr_zero(~m);
+        take_run<kPaint, kMark>(row, x, x + run, paint, mark);
+        x += run;
+        if (run < 4) return x;
     }
     for (; x < end && inside_at<Match, kReadLock>(match, row, x); ++x) take_run<kPaint, kMark>(row, x, x + 1, paint, mark);
     return x;
@@ -610,20 +638,8 @@ private:
     }
 
 #if CHROMBLE_FILL_SSE2
-    // All ones in the 32-bit lane of each of columns x .. x + 3 that is inside.
     static __m128i inside_lanes(const Match& match, const RowPointers& row, int x) {
-        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row.source + 4 * x));
-        __m128i in;
-        if constexpr (is_guided<Match>) {
-            in = match.test4(pixels, _mm_loadu_si128(reinterpret_cast<const __m128i*>(row.guide + 4 * x)));
-        } else {
-            in = match.test4(pixels);
-        }
-        if constexpr (kReadLock) {
-            const __m128i lock = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row.lock + 4 * x));
-            in = _mm_and_si128(in, _mm_cmpeq_epi32(lock, _mm_setzero_si128()));
-        }
-        return in;
+        return inside4<Match, kReadLock>(match, row, x);
     }
     // Whether columns x .. x + 15 all have exactly the seed colour (and are not taken).
     static bool all_seed16(const Match& match, const RowPointers& row, int x) {

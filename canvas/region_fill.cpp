@@ -218,9 +218,9 @@ FillResult search_on(std::vector<Segment>& segments, fill::LockRows& lockRows, c
         if (row >= 0 && row < height) segments.push_back({left, right, row, direction});
     };
     // The stretch beyond the last run a step took is walked next, straight from here rather
-    // than through the work list: a large area is row after row of one run each, and the
-    // push, pop and reloads around the list cost about a fifth of a whole-canvas fill
-    // (bench: fill/*/blank). Any order of the steps gives the same region.
+    // than through the work list: a large area is row after row of one run each, which then
+    // costs no push, pop or reload of the list per row. Any order of the steps gives the same
+    // region, so the results do not change (the equality tests compare every operation).
     Segment next{};
     bool has_next = false;
     const auto queue_ahead = [&](int left, int right, int row, int direction) {
@@ -234,7 +234,8 @@ FillResult search_on(std::vector<Segment>& segments, fill::LockRows& lockRows, c
         int settled = 0;  // in a fresh row: lock columns before this one are written
         int col = s.left;
         while (col <= s.right) {
-            // Most stretches start inside: the one-pixel test spares the vector scan then.
+            // Most stretches start inside; the one-pixel test then spares a vector scan of the
+            // row's first, not yet cached, pixels (about a tenth of a whole-canvas fill).
             if (!w.inside(col)) col = w.start_of_inside(col + 1, s.right + 1);
             if (col > s.right) break;
             int left = col;
@@ -292,9 +293,9 @@ FillResult search_on(std::vector<Segment>& segments, fill::LockRows& lockRows, c
 }
 
 #if CHROMBLE_FILL_AVX2
-// The AVX2 search is one function compiled for AVX2, the walk inlined whole (flatten): called a
-// row at a time from code compiled without it, the kernels cost about as much again as
-// they save (bench: fill/*/blank).
+// The AVX2 search is one function compiled for AVX2, with the walk inlined whole (flatten). The
+// AVX2 kernels called a row at a time from code compiled without AVX2 made the fills slower
+// than the SSE2 path (bench: fill/*/blank against fill/*/blank/ours-sse2).
 template <class Match, bool kPaint, bool kMark>
 [[gnu::target("avx2"), gnu::flatten]] FillResult search_avx2(std::vector<Segment>& segments, fill::LockRows& lockRows,
                                                            const Match& match, const std::uint8_t* source,
@@ -314,8 +315,8 @@ FillResult search(FillPath path, std::vector<Segment>& segments, fill::LockRows&
     switch (path) {
 #if CHROMBLE_FILL_AVX2
         case FillPath::avx2:
-            return search_avx2<Match, kPaint, kMark>(segments, lockRows, match, source, guide, target,
-                                                                    paint, lockMask, width, height, x, y);
+            return search_avx2<Match, kPaint, kMark>(segments, lockRows, match, source, guide, target, paint,
+                                                     lockMask, width, height, x, y);
 #endif
 #if CHROMBLE_FILL_SSE2
         case FillPath::sse2:
