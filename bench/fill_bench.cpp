@@ -1,5 +1,6 @@
 // Fills: each of our fills and the lock area, against OpenCV and the plain queue walk, on
-// the same starting pixels and seed. Each iteration puts the starting pixels back outside the
+// the same starting pixels and seed; on the whole canvas also on the SSE2 and the portable
+// row scans ("ours-sse2", "ours-portable"), which processors without AVX2 and ARM builds run. Each iteration puts the starting pixels back outside the
 // timed region, so every timed fill does the whole job again.
 
 #include <benchmark/benchmark.h>

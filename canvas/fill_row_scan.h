@@ -83,9 +83,9 @@ struct ChannelRange {
 };
 
 // Each match test answers for one pixel (test) or, with SSE2, for four (test4: all ones in the
-// 32-bit lane of each pixel that matches), or with AVX2 for eight (test8). kSeedFirst: the test costs several operations, so
-// runs are first checked for being plain seed colour, which matches and is what large areas
-// are made of.
+// 32-bit lane of each pixel that matches), or with AVX2 for eight (test8). kSeedFirst: the test
+// costs several operations, so runs are first checked for being plain seed colour, which
+// matches and is what large areas are made of.
 
 // Every channel equal to the seed's.
 struct ExactMatch {
@@ -427,21 +427,23 @@ CHROMBLE_FILL_AVX2_TARGET int take_rightward_avx2(const Match match, const RowPo
         x += 8;
     }
     if (x + 4 <= end) {
-        const unsigned m = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(inside4<Match, kReadLock>(match, row, x))));
+        const __m128i in = inside4<Match, kReadLock>(match, row, x);
+        const unsigned m = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(in)));
         const int run = m == 0xFu ? 4 : std::countr_zero(~m);
         take_run<kPaint, kMark>(row, x, x + run, paint, mark);
         x += run;
         if (run < 4) return x;
     }
-    for (; x < end && inside_at<Match, kReadLock>(match, row, x); ++x) take_run<kPaint, kMark>(row, x, x + 1, paint, mark);
+    for (; x < end && inside_at<Match, kReadLock>(match, row, x); ++x)
+        take_run<kPaint, kMark>(row, x, x + 1, paint, mark);
     return x;
 }
 
 template <class Match, bool kReadLock>
 CHROMBLE_FILL_AVX2_TARGET int start_of_inside_avx2(const Match match, const RowPointers row, int x, int end) {
     for (; x + 16 <= end; x += 16) {
-        const unsigned m =
-            lane_bits8(inside8<Match, kReadLock>(match, row, x)) | (lane_bits8(inside8<Match, kReadLock>(match, row, x + 8)) << 8);
+        const unsigned m = lane_bits8(inside8<Match, kReadLock>(match, row, x)) |
+                           (lane_bits8(inside8<Match, kReadLock>(match, row, x + 8)) << 8);
         if (m != 0) return x + std::countr_zero(m);
     }
     if (x + 8 <= end) {

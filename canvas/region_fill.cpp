@@ -471,8 +471,8 @@ FillResult lock_area(FillPath path, std::vector<Segment>& segments, fill::LockRo
     const std::uint8_t* seed = source.data + source.index(x, y);
     if (is_opaque_black(seed) && !settings.canDrawOnBlack) return FillResult::SeedRejected;
     const Match match = make_match(load_pixel(seed));
-    return search<Match, false, true>(path, segments, lockRows, match, source.data, nullptr, nullptr, 0, &lockMask, source.width,
-                                      source.height, x, y);
+    return search<Match, false, true>(path, segments, lockRows, match, source.data, nullptr, nullptr, 0, &lockMask,
+                                      source.width, source.height, x, y);
 }
 
 }  // namespace
