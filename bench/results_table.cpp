@@ -109,6 +109,13 @@ std::vector<Row> rows() {
             }
             for (std::size_t i = 0; i < targets.size(); ++i) ours.target_text += (i ? ", " : "") + targets[i];
             out.push_back(ours);
+            if (whole) {
+                // The same fill on the row paths a processor without AVX2, or an ARM build, takes.
+                out.push_back({"    ours on the SSE2 row scans", fill_name(op_name, s.name, "ours-sse2"),
+                               {{kMemsetName, "memset"}}, 0, ""});
+                out.push_back({"    ours on the portable row scans (ARM builds)",
+                               fill_name(op_name, s.name, "ours-portable"), {{kMemsetName, "memset"}}, 0, ""});
+            }
             out.push_back({"    OpenCV cv::floodFill", fill_name(op_name, s.name, "opencv"), {}, 0, ""});
             out.push_back({"    naive two-queue walk", fill_name(op_name, s.name, "naive"), {}, 0, ""});
         }
