@@ -2,8 +2,9 @@
 
 #include <cstring>
 
-#if defined(__SSE2__)
+#if !defined(CHROMBLE_BLEND_PORTABLE) && defined(__SSE2__)
 #include <emmintrin.h>
+#define CHROMBLE_CIRCLE_SSE2 1
 #endif
 
 #include "canvas/lock_filter.h"
@@ -24,7 +25,7 @@ void CircleBrush::stamp(PixelView pixels, int x, int y, const CirclePaint& paint
             std::uint8_t* p = pixels.data + n;
             if (lock.data == nullptr) {
                 std::size_t i = 0;
-#if defined(__SSE2__)
+#if CHROMBLE_CIRCLE_SSE2
                 // Four pixels per store: the plain loop is not vectorised at -O2.
                 std::int32_t packed;
                 std::memcpy(&packed, colour, 4);
@@ -43,6 +44,13 @@ void CircleBrush::stamp(PixelView pixels, int x, int y, const CirclePaint& paint
     }
 
     table_.prepare(paint.color, paint.strength);
+    // A stamp clear of the edges, without a lock, blends in one loop over the disc's chunks.
+    const BlendTable::Path path = BlendTable::best_path();
+    if (lock.data == nullptr && table_.linear() && chunks_.set(paint.radius, BlendTable::chunk_lanes(path)) &&
+        chunks_.fits(x, y, pixels.width, pixels.height)) {
+        chunks_.set_width(pixels.width);
+        if (table_.apply_chunks(pixels.data + pixels.index(x, y), chunks_, path)) return;
+    }
     disc_.for_each_run(x, y, pixels.width, pixels.height, [&](int py, int x_begin, int x_end) {
         const std::size_t n = pixels.index(x_begin, py);
         const std::size_t count = static_cast<std::size_t>(x_end - x_begin);

@@ -12,6 +12,7 @@
 
 #include "canvas/blend_table.h"
 #include "canvas/disc_spans.h"
+#include "canvas/disc_spans_chunks.h"
 #include "canvas/pixel_view.h"
 #include "engine/math/color.h"
 
@@ -39,6 +40,7 @@ public:
 
 private:
     DiscSpans disc_;
+    DiscChunks chunks_;
     BlendTable table_;
 };
 

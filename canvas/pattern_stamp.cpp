@@ -4,7 +4,7 @@
 #include <cstring>
 
 #if !defined(CHROMBLE_BLEND_PORTABLE) && defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #define CHROMBLE_PATTERN_SSE2 1
 #endif
 
@@ -42,6 +42,7 @@ bool PatternStamp::read(ConstPixelView picture) {
                         &bytes_[4 * (tx * static_cast<std::size_t>(height_) + static_cast<std::size_t>(y))], 4);
         }
     linear_.built = false;
+    chunk_forms_.built = false;
     return true;
 }
 
@@ -93,6 +94,66 @@ inline __m128i blend_four(__m128i v, const std::uint16_t* scale, const std::uint
     high = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(high, _mm_loadu_si128(s + 1)), _mm_loadu_si128(o + 1)), 8);
     return _mm_packus_epi16(low, high);
 }
+
+// A disc's chunks (see DiscChunks), each with its texels' forms at forms index
+// 4 * (rows[dy] + dx): whole chunks first, then the masked ones, whose masked-off lanes get
+// back the value they hold.
+void chunks_sse2(std::uint8_t* centre, const DiscChunks& chunks, const std::ptrdiff_t* rows,
+                 const std::uint16_t* scale, const std::uint16_t* offset) {
+    const DiscChunks::Chunk* whole = chunks.whole().data();
+    const std::ptrdiff_t* whole_at = chunks.whole_offsets().data();
+    for (std::size_t i = 0, n = chunks.whole().size(); i < n; ++i) {
+        const std::ptrdiff_t f = 4 * (rows[whole[i].dy] + whole[i].dx);
+        auto* p = reinterpret_cast<__m128i*>(centre + whole_at[i]);
+        _mm_storeu_si128(p, blend_four(_mm_loadu_si128(p), scale + f, offset + f));
+    }
+    const DiscChunks::Chunk* masked = chunks.masked().data();
+    const std::ptrdiff_t* masked_at = chunks.masked_offsets().data();
+    const auto* masks = reinterpret_cast<const __m128i*>(chunks.masks().data());
+    for (std::size_t i = 0, n = chunks.masked().size(); i < n; ++i) {
+        const std::ptrdiff_t f = 4 * (rows[masked[i].dy] + masked[i].dx);
+        auto* p = reinterpret_cast<__m128i*>(centre + masked_at[i]);
+        const __m128i v = _mm_loadu_si128(p);
+        const __m128i m = _mm_loadu_si128(masks + i);
+        _mm_storeu_si128(p, _mm_or_si128(_mm_and_si128(m, blend_four(v, scale + f, offset + f)), _mm_andnot_si128(m, v)));
+    }
+}
+
+// Eight pixels by their forms: each half widened to 16-bit lanes in pixel order, so the forms
+// are read straight from the row; the pack interleaves the halves' 128-bit lanes, which the
+// permute puts back.
+[[gnu::target("avx2")]] inline __m256i blend_eight(const std::uint8_t* p, const std::uint16_t* scale,
+                                                   const std::uint16_t* offset) {
+    const auto* s = reinterpret_cast<const __m256i*>(scale);
+    const auto* o = reinterpret_cast<const __m256i*>(offset);
+    __m256i low = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+    __m256i high = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)));
+    low = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(low, _mm256_loadu_si256(s)), _mm256_loadu_si256(o)), 8);
+    high = _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_mullo_epi16(high, _mm256_loadu_si256(s + 1)), _mm256_loadu_si256(o + 1)), 8);
+    return _mm256_permute4x64_epi64(_mm256_packus_epi16(low, high), 0xD8);
+}
+
+[[gnu::target("avx2")]] void chunks_avx2(std::uint8_t* centre, const DiscChunks& chunks, const std::ptrdiff_t* rows,
+                                         const std::uint16_t* scale, const std::uint16_t* offset) {
+    const DiscChunks::Chunk* whole = chunks.whole().data();
+    const std::ptrdiff_t* whole_at = chunks.whole_offsets().data();
+    for (std::size_t i = 0, n = chunks.whole().size(); i < n; ++i) {
+        const std::ptrdiff_t f = 4 * (rows[whole[i].dy] + whole[i].dx);
+        std::uint8_t* p = centre + whole_at[i];
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), blend_eight(p, scale + f, offset + f));
+    }
+    const DiscChunks::Chunk* masked = chunks.masked().data();
+    const std::ptrdiff_t* masked_at = chunks.masked_offsets().data();
+    const auto* masks = reinterpret_cast<const __m256i*>(chunks.masks().data());
+    for (std::size_t i = 0, n = chunks.masked().size(); i < n; ++i) {
+        const std::ptrdiff_t f = 4 * (rows[masked[i].dy] + masked[i].dx);
+        std::uint8_t* p = centre + masked_at[i];
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p),
+                            _mm256_blendv_epi8(v, blend_eight(p, scale + f, offset + f), _mm256_loadu_si256(masks + i)));
+    }
+}
 #endif
 
 }  // namespace
@@ -130,6 +191,93 @@ void PatternStamp::prepare_linear(float strength) {
     }
     linear_.strength_bits = bits;
     linear_.built = true;
+    chunk_forms_.built = false;
+}
+
+bool PatternStamp::prepare_chunk_forms() {
+    const auto row_length = static_cast<std::size_t>(width_) + static_cast<std::size_t>(chunks_.right() - chunks_.left());
+    const std::size_t texels = row_length * static_cast<std::size_t>(height_);
+    if (texels > ChunkForms::kMaxChunkFormTexels) return false;
+    ChunkForms& forms = chunk_forms_;
+    if (forms.built && forms.row_length == static_cast<int>(row_length)) return true;
+    forms.row_length = static_cast<int>(row_length);
+    forms.scale.resize(4 * texels);
+    forms.offset.resize(4 * texels);
+    forms.irregular_before.resize(texels + 1);
+    forms.irregular_before[0] = 0;
+    const std::size_t source_row = static_cast<std::size_t>(width_) + kRowPad;
+    std::size_t out = 0;
+    for (std::size_t ty = 0; ty < static_cast<std::size_t>(height_); ++ty) {
+        std::size_t tx = 0;
+        for (std::size_t i = 0; i < row_length; ++i, ++out) {
+            const std::size_t from = ty * source_row + tx;
+            const bool odd = linear_.irregular[from] != 0;
+            for (std::size_t k = 0; k < 4; ++k) {
+                forms.scale[4 * out + k] = odd ? 256 : linear_.scale[4 * from + k];
+                forms.offset[4 * out + k] = odd ? 0 : linear_.offset[4 * from + k];
+            }
+            forms.irregular_before[out + 1] = forms.irregular_before[out] + (odd ? 1 : 0);
+            if (++tx == static_cast<std::size_t>(width_)) tx = 0;
+        }
+    }
+    forms.any_irregular = forms.irregular_before[texels] != 0;
+    forms.built = true;
+    return true;
+}
+
+bool PatternStamp::stamp_chunks(PixelView pixels, int x, int y, BlendTable::Path path) {
+#if CHROMBLE_PATTERN_SSE2
+    if (path == BlendTable::Path::table || !BlendTable::can_run(path)) return false;
+    if (!chunks_.set(disc_.radius(), BlendTable::chunk_lanes(path)) || !chunks_.fits(x, y, pixels.width, pixels.height))
+        return false;
+    if (!prepare_chunk_forms()) return false;
+    chunks_.set_width(pixels.width);
+
+    // Each chunk row's first form, so that chunk (dx, dy) reads its forms from
+    // rows[dy] + dx: the pattern column of the leftmost chunk pixel, then the row's texel row.
+    ChunkForms& forms = chunk_forms_;
+    const int bottom = chunks_.bottom();
+    const int top = chunks_.top();
+    const std::ptrdiff_t first_column = ((std::ptrdiff_t{x} + chunks_.left()) % width_ + width_) % width_;
+    forms.row_starts.resize(static_cast<std::size_t>(top - bottom));
+    std::ptrdiff_t* const rows = forms.row_starts.data() - bottom;  // indexed by dy
+    const int first_row = static_cast<int>(((std::ptrdiff_t{y} + bottom) % height_ + height_) % height_);
+    for (int dy = bottom, ty = first_row; dy < top; ++dy) {
+        rows[dy] = std::ptrdiff_t{ty} * forms.row_length + first_column - chunks_.left();
+        if (++ty == height_) ty = 0;
+    }
+
+    std::uint8_t* centre = pixels.data + pixels.index(x, y);
+    if (path == BlendTable::Path::avx2) {
+        chunks_avx2(centre, chunks_, rows, forms.scale.data(), forms.offset.data());
+    } else {
+        chunks_sse2(centre, chunks_, rows, forms.scale.data(), forms.offset.data());
+    }
+
+    // Texels without a form were left as they were; now the float rule, row by row.
+    if (!forms.any_irregular) return true;
+    const std::uint32_t* before = forms.irregular_before.data();
+    const std::size_t source_row = static_cast<std::size_t>(width_) + kRowPad;
+    const std::ptrdiff_t row_bytes = 4 * std::ptrdiff_t{pixels.width};
+    for (int dy = bottom, ty = first_row; dy < top; ++dy, ty = ty + 1 == height_ ? 0 : ty + 1) {
+        const std::ptrdiff_t h = disc_.half_width(dy);
+        const std::ptrdiff_t begin = rows[dy] - h;
+        const std::ptrdiff_t end = rows[dy] + h + 1;
+        if (before[end] == before[begin]) continue;
+        std::uint8_t* p = centre + dy * row_bytes - 4 * h;
+        for (std::ptrdiff_t i = begin; i < end; ++i, p += 4) {
+            if (before[i + 1] == before[i]) continue;
+            const std::size_t tx = static_cast<std::size_t>(i - std::ptrdiff_t{ty} * forms.row_length) %
+                                   static_cast<std::size_t>(width_);
+            const std::uint8_t* texel = &rows_[4 * (static_cast<std::size_t>(ty) * source_row + tx)];
+            blend_texel(p, texel, factors_.rgb[texel[3]], factors_.alpha[texel[3]]);
+        }
+    }
+    return true;
+#else
+    (void)pixels, (void)x, (void)y, (void)path;
+    return false;
+#endif
 }
 
 void PatternStamp::stamp_additive(PixelView pixels, int x, int y) {
@@ -201,6 +349,11 @@ void PatternStamp::BlendFactors::prepare(float strength) {
 }
 
 void PatternStamp::stamp(PixelView pixels, int x, int y, const PatternPaint& paint, ConstPixelView lock) {
+    stamp(pixels, x, y, paint, lock, BlendTable::best_path());
+}
+
+void PatternStamp::stamp(PixelView pixels, int x, int y, const PatternPaint& paint, ConstPixelView lock,
+                         BlendTable::Path path) {
     if (!loaded() || paint.radius <= 0 || pixels.data == nullptr) return;
     if (!lock_fits(lock, pixels, "pattern stamp")) return;
     disc_.set_radius(paint.radius);
@@ -212,6 +365,7 @@ void PatternStamp::stamp(PixelView pixels, int x, int y, const PatternPaint& pai
             return;
         }
         prepare_linear(paint.strength);
+        if (stamp_chunks(pixels, x, y, path)) return;
         stamp_additive(pixels, x, y);
         return;
     }

@@ -11,7 +11,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "canvas/blend_table.h"
 #include "canvas/disc_spans.h"
+#include "canvas/disc_spans_chunks.h"
 #include "canvas/pixel_view.h"
 
 namespace chromble::canvas {
@@ -44,6 +46,11 @@ public:
     // Before any pattern was read (or with an empty one) the stamp paints nothing.
     void stamp(PixelView pixels, int x, int y, const PatternPaint& paint, ConstPixelView lock = {});
 
+    // The same with the additive blend's vector path chosen (BlendTable::can_run must allow
+    // it); every path gives the same bytes, and tests run each one the processor can.
+    void stamp(PixelView pixels, int x, int y, const PatternPaint& paint, ConstPixelView lock,
+               BlendTable::Path path);
+
     bool loaded() const { return width_ > 0 && height_ > 0; }
     int width() const { return width_; }
     int height() const { return height_; }
@@ -72,7 +79,26 @@ private:
         std::uint32_t strength_bits = 0;
         bool built = false;
     };
+    // The forms again for the chunk kernels (see DiscChunks), texel row by texel row, each
+    // row carried on past its end to `row_length` = width + the chunks' span texels, so every
+    // chunk reads its texels' forms in one line from wherever it starts in the pattern.
+    // Irregular texels take the form that leaves a pixel as it is (scale 256, offset 0) and are
+    // blended afterwards by the float rule; `irregular_before[row * (row_length + 1) + i]`
+    // counts them in the first i texels of a row, so rows without any are skipped at once.
+    // Built once per pattern, strength and chunk span; patterns too large for it
+    // (kMaxChunkFormTexels) go row by row.
+    struct ChunkForms {
+        static constexpr std::size_t kMaxChunkFormTexels = std::size_t{1} << 18;
+        std::vector<std::uint16_t> scale, offset;
+        std::vector<std::uint32_t> irregular_before;
+        bool any_irregular = false;
+        int row_length = 0;
+        bool built = false;
+        std::vector<std::ptrdiff_t> row_starts;  // per stamp: each chunk row's first form, by dy
+    };
     void prepare_linear(float strength);
+    bool prepare_chunk_forms();
+    bool stamp_chunks(PixelView pixels, int x, int y, BlendTable::Path path);
     void stamp_additive(PixelView pixels, int x, int y);
     void stamp_copy(PixelView pixels, int x, int y);
 
@@ -84,8 +110,10 @@ private:
     int width_ = 0;
     int height_ = 0;
     DiscSpans disc_;
+    DiscChunks chunks_;
     BlendFactors factors_;
     LinearForms linear_;
+    ChunkForms chunk_forms_;
 };
 
 }  // namespace chromble::canvas
