@@ -38,6 +38,11 @@ public:
     //         byte is 1 are painted. A mask of another size is an error: logged, nothing painted.
     void stamp(PixelView pixels, int x, int y, const CirclePaint& paint, ConstPixelView lock = {});
 
+    // The same with the vector path chosen (a path BlendTable::can_run refuses takes the
+    // table); every path gives the same bytes, and tests run each one the processor can.
+    void stamp(PixelView pixels, int x, int y, const CirclePaint& paint, ConstPixelView lock,
+               BlendTable::Path path);
+
 private:
     DiscSpans disc_;
     DiscChunks chunks_;

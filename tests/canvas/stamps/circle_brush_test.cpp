@@ -193,18 +193,17 @@ TEST(CircleBrush, AdditiveStampEqualsTheFormulaOnEveryByteValue) {
     }
 }
 
-TEST(CircleBrush, AdditiveStampsEqualTheFormulaWhereverTheyLand) {
-    // Clear of the edges a stamp blends its disc in chunks, near them row by row; both must
-    // give the formula's bytes, one stamp after another, with no pixel off the disc touched.
+TEST(CircleBrush, StampsEqualTheRuleWhereverTheyLandOnEveryPath) {
+    // Clear of the edges a stamp paints its disc in chunks, near them row by row; every path
+    // must give the rule's bytes, one stamp after another, with no pixel off the disc touched.
     const int w = 50, h = 40;
-    TestCanvas canvas(w, h);
+    TestCanvas start(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const auto i = static_cast<std::uint8_t>(y * w + x);
-            canvas.set(x, y, {i, static_cast<std::uint8_t>(255 - i), static_cast<std::uint8_t>(i * 7),
-                              static_cast<std::uint8_t>(i * 13 + 3)});
+            start.set(x, y, {i, static_cast<std::uint8_t>(255 - i), static_cast<std::uint8_t>(i * 7),
+                             static_cast<std::uint8_t>(i * 13 + 3)});
         }
-    TestCanvas expected = canvas;
     struct Stamp {
         int x, y, radius;
     };
@@ -213,32 +212,41 @@ TEST(CircleBrush, AdditiveStampsEqualTheFormulaWhereverTheyLand) {
     for (const Stamp edge : {Stamp{0, 0, 6}, Stamp{49, 39, 9}, Stamp{3, 20, 5}, Stamp{46, 20, 5}, Stamp{25, 2, 4},
                              Stamp{25, 37, 4}, Stamp{25, 20, 30}})
         stamps.push_back(edge);
-    CircleBrush brush;
-    const CirclePaint paints[] = {{0, kRed, true, 0.5f}, {0, {12, 200, 77, 128}, true, 0.77f}};
-    for (const CirclePaint& base : paints) {
-        for (const Stamp st : stamps) {
-            CirclePaint paint = base;
-            paint.radius = st.radius;
-            brush.stamp(canvas.view(), st.x, st.y, paint);
-            for (int y = 0; y < h; ++y)
-                for (int x = 0; x < w; ++x) {
-                    const long dx = x - st.x, dy = y - st.y;
-                    if (dx * dx + dy * dy >= long{st.radius} * st.radius || dx <= -st.radius || dy <= -st.radius)
-                        continue;
-                    const Color32 a = expected.at(x, y);
-                    expected.set(x, y, {formula_channel(0, a.r, paint.color, paint.strength),
-                                        formula_channel(1, a.g, paint.color, paint.strength),
-                                        formula_channel(2, a.b, paint.color, paint.strength),
-                                        formula_channel(3, a.a, paint.color, paint.strength)});
-                }
-            for (int y = 0; y < h; ++y)
-                for (int x = 0; x < w; ++x)
-                    ASSERT_EQ(canvas.at(x, y), expected.at(x, y))
-                        << "stamp r=" << st.radius << " at (" << st.x << ", " << st.y << "), pixel (" << x << ", " << y
-                        << ")";
+    const CirclePaint paints[] = {{0, kRed, true, 0.5f}, {0, {12, 200, 77, 128}, true, 0.77f},
+                                  {0, {1, 2, 3, 4}, false, 0.5f}};
+    const BlendTable::Path paths[] = {BlendTable::Path::avx2, BlendTable::Path::sse2, BlendTable::Path::table};
+    for (BlendTable::Path path : paths) {
+        if (!BlendTable::can_run(path)) continue;
+        TestCanvas canvas = start;
+        TestCanvas expected = start;
+        CircleBrush brush;
+        for (const CirclePaint& base : paints) {
+            for (const Stamp st : stamps) {
+                CirclePaint paint = base;
+                paint.radius = st.radius;
+                brush.stamp(canvas.view(), st.x, st.y, paint, {}, path);
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x) {
+                        const long dx = x - st.x, dy = y - st.y;
+                        if (dx * dx + dy * dy >= long{st.radius} * st.radius || dx <= -st.radius || dy <= -st.radius)
+                            continue;
+                        const Color32 a = expected.at(x, y);
+                        expected.set(x, y, !paint.additive ? paint.color
+                                                           : Color32{formula_channel(0, a.r, paint.color, paint.strength),
+                                                                     formula_channel(1, a.g, paint.color, paint.strength),
+                                                                     formula_channel(2, a.b, paint.color, paint.strength),
+                                                                     formula_channel(3, a.a, paint.color, paint.strength)});
+                    }
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x)
+                        ASSERT_EQ(canvas.at(x, y), expected.at(x, y))
+                            << (paint.additive ? "additive" : "overwrite") << " stamp r=" << st.radius << " at ("
+                            << st.x << ", " << st.y << ") path " << static_cast<int>(path) << ", pixel (" << x << ", "
+                            << y << ")";
+            }
         }
+        EXPECT_TRUE(canvas.guards_intact());
     }
-    EXPECT_TRUE(canvas.guards_intact());
 }
 
 TEST(CircleBrush, FollowsSettingChangesBetweenStamps) {
