@@ -79,22 +79,26 @@ private:
         std::uint32_t strength_bits = 0;
         bool built = false;
     };
-    // The forms again for the chunk kernels (see DiscChunks), texel row by texel row, each
-    // row carried on past its end to `row_length` = width + the chunks' span texels, so every
-    // chunk reads its texels' forms in one line from wherever it starts in the pattern.
-    // Irregular texels take the form that leaves a pixel as it is (scale 256, offset 0) and are
-    // blended afterwards by the float rule; `irregular_before[row * (row_length + 1) + i]`
-    // counts them in the first i texels of a row, so rows without any are skipped at once.
-    // Built once per pattern, strength and chunk span; patterns too large for it
+    // The forms again for the chunk kernels (see DiscChunks): the pattern's texel rows carried
+    // on past the right edge to `row_length` = width + the chunks' width in texels, and the rows
+    // carried on past the top to height + the chunks' height, so a chunk's forms lie at a fixed
+    // distance (`whole_at`, `masked_at`: 4 * ((dy - bottom) * row_length + dx - left)) from
+    // the stamp's first form, wherever the stamp falls on the tiling: the kernel does no
+    // address arithmetic beyond one add (bench stamp/pattern/r32, about a fifth faster than
+    // looking up each chunk's row). Irregular texels take the form that leaves a pixel as it
+    // is (scale 256, offset 0) and are blended afterwards by the float rule;
+    // `irregular_before[i]` counts them before form i, so rows without any are skipped at
+    // once. Built once per pattern, strength and chunk size; patterns too large for it
     // (kMaxChunkFormTexels) go row by row.
     struct ChunkForms {
         static constexpr std::size_t kMaxChunkFormTexels = std::size_t{1} << 18;
         std::vector<std::uint16_t> scale, offset;
         std::vector<std::uint32_t> irregular_before;
         bool any_irregular = false;
-        int row_length = 0;
+        int row_length = 0, rows = 0;
         bool built = false;
-        std::vector<std::ptrdiff_t> row_starts;  // per stamp: each chunk row's first form, by dy
+        int chunk_radius = 0, chunk_lanes = 0;  // the chunks whose distances are below
+        std::vector<std::ptrdiff_t> whole_at, masked_at;
     };
     void prepare_linear(float strength);
     bool prepare_chunk_forms();
