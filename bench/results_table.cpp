@@ -161,6 +161,12 @@ std::vector<Row> rows() {
     out.push_back({"idle frame of that scene, headless (nothing touched)", kSteadyFrameName, {}, 50000.0,
                    "≤ 0.05 ms"});
     out.push_back({"    a frame of it that redraws everything (World::mark_changed)", kFullRedrawName, {}, 0, ""});
+    out.push_back({"render: 1280 × 800 frame of the canvas page quad (paint under its mask), sampling maps",
+                   "render/canvas_quad/maps", {{"render/canvas_quad/per_pixel", "per pixel"}}, 0, ""});
+    out.push_back({"    the same sampled per pixel", "render/canvas_quad/per_pixel", {}, 0, ""});
+    out.push_back({"render: 1280 × 800 frame of a full-screen bilinear picture quad, sampling maps",
+                   "render/picture_quad/maps", {{"render/picture_quad/per_pixel", "per pixel"}}, 0, ""});
+    out.push_back({"    the same sampled per pixel", "render/picture_quad/per_pixel", {}, 0, ""});
     out.push_back({"idle window under Xvfb: CPU time per second (1% of a core = 10 ms)", kIdleWindowName, {}, 1e7,
                    "≤ 1% of a core"});
     out.push_back({"app: start headless to its first drawn frame", kLaunchName, {}, 0, ""});
