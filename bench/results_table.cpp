@@ -144,6 +144,8 @@ std::vector<Row> rows() {
     out.push_back({"shape brush 64 px (additive)", kShapeName, {{mypaint_name(32), "libmypaint r=32"}}, 0, ""});
     out.push_back({"pattern disc r=32 (additive)", kPatternName, {{mypaint_name(32), "libmypaint r=32"}}, 2000.0,
                    "≤ 2 µs"});
+    out.push_back({"pattern disc r=32 (additive) along a stroke (moving centre)", kPatternStrokeName,
+                   {{mypaint_name(32), "libmypaint r=32"}}, 0, ""});
     out.push_back({"frame: 2000-px stroke r=32 (line walker) + upload of its rectangle", kFrameName,
                    {{kMemsetName, "memset"}}, 200000.0, "≤ 0.2 ms"});
     out.push_back({"    the upload alone (load_raw_texture_rect + apply)", kUploadName, {{kMemsetName, "memset"}}, 0,
