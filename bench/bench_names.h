@@ -23,6 +23,8 @@ inline constexpr const char* kMemsetName = "floor/memset";
 inline constexpr const char* kMemcpyName = "floor/memcpy";
 inline constexpr const char* kShapeName = "stamp/shape64";
 inline constexpr const char* kPatternName = "stamp/pattern/r32";
+// The same disc with its centre moving along a stroke, as circle_stroke_name.
+inline constexpr const char* kPatternStrokeName = "stamp/pattern/r32/stroke";
 inline constexpr const char* kFrameName = "frame/stroke2000/r32+upload";
 inline constexpr const char* kUploadName = "frame/upload";
 inline constexpr const char* kLaunchName = "setup/app_first_frame";

@@ -1,5 +1,6 @@
 // Fills: each of our fills and the lock area, against OpenCV and the plain queue walk, on
-// the same starting pixels and seed. Each iteration puts the starting pixels back outside the
+// the same starting pixels and seed; on the whole canvas also on the SSE2 and the portable
+// row scans ("ours-sse2", "ours-portable"), which processors without AVX2 and ARM builds run. Each iteration puts the starting pixels back outside the
 // timed region, so every timed fill does the whole job again.
 
 #include <benchmark/benchmark.h>
@@ -41,7 +42,8 @@ struct Contender {
     std::function<std::size_t()> run;
 };
 
-Contender ours(RegionOperation op, const FillScene& s, const canvas::FillSettings& settings) {
+// Ours on the given row path (see canvas::FillPath); "ours" is the path the canvas picks.
+Contender ours_on(canvas::FillPath path, RegionOperation op, const FillScene& s, const canvas::FillSettings& settings) {
     struct State {
         canvas::RegionFill fill;
         std::vector<std::uint8_t> pixels;
@@ -50,6 +52,7 @@ Contender ours(RegionOperation op, const FillScene& s, const canvas::FillSetting
     auto st = std::make_shared<State>();
     st->pixels = s.pixels;
     st->fill.AdoptLockMask(&st->lock);  // as the canvas does with its own lock mask
+    if (!st->fill.UsePath(path)) return {[] {}, nullptr};
     return {
         [st, &s] { std::memcpy(st->pixels.data(), s.pixels.data(), s.pixels.size()); },
         [st, &s, op, settings] {
@@ -58,6 +61,16 @@ Contender ours(RegionOperation op, const FillScene& s, const canvas::FillSetting
             return static_cast<std::size_t>(st->fill.Run(op, buffers, s.seed.x, s.seed.y, settings));
         },
     };
+}
+
+Contender ours(RegionOperation op, const FillScene& s, const canvas::FillSettings& settings) {
+    return ours_on(canvas::BestFillPath(), op, s, settings);
+}
+Contender ours_sse2(RegionOperation op, const FillScene& s, const canvas::FillSettings& settings) {
+    return ours_on(canvas::FillPath::sse2, op, s, settings);
+}
+Contender ours_portable(RegionOperation op, const FillScene& s, const canvas::FillSettings& settings) {
+    return ours_on(canvas::FillPath::portable, op, s, settings);
 }
 
 // What ours painted or marked, counted from the buffers after one run.
@@ -119,6 +132,10 @@ void run_fill(benchmark::State& state, const Contender& c, const std::string& co
         state.SkipWithError(count_error.c_str());
         return;
     }
+    if (!c.run) {
+        state.SkipWithError("this processor cannot run that row path");
+        return;
+    }
     for (auto _ : state) {
         c.restore();
         benchmark::ClobberMemory();
@@ -138,6 +155,7 @@ benchmark::IterationCount iterations_for(std::string_view scene_name, std::strin
     if (scene_name == "one_pixel") return 1000;
     if (who == "naive") return scene_name == "mid" ? 100 : 10;
     if (who == "opencv") return scene_name == "mid" ? 500 : 100;
+    if (who == "ours-portable") return 100;
     return 500;
 }
 
@@ -157,8 +175,16 @@ const bool registered = [] {
                 return *checked;
             };
             using Maker = Contender (*)(RegionOperation, const FillScene&, const canvas::FillSettings&);
-            const std::pair<const char*, Maker> contenders[] = {{"ours", ours}, {"opencv", opencv}, {"naive", naive}};
+            // The row paths other than the best one, on the whole canvas only: what a processor
+            // without AVX2, or an ARM build, would take.
+            const bool whole = std::string_view(scene_name) == "blank";
+            const std::pair<const char*, Maker> contenders[] = {{"ours", ours},
+                                                                {"opencv", opencv},
+                                                                {"naive", naive},
+                                                                {"ours-sse2", whole ? ours_sse2 : nullptr},
+                                                                {"ours-portable", whole ? ours_portable : nullptr}};
             for (const auto& [who, make] : contenders) {
+                if (make == nullptr) continue;
                 benchmark::RegisterBenchmark(fill_name(op_name, scene_name, who).c_str(),
                                              [=](benchmark::State& state) {
                                                  const std::string error = check_once();

@@ -2,6 +2,11 @@
 // at brush size 32 (a stamp every 17 pixels, additive, the canvas defaults), and the frame's one
 // upload of what the stamps touched (their bounding rectangle) into the canvas texture, as the
 // canvas uploads it.
+//
+// And the software renderer drawing a whole 1280 x 800 frame of one screen-aligned quad, with
+// its sampling maps (made once, kept between frames) and sampled per pixel: the canvas page as
+// the canvas scene shows it (point-sampled paint under a bilinear mask), and a picture
+// stretched over the whole screen (a bilinear background).
 
 #include <benchmark/benchmark.h>
 
@@ -11,6 +16,9 @@
 #include "bench/bench_pictures.h"
 #include "canvas/circle_brush.h"
 #include "canvas/line_walker.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/software_renderer.h"
 #include "engine/render/texture2d.h"
 
 namespace chromble::bench {
@@ -51,9 +59,55 @@ void frame(benchmark::State& state, bool paint) {
     }
 }
 
+constexpr int kScreenWidth = 1280, kScreenHeight = 800;
+
+void quad_frame(benchmark::State& state, bool canvas_page, bool maps) {
+    const FillScene& picture = scene("mid");
+    auto paint = engine::Texture2D::from_rgba(kCanvasWidth, kCanvasHeight, picture.pixels);
+    auto mask = engine::Texture2D::from_rgba(kCanvasWidth, kCanvasHeight, picture.mask);
+    if (!paint || !mask) {
+        state.SkipWithError("Texture2D::from_rgba refused the picture");
+        return;
+    }
+    paint->set_wrap_mode(engine::WrapMode::Clamp);
+    mask->set_wrap_mode(engine::WrapMode::Clamp);
+    engine::Material material(canvas_page ? engine::Shader::Canvas : engine::Shader::Textured, "bench");
+    material.set_main_texture(paint);
+    if (canvas_page) {
+        paint->set_filter_mode(engine::FilterMode::Point);
+        material.set_texture(engine::mask_texture_slot, mask);
+    }
+    // The canvas page is as high as the screen, its width keeping the picture's proportions.
+    const float w = canvas_page ? kScreenHeight * 594.0f / 800.0f : kScreenWidth, h = kScreenHeight;
+    engine::Mesh mesh;
+    mesh.set_vertices({{-w / 2, -h / 2, 0}, {-w / 2, h / 2, 0}, {w / 2, h / 2, 0}, {w / 2, -h / 2, 0}});
+    mesh.set_uv({{0, 0}, {0, 1}, {1, 1}, {1, 0}});
+    mesh.set_triangles({0, 1, 2, 0, 2, 3});
+    engine::DrawItem item;
+    item.mesh = &mesh;
+    item.material = &material;
+    engine::CameraPass pass;
+    pass.view.position = {0, 0, -10};
+    pass.view.orthographic_size = kScreenHeight / 2.0f;
+    pass.view.pixel_rect = {0, 0, static_cast<float>(kScreenWidth), static_cast<float>(kScreenHeight)};
+    engine::FrameBuffer frame(kScreenWidth, kScreenHeight);
+    engine::SoftwareRenderer renderer({.sampling_maps = maps});
+    for (auto _ : state) {
+        renderer.render_camera(frame, pass, {&item, 1});
+        benchmark::ClobberMemory();
+    }
+    if (renderer.counters().mapped != (maps ? 1 : 0)) state.SkipWithError("the quad did not take the path measured");
+}
+
 const bool registered = [] {
     benchmark::RegisterBenchmark(kFrameName, frame, true)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(kUploadName, frame, false)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("render/canvas_quad/maps", quad_frame, true, true)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("render/canvas_quad/per_pixel", quad_frame, true, false)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("render/picture_quad/maps", quad_frame, false, true)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("render/picture_quad/per_pixel", quad_frame, false, false)
+        ->Unit(benchmark::kMicrosecond);
     return true;
 }();
 

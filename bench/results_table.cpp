@@ -109,6 +109,13 @@ std::vector<Row> rows() {
             }
             for (std::size_t i = 0; i < targets.size(); ++i) ours.target_text += (i ? ", " : "") + targets[i];
             out.push_back(ours);
+            if (whole) {
+                // The same fill on the row paths a processor without AVX2, or an ARM build, takes.
+                out.push_back({"    ours on the SSE2 row scans", fill_name(op_name, s.name, "ours-sse2"),
+                               {{kMemsetName, "memset"}}, 0, ""});
+                out.push_back({"    ours on the portable row scans (ARM builds)",
+                               fill_name(op_name, s.name, "ours-portable"), {{kMemsetName, "memset"}}, 0, ""});
+            }
             out.push_back({"    OpenCV cv::floodFill", fill_name(op_name, s.name, "opencv"), {}, 0, ""});
             out.push_back({"    naive two-queue walk", fill_name(op_name, s.name, "naive"), {}, 0, ""});
         }
@@ -137,6 +144,8 @@ std::vector<Row> rows() {
     out.push_back({"shape brush 64 px (additive)", kShapeName, {{mypaint_name(32), "libmypaint r=32"}}, 0, ""});
     out.push_back({"pattern disc r=32 (additive)", kPatternName, {{mypaint_name(32), "libmypaint r=32"}}, 2000.0,
                    "≤ 2 µs"});
+    out.push_back({"pattern disc r=32 (additive) along a stroke (moving centre)", kPatternStrokeName,
+                   {{mypaint_name(32), "libmypaint r=32"}}, 0, ""});
     out.push_back({"frame: 2000-px stroke r=32 (line walker) + upload of its rectangle", kFrameName,
                    {{kMemsetName, "memset"}}, 200000.0, "≤ 0.2 ms"});
     out.push_back({"    the upload alone (load_raw_texture_rect + apply)", kUploadName, {{kMemsetName, "memset"}}, 0,
@@ -159,6 +168,12 @@ std::vector<Row> rows() {
     out.push_back({"idle frame of that scene, headless (nothing touched)", kSteadyFrameName, {}, 50000.0,
                    "≤ 0.05 ms"});
     out.push_back({"    a frame of it that redraws everything (World::mark_changed)", kFullRedrawName, {}, 0, ""});
+    out.push_back({"render: 1280 × 800 frame of the canvas page quad (paint under its mask), sampling maps",
+                   "render/canvas_quad/maps", {{"render/canvas_quad/per_pixel", "per pixel"}}, 0, ""});
+    out.push_back({"    the same sampled per pixel", "render/canvas_quad/per_pixel", {}, 0, ""});
+    out.push_back({"render: 1280 × 800 frame of a full-screen bilinear picture quad, sampling maps",
+                   "render/picture_quad/maps", {{"render/picture_quad/per_pixel", "per pixel"}}, 0, ""});
+    out.push_back({"    the same sampled per pixel", "render/picture_quad/per_pixel", {}, 0, ""});
     out.push_back({"idle window under Xvfb: CPU time per second (1% of a core = 10 ms)", kIdleWindowName, {}, 1e7,
                    "≤ 1% of a core"});
     out.push_back({"app: start headless to its first drawn frame", kLaunchName, {}, 0, ""});

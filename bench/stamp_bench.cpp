@@ -37,24 +37,37 @@ void circle(benchmark::State& state, int radius, bool additive) {
     }
 }
 
-// Stamps as a stroke lays them: the centre moves on by the line walker's step each time, back
+// Centres as a stroke lays them: the centre moves on by the line walker's step each time, back
 // and forth over rows clear of the edges, so each stamp meets pixels of its own.
+class StrokeCentres {
+public:
+    explicit StrokeCentres(int radius)
+        : radius_(radius), step_(radius / 2 + 1), x0_(radius + 2), x1_(kCanvasWidth - radius - 2), x_(x0_),
+          y_(radius + 2), dx_(step_) {}
+    int x() const { return x_; }
+    int y() const { return y_; }
+    void next() {
+        x_ += dx_;
+        if (x_ > x1_ || x_ < x0_) {  // next row of the zig-zag
+            dx_ = -dx_;
+            x_ += dx_;
+            y_ += step_;
+            if (y_ > kCanvasHeight - radius_ - 2) y_ = radius_ + 2;
+        }
+    }
+
+private:
+    int radius_, step_, x0_, x1_, x_, y_, dx_;
+};
+
 void circle_stroke(benchmark::State& state, int radius) {
     std::vector<std::uint8_t> pixels(kCanvasBytes, 255);
     canvas::CircleBrush brush;
     const canvas::CirclePaint paint{.radius = radius, .color = kPaint, .additive = true, .strength = 0.5f};
-    const int step = radius / 2 + 1;
-    const int x0 = radius + 2, x1 = kCanvasWidth - radius - 2;
-    int x = x0, y = radius + 2, dx = step;
+    StrokeCentres centre(radius);
     for (auto _ : state) {
-        brush.stamp(view(pixels), x, y, paint);
-        x += dx;
-        if (x > x1 || x < x0) {  // next row of the zig-zag
-            dx = -dx;
-            x += dx;
-            y += step;
-            if (y > kCanvasHeight - radius - 2) y = radius + 2;
-        }
+        brush.stamp(view(pixels), centre.x(), centre.y(), paint);
+        centre.next();
         benchmark::ClobberMemory();
     }
 }
@@ -99,7 +112,7 @@ void shape(benchmark::State& state) {
     }
 }
 
-void pattern(benchmark::State& state) {
+void pattern(benchmark::State& state, bool stroke) {
     std::vector<std::uint8_t> pixels(kCanvasBytes, 255);
     const engine::Image picture = picture_64("Patterns");
     canvas::PatternStamp stamp;
@@ -108,8 +121,14 @@ void pattern(benchmark::State& state) {
         return;
     }
     const canvas::PatternPaint paint{.radius = 32, .additive = true, .strength = 0.5f};
+    StrokeCentres centre(paint.radius);
     for (auto _ : state) {
-        stamp.stamp(view(pixels), kCentreX, kCentreY, paint);
+        if (stroke) {
+            stamp.stamp(view(pixels), centre.x(), centre.y(), paint);
+            centre.next();
+        } else {
+            stamp.stamp(view(pixels), kCentreX, kCentreY, paint);
+        }
         benchmark::ClobberMemory();
     }
 }
@@ -149,7 +168,8 @@ const bool registered = [] {
     }
     benchmark::RegisterBenchmark(circle_stroke_name(32).c_str(), circle_stroke, 32)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(kShapeName, shape)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark(kPatternName, pattern)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(kPatternName, pattern, false)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(kPatternStrokeName, pattern, true)->Unit(benchmark::kMicrosecond);
     return true;
 }();
 

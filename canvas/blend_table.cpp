@@ -63,6 +63,47 @@ std::size_t run_sse2(std::uint8_t* pixels, std::size_t count, const std::uint16_
     }
     return run_sse2(pixels, count, scale_lanes, offset_lanes);
 }
+
+// A disc's chunks (see DiscChunks): whole ones first, then the masked ones, whose masked-off
+// lanes get back the value they hold.
+void chunks_sse2(std::uint8_t* centre, const DiscChunks& chunks, const std::uint16_t* scale_lanes,
+                 const std::uint16_t* offset_lanes) {
+    const __m128i scale = _mm_loadu_si128(reinterpret_cast<const __m128i*>(scale_lanes));
+    const __m128i offset = _mm_loadu_si128(reinterpret_cast<const __m128i*>(offset_lanes));
+    const std::ptrdiff_t* whole = chunks.whole_offsets().data();
+    for (std::size_t i = 0, n = chunks.whole_offsets().size(); i < n; ++i) {
+        auto* p = reinterpret_cast<__m128i*>(centre + whole[i]);
+        _mm_storeu_si128(p, blend_four(_mm_loadu_si128(p), scale, offset));
+    }
+    const std::ptrdiff_t* masked = chunks.masked_offsets().data();
+    const auto* masks = reinterpret_cast<const __m128i*>(chunks.masks().data());
+    for (std::size_t i = 0, n = chunks.masked_offsets().size(); i < n; ++i) {
+        auto* p = reinterpret_cast<__m128i*>(centre + masked[i]);
+        const __m128i v = _mm_loadu_si128(p);
+        const __m128i m = _mm_loadu_si128(masks + i);
+        _mm_storeu_si128(p, _mm_or_si128(_mm_and_si128(m, blend_four(v, scale, offset)), _mm_andnot_si128(m, v)));
+    }
+}
+
+[[gnu::target("avx2")]] void chunks_avx2(std::uint8_t* centre, const DiscChunks& chunks,
+                                         const std::uint16_t* scale_lanes, const std::uint16_t* offset_lanes) {
+    const __m256i scale =
+        _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(scale_lanes)));
+    const __m256i offset =
+        _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(offset_lanes)));
+    const std::ptrdiff_t* whole = chunks.whole_offsets().data();
+    for (std::size_t i = 0, n = chunks.whole_offsets().size(); i < n; ++i) {
+        auto* p = reinterpret_cast<__m256i*>(centre + whole[i]);
+        _mm256_storeu_si256(p, blend_eight(_mm256_loadu_si256(p), scale, offset));
+    }
+    const std::ptrdiff_t* masked = chunks.masked_offsets().data();
+    const auto* masks = reinterpret_cast<const __m256i*>(chunks.masks().data());
+    for (std::size_t i = 0, n = chunks.masked_offsets().size(); i < n; ++i) {
+        auto* p = reinterpret_cast<__m256i*>(centre + masked[i]);
+        const __m256i v = _mm256_loadu_si256(p);
+        _mm256_storeu_si256(p, _mm256_blendv_epi8(v, blend_eight(v, scale, offset), _mm256_loadu_si256(masks + i)));
+    }
+}
 #endif
 
 }  // namespace
@@ -102,6 +143,32 @@ void BlendTable::apply_run(std::uint8_t* pixels, std::size_t count, Path path) c
         pixels[2] = b[pixels[2]];
         pixels[3] = a[pixels[3]];
     }
+}
+
+int BlendTable::chunk_lanes(Path path) {
+    switch (path) {
+        case Path::avx2: return 8;
+        case Path::sse2: return 4;
+        case Path::table: return 0;
+    }
+    return 0;
+}
+
+bool BlendTable::apply_chunks(std::uint8_t* centre, const DiscChunks& chunks, Path path) const {
+    if (!linear_ || chunks.lanes() != chunk_lanes(path) || !can_run(path)) return false;
+#if CHROMBLE_BLEND_SSE2
+    if (path == Path::avx2) {
+        chunks_avx2(centre, chunks, scale_.data(), offset_.data());
+        return true;
+    }
+    if (path == Path::sse2) {
+        chunks_sse2(centre, chunks, scale_.data(), offset_.data());
+        return true;
+    }
+#else
+    (void)centre;
+#endif
+    return false;
 }
 
 void BlendTable::prepare(engine::Color32 color, float strength) {

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "canvas/disc_spans_chunks.h"
 #include "engine/math/color.h"
-
 
 namespace chromble::canvas {
 
@@ -43,6 +43,15 @@ public:
     static Path best_path();
     static bool can_run(Path path);
     void apply_run(std::uint8_t* pixels, std::size_t count, Path path) const;
+
+    // The chunk width a path's disc kernel takes: 8 (AVX2), 4 (SSE2), 0 (the table has none).
+    static int chunk_lanes(Path path);
+
+    // Blends a whole disc by the 16-bit form in one flat loop over its chunks: `centre` is the
+    // disc centre's pixel, `chunks` are cut for chunk_lanes(path) with the canvas width set,
+    // and every pixel they touch lies on the canvas (DiscChunks::fits). Returns false,
+    // touching nothing, when the form or the path cannot do it; the caller goes row by row.
+    bool apply_chunks(std::uint8_t* centre, const DiscChunks& chunks, Path path) const;
 
     // True when apply_run may use the 16-bit form (see prepare()).
     bool linear() const { return linear_; }

@@ -2,29 +2,86 @@
 
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if !defined(CHROMBLE_BLEND_PORTABLE) && defined(__SSE2__)
+#include <immintrin.h>
+#define CHROMBLE_CIRCLE_SSE2 1
 #endif
 
 #include "canvas/lock_filter.h"
 
 namespace chromble::canvas {
 
+namespace {
+
+#if CHROMBLE_CIRCLE_SSE2
+// An overwrite by the disc's chunks (see DiscChunks): whole chunks take the colour, masked
+// ones keep what their masked-off lanes hold.
+void fill_chunks_sse2(std::uint8_t* centre, const DiscChunks& chunks, std::int32_t packed) {
+    const __m128i colour = _mm_set1_epi32(packed);
+    for (const std::ptrdiff_t offset : chunks.whole_offsets())
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(centre + offset), colour);
+    const auto* masks = reinterpret_cast<const __m128i*>(chunks.masks().data());
+    const std::ptrdiff_t* masked = chunks.masked_offsets().data();
+    for (std::size_t i = 0, n = chunks.masked_offsets().size(); i < n; ++i) {
+        auto* p = reinterpret_cast<__m128i*>(centre + masked[i]);
+        const __m128i m = _mm_loadu_si128(masks + i);
+        _mm_storeu_si128(p, _mm_or_si128(_mm_and_si128(m, colour), _mm_andnot_si128(m, _mm_loadu_si128(p))));
+    }
+}
+
+[[gnu::target("avx2")]] void fill_chunks_avx2(std::uint8_t* centre, const DiscChunks& chunks, std::int32_t packed) {
+    const __m256i colour = _mm256_set1_epi32(packed);
+    for (const std::ptrdiff_t offset : chunks.whole_offsets())
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(centre + offset), colour);
+    const auto* masks = reinterpret_cast<const __m256i*>(chunks.masks().data());
+    const std::ptrdiff_t* masked = chunks.masked_offsets().data();
+    for (std::size_t i = 0, n = chunks.masked_offsets().size(); i < n; ++i) {
+        auto* p = reinterpret_cast<__m256i*>(centre + masked[i]);
+        _mm256_storeu_si256(p, _mm256_blendv_epi8(_mm256_loadu_si256(p), colour, _mm256_loadu_si256(masks + i)));
+    }
+}
+#endif
+
+}  // namespace
+
 void CircleBrush::stamp(PixelView pixels, int x, int y, const CirclePaint& paint, ConstPixelView lock) {
+    stamp(pixels, x, y, paint, lock, BlendTable::best_path());
+}
+
+void CircleBrush::stamp(PixelView pixels, int x, int y, const CirclePaint& paint, ConstPixelView lock,
+                        BlendTable::Path path) {
     if (paint.radius <= 0 || pixels.data == nullptr) return;
     if (!lock_fits(lock, pixels, "circle brush")) return;
     disc_.set_radius(paint.radius);
+    if (!BlendTable::can_run(path)) path = BlendTable::Path::table;
+    // A stamp clear of the edges, without a lock, paints in one loop over the disc's chunks.
+    const bool by_chunks = lock.data == nullptr && chunks_.set(paint.radius, BlendTable::chunk_lanes(path)) &&
+                           chunks_.fits(x, y, pixels.width, pixels.height);
+    if (by_chunks) chunks_.set_width(pixels.width);
+    std::uint8_t* const centre = by_chunks ? pixels.data + pixels.index(x, y) : nullptr;
 
     // The lock test is hoisted out of the runs, so an unlocked stamp is a plain run write.
     if (!paint.additive) {
         const std::uint8_t colour[4] = {paint.color.r, paint.color.g, paint.color.b, paint.color.a};
+#if CHROMBLE_CIRCLE_SSE2
+        if (by_chunks) {
+            std::int32_t packed;
+            std::memcpy(&packed, colour, 4);
+            if (path == BlendTable::Path::avx2) {
+                fill_chunks_avx2(centre, chunks_, packed);
+            } else {
+                fill_chunks_sse2(centre, chunks_, packed);
+            }
+            return;
+        }
+#endif
         disc_.for_each_run(x, y, pixels.width, pixels.height, [&](int py, int x_begin, int x_end) {
             const std::size_t n = pixels.index(x_begin, py);
             const std::size_t count = static_cast<std::size_t>(x_end - x_begin);
             std::uint8_t* p = pixels.data + n;
             if (lock.data == nullptr) {
                 std::size_t i = 0;
-#if defined(__SSE2__)
+#if CHROMBLE_CIRCLE_SSE2
                 // Four pixels per store: the plain loop is not vectorised at -O2.
                 std::int32_t packed;
                 std::memcpy(&packed, colour, 4);
@@ -43,12 +100,13 @@ void CircleBrush::stamp(PixelView pixels, int x, int y, const CirclePaint& paint
     }
 
     table_.prepare(paint.color, paint.strength);
+    if (by_chunks && table_.apply_chunks(centre, chunks_, path)) return;
     disc_.for_each_run(x, y, pixels.width, pixels.height, [&](int py, int x_begin, int x_end) {
         const std::size_t n = pixels.index(x_begin, py);
         const std::size_t count = static_cast<std::size_t>(x_end - x_begin);
         std::uint8_t* p = pixels.data + n;
         if (lock.data == nullptr) {
-            table_.apply_run(p, count);
+            table_.apply_run(p, count, path);
             return;
         }
         const std::uint8_t* l = lock.data + n;

@@ -5,13 +5,15 @@
 //   CircleBrush brush;
 //   brush.stamp(pixels, x, y, {.radius = 8, .color = red}, lockMask);
 //
-// The brush keeps the disc's row runs and the blend table of the last settings it saw, so
-// repeated stamps with unchanged settings do no set-up work and never allocate.
+// The brush keeps the disc's row runs, its chunks (DiscChunks: a stamp clear of the edges and
+// without a lock paints in one flat vector loop) and the blend table of the last settings it
+// saw, so repeated stamps with unchanged settings do no set-up work and never allocate.
 
 #include <cstdint>
 
 #include "canvas/blend_table.h"
 #include "canvas/disc_spans.h"
+#include "canvas/disc_spans_chunks.h"
 #include "canvas/pixel_view.h"
 #include "engine/math/color.h"
 
@@ -37,8 +39,14 @@ public:
     //         byte is 1 are painted. A mask of another size is an error: logged, nothing painted.
     void stamp(PixelView pixels, int x, int y, const CirclePaint& paint, ConstPixelView lock = {});
 
+    // The same with the vector path chosen (a path BlendTable::can_run refuses takes the
+    // table); every path gives the same bytes, and tests run each one the processor can.
+    void stamp(PixelView pixels, int x, int y, const CirclePaint& paint, ConstPixelView lock,
+               BlendTable::Path path);
+
 private:
     DiscSpans disc_;
+    DiscChunks chunks_;
     BlendTable table_;
 };
 

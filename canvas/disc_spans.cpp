@@ -26,10 +26,4 @@ void DiscSpans::set_radius(int radius) {
     }
 }
 
-std::int64_t DiscSpans::half_width(std::int64_t dy) const {
-    if (radius_ <= 0 || dy <= -radius_ || dy >= radius_) return -1;
-    if (half_widths_.empty()) return compute_half_width(radius_, dy);
-    return half_widths_[static_cast<std::size_t>(dy < 0 ? -dy : dy)];
-}
-
 }  // namespace chromble::canvas

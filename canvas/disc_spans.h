@@ -23,7 +23,11 @@ public:
 
     // Half-width h of row dy (the row's run is dx = -h..h), or -1 when the row holds nothing
     // (dy outside -r..r-1, or dy = -r).
-    std::int64_t half_width(std::int64_t dy) const;
+    std::int64_t half_width(std::int64_t dy) const {
+        if (radius_ <= 0 || dy <= -radius_ || dy >= radius_) return -1;
+        if (half_widths_.empty()) return compute_half_width(radius_, dy);
+        return half_widths_[static_cast<std::size_t>(dy < 0 ? -dy : dy)];
+    }
 
     // The exact half-width by integer arithmetic: the largest h >= 0 with h*h + dy*dy < r*r,
     // or -1 when there is none. Valid for any int radius.

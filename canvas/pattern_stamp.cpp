@@ -4,7 +4,7 @@
 #include <cstring>
 
 #if !defined(CHROMBLE_BLEND_PORTABLE) && defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #define CHROMBLE_PATTERN_SSE2 1
 #endif
 
@@ -42,6 +42,7 @@ bool PatternStamp::read(ConstPixelView picture) {
                         &bytes_[4 * (tx * static_cast<std::size_t>(height_) + static_cast<std::size_t>(y))], 4);
         }
     linear_.built = false;
+    chunk_forms_.built = false;
     return true;
 }
 
@@ -93,6 +94,63 @@ inline __m128i blend_four(__m128i v, const std::uint16_t* scale, const std::uint
     high = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(high, _mm_loadu_si128(s + 1)), _mm_loadu_si128(o + 1)), 8);
     return _mm_packus_epi16(low, high);
 }
+
+// A disc's chunks (see DiscChunks), each with its texels' forms at whole_forms[i] (or
+// masked_forms[i]) from scale and offset: whole chunks first, then the masked ones, whose
+// masked-off lanes get back the value they hold.
+void chunks_sse2(std::uint8_t* centre, const DiscChunks& chunks, const std::ptrdiff_t* whole_forms,
+                 const std::ptrdiff_t* masked_forms, const std::uint16_t* scale, const std::uint16_t* offset) {
+    const std::ptrdiff_t* whole_at = chunks.whole_offsets().data();
+    for (std::size_t i = 0, n = chunks.whole().size(); i < n; ++i) {
+        const std::ptrdiff_t f = whole_forms[i];
+        auto* p = reinterpret_cast<__m128i*>(centre + whole_at[i]);
+        _mm_storeu_si128(p, blend_four(_mm_loadu_si128(p), scale + f, offset + f));
+    }
+    const std::ptrdiff_t* masked_at = chunks.masked_offsets().data();
+    const auto* masks = reinterpret_cast<const __m128i*>(chunks.masks().data());
+    for (std::size_t i = 0, n = chunks.masked().size(); i < n; ++i) {
+        const std::ptrdiff_t f = masked_forms[i];
+        auto* p = reinterpret_cast<__m128i*>(centre + masked_at[i]);
+        const __m128i v = _mm_loadu_si128(p);
+        const __m128i m = _mm_loadu_si128(masks + i);
+        _mm_storeu_si128(p, _mm_or_si128(_mm_and_si128(m, blend_four(v, scale + f, offset + f)), _mm_andnot_si128(m, v)));
+    }
+}
+
+// Eight pixels by their forms: each half widened to 16-bit lanes in pixel order, so the forms
+// are read straight from the row; the pack interleaves the halves' 128-bit lanes, which the
+// permute puts back.
+[[gnu::target("avx2")]] inline __m256i blend_eight(const std::uint8_t* p, const std::uint16_t* scale,
+                                                   const std::uint16_t* offset) {
+    const auto* s = reinterpret_cast<const __m256i*>(scale);
+    const auto* o = reinterpret_cast<const __m256i*>(offset);
+    __m256i low = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+    __m256i high = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)));
+    low = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(low, _mm256_loadu_si256(s)), _mm256_loadu_si256(o)), 8);
+    high = _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_mullo_epi16(high, _mm256_loadu_si256(s + 1)), _mm256_loadu_si256(o + 1)), 8);
+    return _mm256_permute4x64_epi64(_mm256_packus_epi16(low, high), 0xD8);
+}
+
+[[gnu::target("avx2")]] void chunks_avx2(std::uint8_t* centre, const DiscChunks& chunks,
+                                         const std::ptrdiff_t* whole_forms, const std::ptrdiff_t* masked_forms,
+                                         const std::uint16_t* scale, const std::uint16_t* offset) {
+    const std::ptrdiff_t* whole_at = chunks.whole_offsets().data();
+    for (std::size_t i = 0, n = chunks.whole().size(); i < n; ++i) {
+        const std::ptrdiff_t f = whole_forms[i];
+        std::uint8_t* p = centre + whole_at[i];
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), blend_eight(p, scale + f, offset + f));
+    }
+    const std::ptrdiff_t* masked_at = chunks.masked_offsets().data();
+    const auto* masks = reinterpret_cast<const __m256i*>(chunks.masks().data());
+    for (std::size_t i = 0, n = chunks.masked().size(); i < n; ++i) {
+        const std::ptrdiff_t f = masked_forms[i];
+        std::uint8_t* p = centre + masked_at[i];
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p),
+                            _mm256_blendv_epi8(v, blend_eight(p, scale + f, offset + f), _mm256_loadu_si256(masks + i)));
+    }
+}
 #endif
 
 }  // namespace
@@ -130,6 +188,104 @@ void PatternStamp::prepare_linear(float strength) {
     }
     linear_.strength_bits = bits;
     linear_.built = true;
+    chunk_forms_.built = false;
+}
+
+bool PatternStamp::prepare_chunk_forms() {
+    const auto row_length = static_cast<std::size_t>(width_) + static_cast<std::size_t>(chunks_.right() - chunks_.left());
+    const auto rows = static_cast<std::size_t>(height_) + static_cast<std::size_t>(chunks_.top() - chunks_.bottom());
+    if (row_length * rows > ChunkForms::kMaxChunkFormTexels) return false;
+    const std::size_t texels = row_length * rows;
+    ChunkForms& forms = chunk_forms_;
+    if (!forms.built || forms.row_length != static_cast<int>(row_length) || forms.rows != static_cast<int>(rows)) {
+        forms.row_length = static_cast<int>(row_length);
+        forms.rows = static_cast<int>(rows);
+        forms.scale.resize(4 * texels);
+        forms.offset.resize(4 * texels);
+        forms.irregular_before.resize(texels + 1);
+        forms.irregular_before[0] = 0;
+        const std::size_t source_row = static_cast<std::size_t>(width_) + kRowPad;
+        std::size_t out = 0;
+        for (std::size_t row = 0, ty = 0; row < rows; ++row) {
+            for (std::size_t i = 0, tx = 0; i < row_length; ++i, ++out) {
+                const std::size_t from = ty * source_row + tx;
+                const bool odd = linear_.irregular[from] != 0;
+                for (std::size_t k = 0; k < 4; ++k) {
+                    forms.scale[4 * out + k] = odd ? 256 : linear_.scale[4 * from + k];
+                    forms.offset[4 * out + k] = odd ? 0 : linear_.offset[4 * from + k];
+                }
+                forms.irregular_before[out + 1] = forms.irregular_before[out] + (odd ? 1 : 0);
+                if (++tx == static_cast<std::size_t>(width_)) tx = 0;
+            }
+            if (++ty == static_cast<std::size_t>(height_)) ty = 0;
+        }
+        forms.any_irregular = forms.irregular_before[texels] != 0;
+        forms.built = true;
+        forms.chunk_radius = 0;
+    }
+    if (forms.chunk_radius != chunks_.radius() || forms.chunk_lanes != chunks_.lanes()) {
+        auto distances = [&](const std::vector<DiscChunks::Chunk>& chunks, std::vector<std::ptrdiff_t>& out) {
+            out.resize(chunks.size());
+            for (std::size_t i = 0; i < chunks.size(); ++i)
+                out[i] = 4 * (std::ptrdiff_t{chunks[i].dy - chunks_.bottom()} * forms.row_length + chunks[i].dx -
+                              chunks_.left());
+        };
+        distances(chunks_.whole(), forms.whole_at);
+        distances(chunks_.masked(), forms.masked_at);
+        forms.chunk_radius = chunks_.radius();
+        forms.chunk_lanes = chunks_.lanes();
+    }
+    return true;
+}
+
+bool PatternStamp::stamp_chunks(PixelView pixels, int x, int y, BlendTable::Path path) {
+#if CHROMBLE_PATTERN_SSE2
+    if (path == BlendTable::Path::table || !BlendTable::can_run(path)) return false;
+    if (!chunks_.set(disc_.radius(), BlendTable::chunk_lanes(path)) || !chunks_.fits(x, y, pixels.width, pixels.height))
+        return false;
+    if (!prepare_chunk_forms()) return false;
+    chunks_.set_width(pixels.width);
+
+    // The stamp's first form: the texel under its chunks' bottom-left corner.
+    const ChunkForms& forms = chunk_forms_;
+    const int first_column = static_cast<int>(((std::int64_t{x} + chunks_.left()) % width_ + width_) % width_);
+    const int first_row = static_cast<int>(((std::int64_t{y} + chunks_.bottom()) % height_ + height_) % height_);
+    const std::ptrdiff_t first = std::ptrdiff_t{first_row} * forms.row_length + first_column;
+    const std::uint16_t* scale = forms.scale.data() + 4 * first;
+    const std::uint16_t* offset = forms.offset.data() + 4 * first;
+
+    std::uint8_t* centre = pixels.data + pixels.index(x, y);
+    if (path == BlendTable::Path::avx2) {
+        chunks_avx2(centre, chunks_, forms.whole_at.data(), forms.masked_at.data(), scale, offset);
+    } else {
+        chunks_sse2(centre, chunks_, forms.whole_at.data(), forms.masked_at.data(), scale, offset);
+    }
+
+    // Texels without a form were left as they were; now the float rule, row by row.
+    if (!forms.any_irregular) return true;
+    const std::uint32_t* before = forms.irregular_before.data();
+    const std::size_t source_row = static_cast<std::size_t>(width_) + kRowPad;
+    const std::ptrdiff_t row_bytes = 4 * std::ptrdiff_t{pixels.width};
+    for (int dy = chunks_.bottom(), ty = first_row; dy < chunks_.top(); ++dy, ty = ty + 1 == height_ ? 0 : ty + 1) {
+        const std::ptrdiff_t h = disc_.half_width(dy);
+        // Forms of the row's pixels dx = -h..h.
+        const std::ptrdiff_t row_first = first + std::ptrdiff_t{dy - chunks_.bottom()} * forms.row_length - chunks_.left();
+        const std::ptrdiff_t begin = row_first - h;
+        const std::ptrdiff_t end = row_first + h + 1;
+        if (before[end] == before[begin]) continue;
+        std::uint8_t* p = centre + dy * row_bytes - 4 * h;
+        for (std::ptrdiff_t i = begin, column = first_column + (-h - chunks_.left()); i < end; ++i, ++column, p += 4) {
+            if (before[i + 1] == before[i]) continue;
+            const std::size_t tx = static_cast<std::size_t>(column) % static_cast<std::size_t>(width_);
+            const std::uint8_t* texel = &rows_[4 * (static_cast<std::size_t>(ty) * source_row + tx)];
+            blend_texel(p, texel, factors_.rgb[texel[3]], factors_.alpha[texel[3]]);
+        }
+    }
+    return true;
+#else
+    (void)pixels, (void)x, (void)y, (void)path;
+    return false;
+#endif
 }
 
 void PatternStamp::stamp_additive(PixelView pixels, int x, int y) {
@@ -201,6 +357,11 @@ void PatternStamp::BlendFactors::prepare(float strength) {
 }
 
 void PatternStamp::stamp(PixelView pixels, int x, int y, const PatternPaint& paint, ConstPixelView lock) {
+    stamp(pixels, x, y, paint, lock, BlendTable::best_path());
+}
+
+void PatternStamp::stamp(PixelView pixels, int x, int y, const PatternPaint& paint, ConstPixelView lock,
+                         BlendTable::Path path) {
     if (!loaded() || paint.radius <= 0 || pixels.data == nullptr) return;
     if (!lock_fits(lock, pixels, "pattern stamp")) return;
     disc_.set_radius(paint.radius);
@@ -212,6 +373,7 @@ void PatternStamp::stamp(PixelView pixels, int x, int y, const PatternPaint& pai
             return;
         }
         prepare_linear(paint.strength);
+        if (stamp_chunks(pixels, x, y, path)) return;
         stamp_additive(pixels, x, y);
         return;
     }

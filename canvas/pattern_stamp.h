@@ -11,7 +11,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "canvas/blend_table.h"
 #include "canvas/disc_spans.h"
+#include "canvas/disc_spans_chunks.h"
 #include "canvas/pixel_view.h"
 
 namespace chromble::canvas {
@@ -44,6 +46,11 @@ public:
     // Before any pattern was read (or with an empty one) the stamp paints nothing.
     void stamp(PixelView pixels, int x, int y, const PatternPaint& paint, ConstPixelView lock = {});
 
+    // The same with the additive blend's vector path chosen (BlendTable::can_run must allow
+    // it); every path gives the same bytes, and tests run each one the processor can.
+    void stamp(PixelView pixels, int x, int y, const PatternPaint& paint, ConstPixelView lock,
+               BlendTable::Path path);
+
     bool loaded() const { return width_ > 0 && height_ > 0; }
     int width() const { return width_; }
     int height() const { return height_; }
@@ -72,7 +79,30 @@ private:
         std::uint32_t strength_bits = 0;
         bool built = false;
     };
+    // The forms again for the chunk kernels (see DiscChunks): the pattern's texel rows carried
+    // on past the right edge to `row_length` = width + the chunks' width in texels, and the rows
+    // carried on past the top to height + the chunks' height, so a chunk's forms lie at a fixed
+    // distance (`whole_at`, `masked_at`: 4 * ((dy - bottom) * row_length + dx - left)) from
+    // the stamp's first form, wherever the stamp falls on the tiling: the kernel does no
+    // address arithmetic beyond one add (bench stamp/pattern/r32, about a fifth faster than
+    // looking up each chunk's row). Irregular texels take the form that leaves a pixel as it
+    // is (scale 256, offset 0) and are blended afterwards by the float rule;
+    // `irregular_before[i]` counts them before form i, so rows without any are skipped at
+    // once. Built once per pattern, strength and chunk size; patterns too large for it
+    // (kMaxChunkFormTexels) go row by row.
+    struct ChunkForms {
+        static constexpr std::size_t kMaxChunkFormTexels = std::size_t{1} << 18;
+        std::vector<std::uint16_t> scale, offset;
+        std::vector<std::uint32_t> irregular_before;
+        bool any_irregular = false;
+        int row_length = 0, rows = 0;
+        bool built = false;
+        int chunk_radius = 0, chunk_lanes = 0;  // the chunks whose distances are below
+        std::vector<std::ptrdiff_t> whole_at, masked_at;
+    };
     void prepare_linear(float strength);
+    bool prepare_chunk_forms();
+    bool stamp_chunks(PixelView pixels, int x, int y, BlendTable::Path path);
     void stamp_additive(PixelView pixels, int x, int y);
     void stamp_copy(PixelView pixels, int x, int y);
 
@@ -84,8 +114,10 @@ private:
     int width_ = 0;
     int height_ = 0;
     DiscSpans disc_;
+    DiscChunks chunks_;
     BlendFactors factors_;
     LinearForms linear_;
+    ChunkForms chunk_forms_;
 };
 
 }  // namespace chromble::canvas

@@ -38,6 +38,41 @@ std::string_view to_string(RegionOperation operation) {
     return "?";
 }
 
+std::string_view to_string(FillPath path) {
+    switch (path) {
+        case FillPath::avx2: return "avx2";
+        case FillPath::sse2: return "sse2";
+        case FillPath::portable: return "portable";
+    }
+    return "?";
+}
+
+bool CanRunFillPath(FillPath path) {
+    switch (path) {
+        case FillPath::portable: return true;
+        case FillPath::sse2:
+#if CHROMBLE_FILL_SSE2
+            return true;
+#else
+            return false;
+#endif
+        case FillPath::avx2:
+#if CHROMBLE_FILL_AVX2
+            return __builtin_cpu_supports("avx2");
+#else
+            return false;
+#endif
+    }
+    return false;
+}
+
+FillPath BestFillPath() {
+    static const FillPath best = CanRunFillPath(FillPath::avx2)   ? FillPath::avx2
+                                 : CanRunFillPath(FillPath::sse2) ? FillPath::sse2
+                                                                  : FillPath::portable;
+    return best;
+}
+
 namespace {
 
 using Segment = RegionFill::Segment;
@@ -134,8 +169,8 @@ void finish_lock_mask(std::vector<std::uint8_t>& lockMask, fill::LockRows& rows,
 // A span search: each step takes a stretch of a row whose neighbours on one side are done,
 // finds the whole runs of region pixels that touch it, takes them, and queues the row beyond
 // plus any part of the row behind that reaches past the stretch. Every pixel is read about once.
-template <class Match, bool kPaint, bool kMark>
-FillResult search(std::vector<Segment>& segments, fill::LockRows& lockRows, const Match& match,
+template <class Match, FillPath kPath, bool kPaint, bool kMark>
+FillResult search_on(std::vector<Segment>& segments, fill::LockRows& lockRows, const Match& match,
                   const std::uint8_t* source, const std::uint8_t* guide, std::uint8_t* target, std::uint32_t paint,
                   std::vector<std::uint8_t>* lockMask, int width, int height, int x, int y) {
     const auto at = [width](int col, int row) {
@@ -162,9 +197,10 @@ FillResult search(std::vector<Segment>& segments, fill::LockRows& lockRows, cons
 
     // A row that no step has entered yet holds no marks, so its first step need not read them;
     // that step also writes the row's zeros, between and around the runs it takes.
-    fill::RowWalker<Match, kMark, kPaint, kMark> walker(match, source, lock, target, paint, kMarked, width, guide);
-    fill::RowWalker<Match, false, kPaint, kMark> fresh_walker(match, source, lock, target, paint, kMarked, width,
-                                                              guide);
+    fill::RowWalker<Match, kPath, kMark, kPaint, kMark> walker(match, source, lock, target, paint, kMarked, width,
+                                                               height, guide);
+    fill::RowWalker<Match, kPath, false, kPaint, kMark> fresh_walker(match, source, lock, target, paint, kMarked,
+                                                                     width, height, guide);
     const auto enter_row = [&](int row) {
         if constexpr (kMark) {
             std::uint8_t& entered = rowsEntered[static_cast<std::size_t>(row)];
@@ -181,12 +217,26 @@ FillResult search(std::vector<Segment>& segments, fill::LockRows& lockRows, cons
     const auto queue = [&](int left, int right, int row, int direction) {
         if (row >= 0 && row < height) segments.push_back({left, right, row, direction});
     };
+    // The stretch beyond the last run a step took is walked next, straight from here rather
+    // than through the work list: a large area is row after row of one run each, which then
+    // costs no push, pop or reload of the list per row. Any order of the steps gives the same
+    // region, so the results do not change (the equality tests compare every operation).
+    Segment next{};
+    bool has_next = false;
+    const auto queue_ahead = [&](int left, int right, int row, int direction) {
+        if (row < 0 || row >= height) return;
+        if (has_next) segments.push_back(next);
+        next = {left, right, row, direction};
+        has_next = true;
+    };
     const auto step = [&](auto& w, const Segment& s, auto fresh) {
-        w.select_row(s.row);
+        w.select_row(s.row, s.row + s.direction);
         int settled = 0;  // in a fresh row: lock columns before this one are written
         int col = s.left;
         while (col <= s.right) {
-            col = w.start_of_inside(col, s.right + 1);
+            // Most stretches start inside; the one-pixel test then spares a vector scan of the
+            // row's first, not yet cached, pixels (about a tenth of a whole-canvas fill).
+            if (!w.inside(col)) col = w.start_of_inside(col + 1, s.right + 1);
             if (col > s.right) break;
             int left = col;
             if (col == s.left) {
@@ -197,8 +247,8 @@ FillResult search(std::vector<Segment>& segments, fill::LockRows& lockRows, cons
             w.take(left, col);
             const int end = w.take_rightward(col, width);
             settled = end;
-            queue(left, end - 1, s.row + s.direction, s.direction);
             if (end - 1 > s.right) queue(s.right + 1, end - 1, s.row - s.direction, -s.direction);
+            queue_ahead(left, end - 1, s.row + s.direction, s.direction);
             col = end + 1;  // column `end` is known not to be inside
         }
         if constexpr (decltype(fresh)::value) zero_lock(s.row, settled, width);
@@ -208,7 +258,7 @@ FillResult search(std::vector<Segment>& segments, fill::LockRows& lockRows, cons
     segments.clear();
     {
         enter_row(y);
-        fresh_walker.select_row(y);
+        fresh_walker.select_row(y, y - 1);  // the row below is queued last, so walked first
         const int left = fresh_walker.start_of_run_through(x);
         fresh_walker.take(left, x);
         const int end = fresh_walker.take_rightward(x, width);
@@ -217,12 +267,20 @@ FillResult search(std::vector<Segment>& segments, fill::LockRows& lockRows, cons
             zero_lock(y, end, width);
         }
         queue(left, end - 1, y + 1, 1);
-        queue(left, end - 1, y - 1, -1);
+        queue_ahead(left, end - 1, y - 1, -1);
     }
 
-    while (!segments.empty()) {
-        const Segment s = segments.back();
-        segments.pop_back();
+    for (;;) {
+        Segment s;
+        if (has_next) {
+            s = next;
+            has_next = false;
+        } else if (!segments.empty()) {
+            s = segments.back();
+            segments.pop_back();
+        } else {
+            break;
+        }
         if (enter_row(s.row)) {
             step(fresh_walker, s, std::true_type{});
         } else {
@@ -232,6 +290,43 @@ FillResult search(std::vector<Segment>& segments, fill::LockRows& lockRows, cons
 
     if constexpr (kMark) finish_lock_mask(*lockMask, lockRows, knows_lock, width, height);
     return FillResult::Filled;
+}
+
+#if CHROMBLE_FILL_AVX2
+// The AVX2 search is one function compiled for AVX2, with the walk inlined whole (flatten). The
+// AVX2 kernels called a row at a time from code compiled without AVX2 made the fills slower
+// than the SSE2 path (bench: fill/*/blank against fill/*/blank/ours-sse2).
+template <class Match, bool kPaint, bool kMark>
+[[gnu::target("avx2"), gnu::flatten]] FillResult search_avx2(std::vector<Segment>& segments, fill::LockRows& lockRows,
+                                                           const Match& match, const std::uint8_t* source,
+                                                           const std::uint8_t* guide, std::uint8_t* target,
+                                                           std::uint32_t paint, std::vector<std::uint8_t>* lockMask,
+                                                           int width, int height, int x, int y) {
+    return search_on<Match, FillPath::avx2, kPaint, kMark>(segments, lockRows, match, source, guide, target, paint,
+                                                            lockMask, width, height, x, y);
+}
+#endif
+
+// The search on the given row path (see FillPath).
+template <class Match, bool kPaint, bool kMark>
+FillResult search(FillPath path, std::vector<Segment>& segments, fill::LockRows& lockRows, const Match& match,
+                  const std::uint8_t* source, const std::uint8_t* guide, std::uint8_t* target, std::uint32_t paint,
+                  std::vector<std::uint8_t>* lockMask, int width, int height, int x, int y) {
+    switch (path) {
+#if CHROMBLE_FILL_AVX2
+        case FillPath::avx2:
+            return search_avx2<Match, kPaint, kMark>(segments, lockRows, match, source, guide, target, paint,
+                                                     lockMask, width, height, x, y);
+#endif
+#if CHROMBLE_FILL_SSE2
+        case FillPath::sse2:
+            return search_on<Match, FillPath::sse2, kPaint, kMark>(segments, lockRows, match, source, guide, target,
+                                                                    paint, lockMask, width, height, x, y);
+#endif
+        default:
+            return search_on<Match, FillPath::portable, kPaint, kMark>(segments, lockRows, match, source, guide,
+                                                                        target, paint, lockMask, width, height, x, y);
+    }
 }
 
 }  // namespace
@@ -274,7 +369,7 @@ FillResult RegionFill::FloodFill(PixelView pixels, int x, int y, const FillSetti
     if (is_opaque_black(seed) && !settings.canDrawOnBlack) return FillResult::SeedRejected;
     if (same_colour(seed, settings.paintColor)) return FillResult::SeedRejected;
     const fill::ExactMatch match(load_pixel(seed));
-    return search<fill::ExactMatch, true, false>(segments_, lockRows_, match, pixels.data, nullptr, pixels.data,
+    return search<fill::ExactMatch, true, false>(path_, segments_, lockRows_, match, pixels.data, nullptr, pixels.data,
                                                  pack(settings.paintColor), nullptr, pixels.width, pixels.height,
                                                  x, y);
 }
@@ -287,7 +382,7 @@ FillResult RegionFill::FloodFillWithTreshold(PixelView pixels, std::vector<std::
     if (is_opaque_black(seed) && !settings.canDrawOnBlack) return FillResult::SeedRejected;
     if (same_colour(seed, settings.paintColor)) return FillResult::SeedRejected;
     const fill::NearMatch match(load_pixel(seed), settings.paintThreshold);
-    return search<fill::NearMatch, true, true>(segments_, lockRows_, match, pixels.data, nullptr, pixels.data,
+    return search<fill::NearMatch, true, true>(path_, segments_, lockRows_, match, pixels.data, nullptr, pixels.data,
                                                pack(settings.paintColor), &lockMask, pixels.width, pixels.height, x,
                                                y);
 }
@@ -310,7 +405,7 @@ FillResult RegionFill::FloodFillMaskOnly(PixelView pixels, ConstPixelView mask, 
     const std::uint8_t* seed = mask.data + mask.index(x, y);
     if (seed[3] == 0 && !settings.canDrawOnBlack) return FillResult::SeedRejected;
     const fill::ExactMatch match(load_pixel(seed));
-    return search<fill::ExactMatch, true, true>(segments_, lockRows_, match, mask.data, nullptr, pixels.data,
+    return search<fill::ExactMatch, true, true>(path_, segments_, lockRows_, match, mask.data, nullptr, pixels.data,
                                                 pack(settings.paintColor), &lockMask, pixels.width, pixels.height, x,
                                                 y);
 }
@@ -324,7 +419,7 @@ FillResult RegionFill::FloodFillMaskOnlyWithThreshold(PixelView pixels, ConstPix
     if (seed[3] != 0 && !settings.canDrawOnBlack) return FillResult::SeedRejected;
     if (same_colour(seed, settings.paintColor)) return FillResult::SeedRejected;
     const fill::NearMatch match(load_pixel(seed), settings.paintThreshold);
-    return search<fill::NearMatch, true, true>(segments_, lockRows_, match, mask.data, nullptr, pixels.data,
+    return search<fill::NearMatch, true, true>(path_, segments_, lockRows_, match, mask.data, nullptr, pixels.data,
                                                pack(settings.paintColor), &lockMask, pixels.width, pixels.height, x,
                                                y);
 }
@@ -333,7 +428,7 @@ namespace {
 
 // The fills bounded by both layers share everything but the test on the painted colour.
 template <class Inner>
-FillResult mask_and_pixels(std::vector<Segment>& segments, fill::LockRows& lockRows, PixelView pixels,
+FillResult mask_and_pixels(FillPath path, std::vector<Segment>& segments, fill::LockRows& lockRows, PixelView pixels,
                            ConstPixelView mask, std::vector<std::uint8_t>& lockMask, int x, int y,
                            const FillSettings& settings, const auto& make_inner) {
     if (!pixels.contains(x, y)) return FillResult::SeedOutOfRange;
@@ -342,7 +437,7 @@ FillResult mask_and_pixels(std::vector<Segment>& segments, fill::LockRows& lockR
     if (is_opaque_black(seed) && !settings.canDrawOnBlack) return FillResult::SeedRejected;
     if (same_colour(seed, settings.paintColor)) return FillResult::SeedRejected;
     const fill::GuidedMatch<Inner> match(make_inner(load_pixel(seed)), load_pixel(mask.data + mask.index(x, y)));
-    return search<fill::GuidedMatch<Inner>, true, true>(segments, lockRows, match, pixels.data, mask.data,
+    return search<fill::GuidedMatch<Inner>, true, true>(path, segments, lockRows, match, pixels.data, mask.data,
                                                         pixels.data, pack(settings.paintColor), &lockMask,
                                                         pixels.width, pixels.height, x, y);
 }
@@ -352,7 +447,7 @@ FillResult mask_and_pixels(std::vector<Segment>& segments, fill::LockRows& lockR
 FillResult RegionFill::FloodFillMaskAndPixels(PixelView pixels, ConstPixelView mask,
                                               std::vector<std::uint8_t>& lockMask, int x, int y,
                                               const FillSettings& settings) {
-    return mask_and_pixels<fill::ExactMatch>(segments_, lockRows_, pixels, mask, lockMask, x, y, settings,
+    return mask_and_pixels<fill::ExactMatch>(path_, segments_, lockRows_, pixels, mask, lockMask, x, y, settings,
                                              [](std::uint32_t seed) { return fill::ExactMatch(seed); });
 }
 
@@ -360,7 +455,7 @@ FillResult RegionFill::FloodFillMaskAndPixelsWithThreshold(PixelView pixels, Con
                                                            std::vector<std::uint8_t>& lockMask, int x, int y,
                                                            const FillSettings& settings) {
     const std::uint8_t threshold = settings.paintThreshold;
-    return mask_and_pixels<fill::NearMatch>(segments_, lockRows_, pixels, mask, lockMask, x, y, settings,
+    return mask_and_pixels<fill::NearMatch>(path_, segments_, lockRows_, pixels, mask, lockMask, x, y, settings,
                                             [threshold](std::uint32_t seed) { return fill::NearMatch(seed, threshold); });
 }
 
@@ -368,7 +463,7 @@ namespace {
 
 // The lock-area operations share everything but the match test.
 template <class Match>
-FillResult lock_area(std::vector<Segment>& segments, fill::LockRows& lockRows, ConstPixelView source,
+FillResult lock_area(FillPath path, std::vector<Segment>& segments, fill::LockRows& lockRows, ConstPixelView source,
                      std::vector<std::uint8_t>& lockMask, int x, int y, const FillSettings& settings,
                      const auto& make_match) {
     if (!source.contains(x, y)) return FillResult::SeedOutOfRange;
@@ -376,8 +471,8 @@ FillResult lock_area(std::vector<Segment>& segments, fill::LockRows& lockRows, C
     const std::uint8_t* seed = source.data + source.index(x, y);
     if (is_opaque_black(seed) && !settings.canDrawOnBlack) return FillResult::SeedRejected;
     const Match match = make_match(load_pixel(seed));
-    return search<Match, false, true>(segments, lockRows, match, source.data, nullptr, nullptr, 0, &lockMask, source.width,
-                                      source.height, x, y);
+    return search<Match, false, true>(path, segments, lockRows, match, source.data, nullptr, nullptr, 0, &lockMask,
+                                      source.width, source.height, x, y);
 }
 
 }  // namespace
@@ -385,7 +480,7 @@ FillResult lock_area(std::vector<Segment>& segments, fill::LockRows& lockRows, C
 FillResult RegionFill::LockAreaFill(ConstPixelView pixels, std::vector<std::uint8_t>& lockMask, int x, int y,
                                     const FillSettings& settings) {
     const std::uint32_t paint = pack(settings.paintColor);
-    return lock_area<fill::ExactSeedOrPaintMatch>(segments_, lockRows_, pixels, lockMask, x, y, settings,
+    return lock_area<fill::ExactSeedOrPaintMatch>(path_, segments_, lockRows_, pixels, lockMask, x, y, settings,
                                                   [paint](std::uint32_t seed) {
                                                       return fill::ExactSeedOrPaintMatch(seed, paint);
                                                   });
@@ -393,7 +488,7 @@ FillResult RegionFill::LockAreaFill(ConstPixelView pixels, std::vector<std::uint
 
 FillResult RegionFill::LockAreaFillMaskOnly(ConstPixelView mask, std::vector<std::uint8_t>& lockMask, int x, int y,
                                             const FillSettings& settings) {
-    return lock_area<fill::ExactMatch>(segments_, lockRows_, mask, lockMask, x, y, settings,
+    return lock_area<fill::ExactMatch>(path_, segments_, lockRows_, mask, lockMask, x, y, settings,
                                        [](std::uint32_t seed) { return fill::ExactMatch(seed); });
 }
 
@@ -401,7 +496,7 @@ FillResult RegionFill::LockMaskFillWithThreshold(ConstPixelView pixels, std::vec
                                                  int y, const FillSettings& settings) {
     const std::uint32_t paint = pack(settings.paintColor);
     const std::uint8_t threshold = settings.paintThreshold;
-    return lock_area<fill::NearSeedOrPaintMatch>(segments_, lockRows_, pixels, lockMask, x, y, settings,
+    return lock_area<fill::NearSeedOrPaintMatch>(path_, segments_, lockRows_, pixels, lockMask, x, y, settings,
                                                  [paint, threshold](std::uint32_t seed) {
                                                      return fill::NearSeedOrPaintMatch(seed, paint, threshold);
                                                  });
@@ -410,7 +505,7 @@ FillResult RegionFill::LockMaskFillWithThreshold(ConstPixelView pixels, std::vec
 FillResult RegionFill::LockAreaFillWithThresholdMaskOnly(ConstPixelView mask, std::vector<std::uint8_t>& lockMask,
                                                          int x, int y, const FillSettings& settings) {
     const std::uint8_t threshold = settings.paintThreshold;
-    return lock_area<fill::NearMatch>(segments_, lockRows_, mask, lockMask, x, y, settings,
+    return lock_area<fill::NearMatch>(path_, segments_, lockRows_, mask, lockMask, x, y, settings,
                                       [threshold](std::uint32_t seed) { return fill::NearMatch(seed, threshold); });
 }
 

@@ -122,6 +122,17 @@ struct FillBuffers {
     std::vector<std::uint8_t>* lockMask = nullptr;
 };
 
+// How the region search scans rows: AVX2 (where the processor has it), SSE2, or portable C++,
+// which ARM builds use. Every path gives the same bytes; the tests run each one the processor
+// can. A build without SSE2 (or with CHROMBLE_FILL_PORTABLE defined) has only the portable one.
+enum class FillPath { avx2, sse2, portable };
+
+std::string_view to_string(FillPath path);
+
+// The fastest path this processor runs; RegionFill uses it unless told otherwise.
+FillPath BestFillPath();
+bool CanRunFillPath(FillPath path);
+
 namespace fill {
 
 // What the fills know of the lock mask between calls. For the adopted mask (see
@@ -172,6 +183,15 @@ public:
         lockRows_.adopted = lockMask;
         lockRows_.known = false;
     }
+
+    // Which row scans the operations use (see FillPath); for tests and benchmarks. A path this
+    // processor cannot run is refused (false) and the current one kept.
+    bool UsePath(FillPath path) {
+        if (!CanRunFillPath(path)) return false;
+        path_ = path;
+        return true;
+    }
+    FillPath path() const { return path_; }
 
     // Runs the given operation with the buffers it needs from `buffers`.
     FillResult Run(RegionOperation operation, const FillBuffers& buffers, int x, int y,
@@ -250,6 +270,7 @@ public:
 private:
     std::vector<Segment> segments_;         // the work list, kept between calls
     fill::LockRows lockRows_;
+    FillPath path_ = BestFillPath();
 };
 
 }  // namespace chromble::canvas

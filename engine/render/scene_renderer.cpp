@@ -278,6 +278,7 @@ bool SceneRenderer::draw(World& world, FrameBuffer& frame) {
             redrawn_.push_back(area);
         }
     }
+    renderer_.keep_maps_of(items_);  // renderers that went take their sampling maps along
     std::swap(drawn_, drawing_);
     drawn_passes_ = passes_;
     drawn_frame_ = &frame;

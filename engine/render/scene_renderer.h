@@ -55,6 +55,9 @@ public:
     // one of set_screen_size() made here before the first. The next draw() redraws it all.
     void render_camera(World& world, const Camera& camera);
 
+    // Bytes the renderer's sampling maps hold (diagnostics; see sampling_maps.h).
+    std::size_t map_bytes() const { return renderer_.map_bytes(); }
+
     // The frame drawn into last (an empty frame before any drawing).
     const FrameBuffer& screen() const { return screen_ ? *screen_ : own_screen_; }
 

@@ -12,16 +12,13 @@ namespace engine {
 
 namespace {
 
+using render_detail::Plane;
+using render_detail::RectangleMapping;
+using render_detail::RectangleMaps;
 using render_detail::Span;
 using render_detail::SpanMaterial;
 
 using render_detail::ScreenVertex;
-
-// An attribute as a plane over the screen: value(x, y) = at_origin + ddx * x + ddy * y.
-struct Plane {
-    double at_origin = 0.0, ddx = 0.0, ddy = 0.0;
-    double at(double x, double y) const { return at_origin + ddx * x + ddy * y; }
-};
 
 Plane plane_through(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, double ScreenVertex::*value) {
     double det = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
@@ -60,6 +57,9 @@ struct DrawContext {
     render_detail::SpanScratch& scratch;
     float near_clip, far_clip;
     Bounds draw;  // the pixels written: the camera's rect, or the part of it being redrawn
+    render_detail::MapCache* maps;  // null: every rectangle samples per pixel
+    const void* source;             // whose rectangles' maps to use
+    SoftwareRenderer::Counters& counters;
 };
 
 // Emits the part of row y between x0 and x1 (exclusive) that lies between the clip distances.
@@ -95,13 +95,28 @@ void emit_span(DrawContext& ctx, const Planes& p, bool needs_depth_clip, int y, 
     render_detail::shade_span(ctx.frame, ctx.material, s, ctx.scratch);
 }
 
+// rectangle: its place among the rectangles of the item, which keeps its sampling maps.
 void draw_rectangle(DrawContext& ctx, const Bounds& clip, const Planes& p, bool depth_clip, double xmin, double ymin,
-                    double xmax, double ymax) {
+                    double xmax, double ymax, int rectangle) {
     // Centres in [min, max): the left and bottom edges are inside, as in draw_triangle.
     const int x0 = std::max(clip.x0, first_pixel_at_or_after(xmin));
     const int x1 = std::min(clip.x1, first_pixel_at_or_after(xmax));
-    const int y0 = std::max({clip.y0, ctx.draw.y0, first_pixel_at_or_after(ymin)});
-    const int y1 = std::min({clip.y1, ctx.draw.y1, first_pixel_at_or_after(ymax)});
+    const int rows0 = std::max(clip.y0, first_pixel_at_or_after(ymin));
+    const int rows1 = std::min(clip.y1, first_pixel_at_or_after(ymax));
+    const int y0 = std::max(rows0, ctx.draw.y0), y1 = std::min(rows1, ctx.draw.y1);
+    const int drawn0 = std::max(x0, ctx.draw.x0), drawn1 = std::min(x1, ctx.draw.x1);
+    if (y0 >= y1 || drawn0 >= drawn1) return;
+    // Without depth clipping every row is the same run: its texels can come from maps (see
+    // sampling_maps.h), kept for the whole rectangle whatever part of it is redrawn.
+    const RectangleMapping mapping{p.u, p.v, x0, x1, rows0, rows1};
+    if (ctx.maps && !depth_clip && RectangleMaps::suits(mapping, ctx.material)) {
+        RectangleMaps& maps = ctx.maps->of(ctx.source, rectangle);
+        if (maps.fit(mapping, ctx.material)) ++ctx.counters.maps_made;
+        ++ctx.counters.mapped;
+        for (int y = y0; y < y1; ++y)
+            render_detail::shade_mapped(ctx.frame, ctx.material, maps, y, drawn0, drawn1, ctx.scratch);
+        return;
+    }
     for (int y = y0; y < y1; ++y) emit_span(ctx, p, depth_clip, y, x0, x1);
 }
 
@@ -296,8 +311,15 @@ void SoftwareRenderer::draw_item(FrameBuffer& frame, const CameraPass& camera, c
         }
         if (!(xmax >= draw_.x0 && xmin <= draw_.x1 && ymax >= draw_.y0 && ymin <= draw_.y1)) return;
     }
-    DrawContext ctx{frame, span_material, scratch_, view.near_clip, view.far_clip,
-                    {draw_.x0, draw_.y0, draw_.x1, draw_.y1}};
+    DrawContext ctx{frame,
+                    span_material,
+                    scratch_,
+                    view.near_clip,
+                    view.far_clip,
+                    {draw_.x0, draw_.y0, draw_.x1, draw_.y1},
+                    options_.sampling_maps ? &maps_ : nullptr,
+                    item.source,
+                    counters_};
     Bounds clip{scissor.x0, scissor.y0, scissor.x1, scissor.y1};
     if (item.clipped) {
         // Pixel centres inside the clip's screen rectangle are drawn.
@@ -325,6 +347,7 @@ void SoftwareRenderer::draw_item(FrameBuffer& frame, const CameraPass& camera, c
     const auto& tris = mesh.triangles();
     const std::size_t count = tris.size() / 3;
     ++counters_.items;
+    int rectangles = 0;
     for (std::size_t t = 0; t < count; ++t) {
         const int* t0 = &tris[3 * t];
         bool clipped0 = false;
@@ -338,7 +361,7 @@ void SoftwareRenderer::draw_item(FrameBuffer& frame, const CameraPass& camera, c
                 const Planes planes = planes_through(screen[static_cast<std::size_t>(t0[0])],
                                                      screen[static_cast<std::size_t>(t0[1])],
                                                      screen[static_cast<std::size_t>(t0[2])]);
-                draw_rectangle(ctx, clip, planes, clipped0 || clipped1, xmin, ymin, xmax, ymax);
+                draw_rectangle(ctx, clip, planes, clipped0 || clipped1, xmin, ymin, xmax, ymax, rectangles++);
                 ++counters_.rectangles;
                 ++t;
                 continue;
@@ -349,6 +372,12 @@ void SoftwareRenderer::draw_item(FrameBuffer& frame, const CameraPass& camera, c
                       screen[static_cast<std::size_t>(t0[2])], clipped0);
         ++counters_.triangles;
     }
+}
+
+void SoftwareRenderer::keep_maps_of(std::span<const DrawItem> items) {
+    sources_.clear();
+    for (const DrawItem& item : items) sources_.push_back(item.source);
+    maps_.keep_only(sources_);
 }
 
 }  // namespace engine

@@ -10,7 +10,8 @@
 // and far clip distances is drawn.
 //
 // Pairs of triangles that form a screen-aligned rectangle (the usual quad) are drawn as one
-// rectangle of row spans; unscaled point-sampled opaque textures are copied row by row.
+// rectangle of row spans; unscaled point-sampled opaque textures are copied row by row, and
+// textures stretched along the screen's axes sample through maps made once per placement.
 
 #include <cstdint>
 #include <optional>
@@ -21,6 +22,7 @@
 #include "engine/math/rect.h"
 #include "engine/render/camera_view.h"
 #include "engine/render/frame_buffer.h"
+#include "engine/render/sampling_maps.h"
 #include "engine/render/span_shading.h"
 
 namespace engine {
@@ -65,6 +67,10 @@ public:
         // Draw screen-aligned triangle pairs as rectangles. Off, every triangle is rasterised
         // on its own (the picture is the same; tests compare the two).
         bool detect_quads = true;
+        // Sample such rectangles, when their texture follows the screen's axes, through
+        // column and row maps kept between frames (sampling_maps.h). Off, they sample per
+        // pixel (the picture is the same; tests compare the two).
+        bool sampling_maps = true;
     };
 
     SoftwareRenderer() = default;
@@ -86,8 +92,16 @@ public:
         int items = 0;
         int rectangles = 0;
         int triangles = 0;
+        int mapped = 0;     // rectangles drawn from sampling maps
+        int maps_made = 0;  // of those, rectangles whose maps were made or remade
     };
     const Counters& counters() const { return counters_; }
+
+    // Drops the sampling maps of every renderer (DrawItem::source) not among items: those
+    // that went. Called with each frame's items; the same items again cost one comparison.
+    void keep_maps_of(std::span<const DrawItem> items);
+    // Bytes the sampling maps hold.
+    std::size_t map_bytes() const { return maps_.bytes(); }
 
 private:
     struct Scissor {
@@ -102,6 +116,8 @@ private:
     std::vector<std::size_t> by_depth_;  // camera order of one frame, kept to spare an allocation
     std::vector<render_detail::ScreenVertex> screen_;  // the item being drawn
     render_detail::SpanScratch scratch_;
+    render_detail::MapCache maps_;
+    std::vector<const void*> sources_;  // keep_maps_of's list, kept to spare an allocation
 };
 
 }  // namespace engine

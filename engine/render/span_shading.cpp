@@ -4,41 +4,19 @@
 #include <cmath>
 #include <cstring>
 
-#if defined(__SSE2__)
+// CHROMBLE_RENDER_PORTABLE leaves out the SSE2 loops, as builds for ARM do, so that tests
+// can check the portable loops on any machine.
+#if defined(__SSE2__) && !defined(CHROMBLE_RENDER_PORTABLE)
+#define RENDER_SSE2 1
 #include <emmintrin.h>
 #endif
+
+#include "engine/render/sampling_maps.h"
+#include "engine/render/texel_walk.h"
 
 namespace engine::render_detail {
 
 namespace {
-
-using Fixed = std::int64_t;  // texel coordinates in 32.32 fixed point
-constexpr double fixed_one = 4294967296.0;
-
-// Limits that keep every fixed-point sum of a span inside 64 bits, whatever the uv.
-constexpr double max_start = 16777216.0;  // texels
-constexpr double max_step = 65536.0;      // texels per pixel
-
-Fixed to_fixed(double texels, double limit) {
-    if (!(texels > -limit)) texels = -limit;  // also catches NaN
-    if (texels > limit) texels = limit;
-    return static_cast<Fixed>(std::floor(texels * fixed_one));
-}
-
-int texel_of(Fixed f) { return static_cast<int>(f >> 32); }
-
-int wrap(long long i, int size, bool repeat) {
-    if (!repeat) return static_cast<int>(std::clamp<long long>(i, 0, size - 1));
-    long long m = i % size;
-    return static_cast<int>(m < 0 ? m + size : m);
-}
-
-// f modulo size texels, in 0 .. size - 1/2^32.
-Fixed wrap_fixed(Fixed f, int size) {
-    Fixed period = static_cast<Fixed>(size) << 32;
-    Fixed m = f % period;
-    return m < 0 ? m + period : m;
-}
 
 std::uint32_t load(const std::uint8_t* p) {
     std::uint32_t v;
@@ -83,49 +61,10 @@ Walk texel_walk(const Texture2D& t, const Span& s, double offset) {
     return {s.u * w - offset, s.v * h - offset, s.dudx * w, s.dvdx * h};
 }
 
-bool unit_step(double step, int n) { return std::fabs(step - 1.0) * n < 1e-3; }
-
 // Where the drawn part of a span lies in its whole run.
 struct Part {
     int skip;    // pixels of the run before the first drawn one
     int length;  // pixels of the whole run
-};
-
-// A texel coordinate walking along the span in fixed point, wrapped as it goes. For repeat the
-// position is kept in 0..size so a column is one shift; for clamp it is clamped on reading.
-template <bool Repeat> struct Axis {
-    Fixed pos, step, period;
-    int last;
-    // skip: start that many pixels into the walk; the same position that many advance()s
-    // reach, as integers add exactly.
-    Axis(double start, double per_pixel, int size, int skip = 0)
-        : pos(to_fixed(start, max_start)), step(to_fixed(per_pixel, max_step)), period(static_cast<Fixed>(size) << 32),
-          last(size - 1) {
-        if (Repeat) {
-            pos = wrap_fixed(pos, size);
-            step = wrap_fixed(step, size);
-            if (skip > 0) pos = wrap_fixed(pos + step * skip, size);
-        } else {
-            pos += step * skip;
-        }
-    }
-    int index() const {
-        if (Repeat) return texel_of(pos);
-        return std::clamp(texel_of(pos), 0, last);
-    }
-    // The column after index(), for bilinear pairs.
-    int next() const {
-        if (Repeat) {
-            int i = texel_of(pos) + 1;
-            return i > last ? 0 : i;
-        }
-        return std::clamp(texel_of(pos) + 1, 0, last);
-    }
-    unsigned weight() const { return static_cast<unsigned>((pos >> 24) & 0xFF); }
-    void advance() {
-        pos += step;
-        if (Repeat && pos >= period) pos -= period;
-    }
 };
 
 template <bool Repeat>
@@ -198,7 +137,7 @@ void mix_rows(const std::uint8_t* row0, const std::uint8_t* row1, int first, int
     row0 += 4 * static_cast<std::size_t>(first);
     row1 += 4 * static_cast<std::size_t>(first);
     int i = 0;
-#if defined(__SSE2__)
+#if defined(RENDER_SSE2)
     const __m128i zero = _mm_setzero_si128();
     const __m128i w1 = _mm_set1_epi16(static_cast<short>(wy));
     const __m128i w0 = _mm_set1_epi16(static_cast<short>(256 - wy));
@@ -281,7 +220,7 @@ void bilinear_row(const Texture2D& t, const Walk& k, Part part, int n, std::uint
     const std::uint32_t* mixed = columns.data();
     pos -= static_cast<Fixed>(first) << 32;  // now relative to the first mixed column
     int i = 0;
-#if defined(__SSE2__)
+#if defined(RENDER_SSE2)
     const __m128i zero = _mm_setzero_si128();
     const __m128i full = _mm_set1_epi16(256);
     const __m128i half = _mm_set1_epi16(128);
@@ -333,6 +272,18 @@ void sample_bilinear(const Texture2D& t, const Span& s, Part part, int n, std::u
     }
 }
 
+// ARGB32 texels to R, G, B, A.
+void to_rgba(const Texture2D& t, int n, std::uint8_t* out) {
+    if (t.format() != TextureFormat::ARGB32) return;
+    for (int i = 0; i < n; ++i, out += 4) {
+        std::uint8_t a = out[0];
+        out[0] = out[1];
+        out[1] = out[2];
+        out[2] = out[3];
+        out[3] = a;
+    }
+}
+
 // Samples the texture into n RGBA texels.
 void sample(const Texture2D& t, const Span& s, Part part, int n, std::uint8_t* out,
             std::vector<std::uint32_t>& columns) {
@@ -341,20 +292,151 @@ void sample(const Texture2D& t, const Span& s, Part part, int n, std::uint8_t* o
     } else {
         sample_bilinear(t, s, part, n, out, columns);
     }
-    if (t.format() == TextureFormat::ARGB32) {
-        for (int i = 0; i < n; ++i, out += 4) {
-            std::uint8_t a = out[0];
-            out[0] = out[1];
-            out[1] = out[2];
-            out[2] = out[3];
-            out[3] = a;
+    to_rgba(t, n, out);
+}
+
+// The horizontal half of bilinear_row from a column map: pixel i blends mixed columns
+// column[i] - first and the one after by weight[i].
+void blend_mapped_columns(const std::uint32_t* mixed, const std::int32_t* column, const std::uint8_t* weight,
+                          std::int32_t first, int n, std::uint8_t* out) {
+    int i = 0;
+#if defined(RENDER_SSE2)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i full = _mm_set1_epi16(256);
+    const __m128i half = _mm_set1_epi16(128);
+    auto texel = [&](int k, int right) { return static_cast<int>(mixed[column[k] - first + right]); };
+    for (; i + 4 <= n; i += 4, out += 16) {
+        const __m128i left = _mm_setr_epi32(texel(i, 0), texel(i + 1, 0), texel(i + 2, 0), texel(i + 3, 0));
+        const __m128i right = _mm_setr_epi32(texel(i, 1), texel(i + 1, 1), texel(i + 2, 1), texel(i + 3, 1));
+        std::uint32_t w4;
+        std::memcpy(&w4, weight + i, 4);
+        // Each pixel's weight in the four lanes of its channels.
+        __m128i w = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(w4)), zero);
+        w = _mm_unpacklo_epi16(w, w);
+        const __m128i w01 = _mm_unpacklo_epi32(w, w), w23 = _mm_unpackhi_epi32(w, w);
+        __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(left, zero), _mm_sub_epi16(full, w01)),
+                                   _mm_mullo_epi16(_mm_unpacklo_epi8(right, zero), w01));
+        __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(left, zero), _mm_sub_epi16(full, w23)),
+                                   _mm_mullo_epi16(_mm_unpackhi_epi8(right, zero), w23));
+        lo = _mm_srli_epi16(_mm_add_epi16(lo, half), 8);
+        hi = _mm_srli_epi16(_mm_add_epi16(hi, half), 8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i, out += 4) {
+        const std::size_t c = static_cast<std::size_t>(column[i] - first);
+        store(out, gather(lerp_lanes(spread(mixed[c]), spread(mixed[c + 1]), weight[i])));
+    }
+}
+
+// n texels of row `row` of a rectangle from pixel skip of its run on, from the texture's maps.
+void sample_mapped(const Texture2D& t, const TextureMaps& maps, std::size_t row, int skip, int n, std::uint8_t* out,
+                   std::vector<std::uint32_t>& columns) {
+    const std::uint8_t* base = t.raw_data().data();
+    const std::size_t stride = t.stride();
+    const auto at = static_cast<std::size_t>(skip);
+    if (!maps.bilinear) {
+        const std::uint8_t* texels = base + stride * static_cast<std::size_t>(maps.row[row]);
+        if (maps.unit_columns) {
+            copy_run(texels, t.width(), maps.repeat, maps.first_column + skip, n, out);
+        } else {
+            const std::int32_t* column = maps.column.data() + at;
+            for (int i = 0; i < n; ++i) put(out + 4 * i, texels + 4 * static_cast<std::size_t>(column[i]));
+        }
+    } else {
+        const std::uint8_t* row0 = base + stride * static_cast<std::size_t>(maps.row[row]);
+        const std::uint8_t* row1 = base + stride * static_cast<std::size_t>(maps.next_row[row]);
+        const unsigned wy = maps.row_weight[row];
+        const std::int32_t* column = maps.column.data() + at;
+        const std::uint8_t* weight = maps.column_weight.data() + at;
+        if (maps.rows_first) {
+            const std::int32_t first = std::min(column[0], column[n - 1]);
+            const int count = std::max(column[0], column[n - 1]) - first + 2;
+            if (columns.size() < static_cast<std::size_t>(count)) columns.resize(static_cast<std::size_t>(count));
+            mix_columns(row0, row1, t.width(), maps.repeat, first, count, wy, columns.data());
+            blend_mapped_columns(columns.data(), column, weight, first, n, out);
+        } else {
+            const std::int32_t* next = maps.next_column.data() + at;
+            for (int i = 0; i < n; ++i) {
+                const std::size_t x0 = 4 * static_cast<std::size_t>(column[i]);
+                const std::size_t x1 = 4 * static_cast<std::size_t>(next[i]);
+                store(out + 4 * i, mix4(row0 + x0, row0 + x1, row1 + x0, row1 + x1, weight[i], wy));
+            }
         }
     }
+    to_rgba(t, n, out);
 }
 
 std::uint8_t multiply(unsigned a, unsigned b) {
     unsigned x = a * b + 128;
     return static_cast<std::uint8_t>((x + (x >> 8)) >> 8);
+}
+
+}  // namespace
+
+void blend_over_row(const std::uint8_t* src, std::uint8_t* dst, int n) {
+    int i = 0;
+#if defined(RENDER_SSE2)
+    // Over an opaque pixel blend_over is (s * sa + d * (255 - sa) + 128) / 255 rounded as
+    // (x + (x >> 8)) >> 8, alpha staying 255; its sa = 0 and sa = 255 cases give the same bytes.
+    // The sums stay below 2^16.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i c255 = _mm_set1_epi16(255), c128 = _mm_set1_epi16(128);
+    auto mix = [&](__m128i s, __m128i d, __m128i a) {
+        const __m128i x =
+            _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, _mm_sub_epi16(c255, a))), c128);
+        return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+    };
+    for (; i + 4 <= n; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 4 * i));
+        // Four clear pixels (a mask's paper) leave the frame as it is.
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, opaque), zero)) == 0xFFFF) continue;
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + 4 * i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(d, opaque), opaque)) != 0xFFFF) {
+            for (int k = i; k < i + 4; ++k) blend_over(src + 4 * k, dst + 4 * k);
+            continue;
+        }
+        // Each pixel's alpha in the four 16-bit lanes of its channels.
+        __m128i a = _mm_srli_epi32(s, 24);
+        a = _mm_or_si128(a, _mm_slli_epi32(a, 16));
+        const __m128i lo = mix(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi32(a, a));
+        const __m128i hi = mix(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi32(a, a));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 4 * i), _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
+    }
+#endif
+    for (; i < n; ++i) blend_over(src + 4 * i, dst + 4 * i);
+}
+
+namespace {
+
+// Shades n pixels of row y from x0: sample_into(texture, is_mask, out) fills n RGBA texels of
+// the material's main or mask texture; then the mask goes over the main texture, the tint
+// multiplies, and the result goes over the frame.
+template <typename Sampler>
+void shade_pixels(FrameBuffer& frame, const SpanMaterial& m, int y, int x0, int n, SpanScratch& scratch,
+                  Sampler&& sample_into) {
+    std::uint8_t* dst = frame.row(y) + 4 * static_cast<std::size_t>(x0);
+    const std::size_t bytes = 4 * static_cast<std::size_t>(n);
+    if (scratch.pixels.size() < 2 * bytes) scratch.pixels.resize(2 * bytes);
+    // An opaque result replaces the frame's pixels, so it is shaded in place.
+    std::uint8_t* src = m.opaque_result ? dst : scratch.pixels.data();
+    if (m.main) {
+        sample_into(*m.main, false, src);
+    } else {
+        std::memset(src, 255, bytes);
+    }
+    if (m.mask) {
+        std::uint8_t* mask = scratch.pixels.data() + bytes;
+        sample_into(*m.mask, true, mask);
+        blend_over_row(mask, src, n);
+    }
+    if (m.tinted) {
+        const std::uint8_t tint[4] = {m.tint.r, m.tint.g, m.tint.b, m.tint.a};
+        for (std::size_t i = 0; i < bytes; ++i) src[i] = multiply(src[i], tint[i & 3]);
+    }
+    if (m.opaque_result) return;
+    blend_over_row(src, dst, n);
 }
 
 }  // namespace
@@ -375,7 +457,6 @@ SpanMaterial make_span_material(const Texture2D* main, const Texture2D* mask, Co
 void shade_span(FrameBuffer& frame, const SpanMaterial& m, const Span& s, SpanScratch& scratch) {
     const int n = s.x1 - s.x0;
     if (n <= 0) return;
-    std::uint8_t* dst = frame.row(s.y) + 4 * static_cast<std::size_t>(s.x0);
     const Part part{std::max(s.skip, 0), s.length > 0 ? s.length : n + std::max(s.skip, 0)};
 
     // Opaque, unscaled and untinted: the texels are the pixels.
@@ -383,33 +464,24 @@ void shade_span(FrameBuffer& frame, const SpanMaterial& m, const Span& s, SpanSc
         const Texture2D& t = *m.main;
         const bool repeat = t.wrap_mode() == WrapMode::Repeat;
         const int row = wrap(texel_of(to_fixed(s.v * t.height(), max_start)), t.height(), repeat);
+        std::uint8_t* dst = frame.row(s.y) + 4 * static_cast<std::size_t>(s.x0);
         copy_run(t.raw_data().data() + t.stride() * static_cast<std::size_t>(row), t.width(), repeat,
                  static_cast<long long>(texel_of(to_fixed(s.u * t.width(), max_start))) + part.skip, n, dst);
         return;
     }
+    shade_pixels(frame, m, s.y, s.x0, n, scratch,
+                 [&](const Texture2D& t, bool, std::uint8_t* out) { sample(t, s, part, n, out, scratch.columns); });
+}
 
-    const std::size_t bytes = 4 * static_cast<std::size_t>(n);
-    if (scratch.pixels.size() < 2 * bytes) scratch.pixels.resize(2 * bytes);
-    std::uint8_t* src = scratch.pixels.data();
-    if (m.main) {
-        sample(*m.main, s, part, n, src, scratch.columns);
-    } else {
-        std::memset(src, 255, bytes);
-    }
-    if (m.mask) {
-        std::uint8_t* mask = src + bytes;
-        sample(*m.mask, s, part, n, mask, scratch.columns);
-        for (int i = 0; i < n; ++i) blend_over(mask + 4 * i, src + 4 * i);
-    }
-    if (m.tinted) {
-        const std::uint8_t tint[4] = {m.tint.r, m.tint.g, m.tint.b, m.tint.a};
-        for (std::size_t i = 0; i < bytes; ++i) src[i] = multiply(src[i], tint[i & 3]);
-    }
-    if (m.opaque_result) {
-        std::memcpy(dst, src, bytes);
-        return;
-    }
-    for (int i = 0; i < n; ++i) blend_over(src + 4 * i, dst + 4 * i);
+void shade_mapped(FrameBuffer& frame, const SpanMaterial& m, const RectangleMaps& maps, int y, int x0, int x1,
+                  SpanScratch& scratch) {
+    const int n = x1 - x0;
+    if (n <= 0) return;
+    const auto row = static_cast<std::size_t>(y - maps.mapping.y0);
+    const int skip = x0 - maps.mapping.x0;
+    shade_pixels(frame, m, y, x0, n, scratch, [&](const Texture2D& t, bool is_mask, std::uint8_t* out) {
+        sample_mapped(t, is_mask ? maps.mask : maps.main, row, skip, n, out, scratch.columns);
+    });
 }
 
 }  // namespace engine::render_detail

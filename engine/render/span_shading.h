@@ -79,4 +79,8 @@ inline void blend_over(const std::uint8_t* src, std::uint8_t* dst) {
     dst[3] = static_cast<std::uint8_t>((total + 127) / 255);
 }
 
+// blend_over for n pixels in a row, four at a time where the four destination pixels are
+// opaque (the frame, a mask's paint): byte for byte what blend_over makes of each.
+void blend_over_row(const std::uint8_t* src, std::uint8_t* dst, int n);
+
 }  // namespace engine::render_detail

@@ -1,6 +1,6 @@
-// BlendTable::apply_run may blend eight or four pixels at a time by a 16-bit form it derived
-// from the table; whatever path it takes, every byte must be the table's. Each path this
-// processor can run is tried.
+// BlendTable::apply_run and apply_chunks may blend eight or four pixels at a time by a 16-bit
+// form it derived from the table; whatever path they take, every byte must be the table's.
+// Each path this processor can run is tried; built once more without SSE2, as ARM builds run it.
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "canvas/blend_table.h"
+#include "canvas/disc_spans_chunks.h"
 
 namespace {
 
 using chromble::canvas::BlendTable;
+using chromble::canvas::DiscChunks;
 using engine::Color32;
 
 constexpr BlendTable::Path kPaths[] = {BlendTable::Path::avx2, BlendTable::Path::sse2, BlendTable::Path::table};
@@ -68,6 +70,46 @@ TEST(BlendRun, ShortRunsWriteOnlyTheirOwnPixels) {
                 const std::uint8_t expected =
                     i < 4 * count ? table.blended(static_cast<int>(i % 4), before[i]) : before[i];
                 ASSERT_EQ(run[i], expected) << "count " << count << " byte " << i << " path " << static_cast<int>(path);
+            }
+        }
+    }
+}
+
+TEST(BlendRun, WholeDiscsByChunksEqualTheTableInsideAndLeaveTheRestAlone) {
+    const int w = 70, h = 60, cx = 33, cy = 29;
+    const std::vector<std::uint8_t> before = every_value_run(static_cast<std::size_t>(w) * h);
+    const Color32 colours[] = {{255, 0, 0, 255}, {12, 200, 77, 128}, {3, 250, 129, 254}};
+    const float strengths[] = {0.5f, 0.3f, 0.77f, 1.0f};
+    for (Color32 c : colours) {
+        for (float s : strengths) {
+            BlendTable table;
+            table.prepare(c, s);
+            for (BlendTable::Path path : kPaths) {
+                if (!BlendTable::can_run(path)) continue;
+                for (int r : {1, 2, 3, 4, 5, 7, 8, 9, 13, 16, 25, 28}) {
+                    DiscChunks chunks;
+                    std::vector<std::uint8_t> canvas = before;
+                    std::uint8_t* centre = canvas.data() + 4 * (static_cast<std::size_t>(cy) * w + cx);
+                    if (!chunks.set(r, BlendTable::chunk_lanes(path))) {
+                        ASSERT_EQ(path, BlendTable::Path::table);
+                        EXPECT_FALSE(table.apply_chunks(centre, chunks, path));
+                        continue;
+                    }
+                    ASSERT_TRUE(chunks.fits(cx, cy, w, h));
+                    chunks.set_width(w);
+                    ASSERT_EQ(table.apply_chunks(centre, chunks, path), table.linear());
+                    if (!table.linear()) continue;
+                    for (int y = 0; y < h; ++y)
+                        for (int x = 0; x < w; ++x) {
+                            const long dx = x - cx, dy = y - cy;
+                            const bool inside = dx * dx + dy * dy < long{r} * r && dx > -r && dy > -r;
+                            for (int k = 0; k < 4; ++k) {
+                                const std::size_t i = 4 * (static_cast<std::size_t>(y) * w + x) + k;
+                                ASSERT_EQ(canvas[i], inside ? table.blended(k, before[i]) : before[i])
+                                    << "r " << r << " path " << static_cast<int>(path) << " at " << x << "," << y;
+                            }
+                        }
+                }
             }
         }
     }

@@ -1,7 +1,8 @@
 // The fast fills against the plain breadth-first walk: every operation (the fills bounded by
 // both the mask and the painted pixels among them), on many pictures,
 // settings and seeds, must leave `pixels` and the lock mask byte for byte as the walk does and
-// report what the walk did. The random engine is seeded per case, so a failure names its case.
+// report what the walk did, on every row path (AVX2, SSE2, portable) the processor runs. The
+// random engine is seeded per case, so a failure names its case.
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,7 @@ int pick(Rng& rng, int low, int high) { return std::uniform_int_distribution<int
 bool chance(Rng& rng, double p) { return std::bernoulli_distribution(p)(rng); }
 
 // Mostly small pictures (every path, quickly), with the degenerate shapes and widths around the
-// four- and eight-pixel steps of the row scans well represented.
+// four-, eight- and sixteen-pixel steps of the row scans well represented.
 std::pair<int, int> pick_size(Rng& rng) {
     switch (pick(rng, 0, 9)) {
         case 0: return {1, 1};
@@ -46,8 +47,8 @@ std::pair<int, int> pick_size(Rng& rng) {
         case 2: return {pick(rng, 2, 40), 1};
         case 3: return {pick(rng, 2, 3), pick(rng, 2, 3)};
         case 4: {
-            static const int widths[] = {3, 4, 5, 7, 8, 9, 12, 15, 16, 17};
-            return {widths[pick(rng, 0, 9)], pick(rng, 2, 20)};
+            static const int widths[] = {3, 4, 5, 7, 8, 9, 12, 15, 16, 17, 23, 24, 25, 31, 32, 33};
+            return {widths[pick(rng, 0, 15)], pick(rng, 2, 20)};
         }
         case 5: return {pick(rng, 40, 90), pick(rng, 20, 50)};
         default: return {pick(rng, 2, 32), pick(rng, 2, 32)};
@@ -220,8 +221,11 @@ constexpr unsigned kCases = 3000;
 constexpr unsigned kCases = 6000;
 #endif
 
-TEST(RegionFillEquality, EveryOperationLeavesTheBuffersAsTheBreadthFirstWalk) {
+class RegionFillEquality : public ::testing::TestWithParam<FillPath> {};
+
+TEST_P(RegionFillEquality, EveryOperationLeavesTheBuffersAsTheBreadthFirstWalk) {
     RegionFill fill;  // one for all cases: reused scratch must not carry anything over
+    if (!fill.UsePath(GetParam())) GTEST_SKIP() << "this processor has no " << to_string(GetParam());
     for (unsigned c = 0; c < kCases; ++c) {
         const std::string fault = run_case(c, fill, 5);
         if (!fault.empty()) {
@@ -229,6 +233,32 @@ TEST(RegionFillEquality, EveryOperationLeavesTheBuffersAsTheBreadthFirstWalk) {
             return;  // the first fault says it all; the rest would repeat it
         }
     }
+}
+
+// The build without vector code (as on ARM) has only the portable path.
+#if defined(CHROMBLE_FILL_PORTABLE)
+INSTANTIATE_TEST_SUITE_P(RowPaths, RegionFillEquality, ::testing::Values(FillPath::portable),
+                         [](const auto& info) { return std::string(to_string(info.param)); });
+#else
+INSTANTIATE_TEST_SUITE_P(RowPaths, RegionFillEquality,
+                         ::testing::Values(FillPath::avx2, FillPath::sse2, FillPath::portable),
+                         [](const auto& info) { return std::string(to_string(info.param)); });
+#endif
+
+TEST(RegionFillPaths, ANewFillRunsTheBestPathAndRefusesOnesTheProcessorLacks) {
+    RegionFill fill;
+    EXPECT_EQ(fill.path(), BestFillPath());
+    EXPECT_TRUE(CanRunFillPath(FillPath::portable));
+    for (FillPath path : {FillPath::avx2, FillPath::sse2, FillPath::portable}) {
+        RegionFill other;
+        ASSERT_TRUE(other.UsePath(FillPath::portable));
+        EXPECT_EQ(other.UsePath(path), CanRunFillPath(path)) << to_string(path);
+        EXPECT_EQ(other.path(), CanRunFillPath(path) ? path : FillPath::portable) << to_string(path);
+    }
+#if defined(CHROMBLE_FILL_PORTABLE)
+    EXPECT_FALSE(CanRunFillPath(FillPath::sse2));
+    EXPECT_EQ(BestFillPath(), FillPath::portable);
+#endif
 }
 
 }  // namespace

@@ -193,6 +193,62 @@ TEST(CircleBrush, AdditiveStampEqualsTheFormulaOnEveryByteValue) {
     }
 }
 
+TEST(CircleBrush, StampsEqualTheRuleWhereverTheyLandOnEveryPath) {
+    // Clear of the edges a stamp paints its disc in chunks, near them row by row; every path
+    // must give the rule's bytes, one stamp after another, with no pixel off the disc touched.
+    const int w = 50, h = 40;
+    TestCanvas start(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const auto i = static_cast<std::uint8_t>(y * w + x);
+            start.set(x, y, {i, static_cast<std::uint8_t>(255 - i), static_cast<std::uint8_t>(i * 7),
+                             static_cast<std::uint8_t>(i * 13 + 3)});
+        }
+    struct Stamp {
+        int x, y, radius;
+    };
+    std::vector<Stamp> stamps;
+    for (int r = 1; r <= 16; ++r) stamps.push_back({25 + r % 5, 20 - r % 3, r});
+    for (const Stamp edge : {Stamp{0, 0, 6}, Stamp{49, 39, 9}, Stamp{3, 20, 5}, Stamp{46, 20, 5}, Stamp{25, 2, 4},
+                             Stamp{25, 37, 4}, Stamp{25, 20, 30}})
+        stamps.push_back(edge);
+    const CirclePaint paints[] = {{0, kRed, true, 0.5f}, {0, {12, 200, 77, 128}, true, 0.77f},
+                                  {0, {1, 2, 3, 4}, false, 0.5f}};
+    const BlendTable::Path paths[] = {BlendTable::Path::avx2, BlendTable::Path::sse2, BlendTable::Path::table};
+    for (BlendTable::Path path : paths) {
+        if (!BlendTable::can_run(path)) continue;
+        TestCanvas canvas = start;
+        TestCanvas expected = start;
+        CircleBrush brush;
+        for (const CirclePaint& base : paints) {
+            for (const Stamp st : stamps) {
+                CirclePaint paint = base;
+                paint.radius = st.radius;
+                brush.stamp(canvas.view(), st.x, st.y, paint, {}, path);
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x) {
+                        const long dx = x - st.x, dy = y - st.y;
+                        if (dx * dx + dy * dy >= long{st.radius} * st.radius || dx <= -st.radius || dy <= -st.radius)
+                            continue;
+                        const Color32 a = expected.at(x, y);
+                        expected.set(x, y, !paint.additive ? paint.color
+                                                           : Color32{formula_channel(0, a.r, paint.color, paint.strength),
+                                                                     formula_channel(1, a.g, paint.color, paint.strength),
+                                                                     formula_channel(2, a.b, paint.color, paint.strength),
+                                                                     formula_channel(3, a.a, paint.color, paint.strength)});
+                    }
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x)
+                        ASSERT_EQ(canvas.at(x, y), expected.at(x, y))
+                            << (paint.additive ? "additive" : "overwrite") << " stamp r=" << st.radius << " at ("
+                            << st.x << ", " << st.y << ") path " << static_cast<int>(path) << ", pixel (" << x << ", "
+                            << y << ")";
+            }
+        }
+        EXPECT_TRUE(canvas.guards_intact());
+    }
+}
+
 TEST(CircleBrush, FollowsSettingChangesBetweenStamps) {
     // One brush object, settings changed between stamps: cached spans and tables must follow.
     TestCanvas canvas(9, 9);

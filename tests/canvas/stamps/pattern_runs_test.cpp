@@ -1,6 +1,6 @@
-// The pattern disc paints whole runs (copies of texel runs, an additive blend in integers or
-// four pixels at a time); every byte must be the one the per-pixel float rule gives. Built
-// once more without SSE2, as ARM builds run it.
+// The pattern disc paints whole runs (copies of texel runs, an additive blend in integers four
+// or eight pixels at a time, by rows or by the disc's chunks); every byte must be the one the
+// per-pixel float rule gives, on every path. Built once more without SSE2, as ARM builds run it.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "canvas/blend.h"
+#include "canvas/blend_table.h"
 #include "canvas/disc_spans.h"
 #include "canvas/pattern_stamp.h"
 #include "test_canvas.h"
@@ -67,38 +68,49 @@ TEST(PatternRuns, EveryByteIsThePerPixelRule) {
     struct Size {
         int w, h;
     };
-    const Size sizes[] = {{1, 1}, {2, 3}, {3, 1}, {5, 4}, {7, 7}, {16, 9}};
+    const Size sizes[] = {{1, 1}, {2, 3}, {3, 1}, {5, 4}, {7, 7}, {16, 9}, {45, 2}};
     const float strengths[] = {0.5f, 0.0f, 0.3f, 1.0f / 3.0f, 0.77f, 0.999f, 1.0f, 1.5f, 0.01f, -1.0f,
                                std::numeric_limits<float>::quiet_NaN()};
     struct Centre {
         int x, y, r;
     };
-    const Centre centres[] = {{20, 15, 9}, {0, 0, 6}, {39, 29, 12}, {3, 27, 1}, {17, 14, 40}};
+    // Near the edges the disc goes row by row; clear of them (most of these) in chunks.
+    const Centre centres[] = {{20, 15, 9}, {0, 0, 6},   {39, 29, 12}, {3, 27, 1},   {17, 14, 40},
+                              {19, 14, 1}, {21, 16, 2}, {20, 15, 3},  {18, 13, 4},  {22, 15, 5},
+                              {20, 14, 7}, {19, 15, 8}, {20, 15, 12}, {23, 16, 10}, {8, 8, 4}};
+    const BlendTable::Path paths[] = {BlendTable::Path::avx2, BlendTable::Path::sse2, BlendTable::Path::table};
     for (const Size size : sizes) {
         const std::vector<std::uint8_t> bytes = pattern_bytes(size.w, size.h);
         for (bool additive : {true, false}) {
             for (float strength : strengths) {
                 if (!additive && strength != 0.5f) continue;
-                PatternStamp stamp;
-                ASSERT_TRUE(stamp.read({bytes.data(), size.w, size.h}));
-                test::TestCanvas ours(40, 30), expected(40, 30), locked(40, 30);
-                fill_every_value(ours);
+                test::TestCanvas expected(40, 30), locked(40, 30);
                 fill_every_value(expected);
                 fill_every_value(locked);
-                std::vector<std::uint8_t> lock(40 * 30 * 4, 1);  // a lock that allows everything
-                for (const Centre c : centres) {
-                    stamp.stamp(ours.view(), c.x, c.y, {c.r, additive, strength});
-                    stamp.stamp(locked.view(), c.x, c.y, {c.r, additive, strength}, {lock.data(), 40, 30});
+                for (const Centre c : centres)
                     reference_stamp(expected, bytes, size.w, size.h, c.x, c.y, c.r, additive, strength);
+                for (BlendTable::Path path : paths) {
+                    if (!BlendTable::can_run(path)) continue;
+                    PatternStamp stamp;
+                    ASSERT_TRUE(stamp.read({bytes.data(), size.w, size.h}));
+                    test::TestCanvas ours(40, 30);
+                    fill_every_value(ours);
+                    for (const Centre c : centres) stamp.stamp(ours.view(), c.x, c.y, {c.r, additive, strength}, {}, path);
+                    for (int y = 0; y < 30; ++y)
+                        for (int x = 0; x < 40; ++x)
+                            ASSERT_EQ(ours.at(x, y), expected.at(x, y))
+                                << size.w << "x" << size.h << (additive ? " additive " : " copy ") << strength
+                                << " path " << static_cast<int>(path) << " at " << x << "," << y;
+                    EXPECT_TRUE(ours.guards_intact());
                 }
+                PatternStamp stamp;
+                ASSERT_TRUE(stamp.read({bytes.data(), size.w, size.h}));
+                std::vector<std::uint8_t> lock(40 * 30 * 4, 1);  // a lock that allows everything
+                for (const Centre c : centres)
+                    stamp.stamp(locked.view(), c.x, c.y, {c.r, additive, strength}, {lock.data(), 40, 30});
                 for (int y = 0; y < 30; ++y)
-                    for (int x = 0; x < 40; ++x) {
-                        ASSERT_EQ(ours.at(x, y), expected.at(x, y))
-                            << size.w << "x" << size.h << (additive ? " additive " : " copy ") << strength << " at "
-                            << x << "," << y;
+                    for (int x = 0; x < 40; ++x)
                         ASSERT_EQ(locked.at(x, y), expected.at(x, y)) << "the per-pixel path with a lock";
-                    }
-                EXPECT_TRUE(ours.guards_intact());
             }
         }
     }

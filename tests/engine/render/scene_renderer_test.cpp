@@ -364,5 +364,26 @@ TEST(SceneRenderer, AnAppliedTextureChangeRedrawsOnlyWhereItShows) {
     EXPECT_EQ(s.renderer.redrawn()[0], (PixelRect{0, 0, 16, 8}));
 }
 
+TEST(SceneRenderer, RenderersThatGoTakeTheirSamplingMapsAlong) {
+    Scene s;
+    s.camera("Main", 0, -1);
+    // Textures stretched over their sprites: drawn from sampling maps.
+    SpriteRenderer& left = s.sprite("Left", white, {7.5f, 6.5f}, {-4, 0, 0});
+    SpriteRenderer& right = s.sprite("Right", white, {7.5f, 6.5f}, {4, 0, 0});
+    left.texture = test::coded_texture(3, 2, 255, FilterMode::Bilinear);
+    right.texture = test::coded_texture(3, 2, 255, FilterMode::Bilinear);
+    s.draw();
+    const std::size_t both = s.renderer.map_bytes();
+    EXPECT_GT(both, 0u);
+    s.world.destroy(left.object());
+    s.world.step(1.0 / 60);
+    s.draw();
+    EXPECT_GT(s.renderer.map_bytes(), 0u);
+    EXPECT_LT(s.renderer.map_bytes(), both);
+    right.object().set_active(false);
+    s.draw();
+    EXPECT_EQ(s.renderer.map_bytes(), 0u);
+}
+
 }  // namespace
 }  // namespace engine
