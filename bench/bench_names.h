@@ -6,7 +6,8 @@
 
 namespace chromble::bench {
 
-// "fill/<operation>/<scene>/<contender>", contender "ours", "opencv" or "naive".
+// "fill/<operation>/<scene>/<contender>", contender "ours", "ours-sse2", "ours-portable" (the
+// row scans a processor without AVX2, or an ARM build, takes), "opencv" or "naive".
 inline std::string fill_name(std::string_view operation, std::string_view scene, std::string_view contender) {
     return "fill/" + std::string(operation) + "/" + std::string(scene) + "/" + std::string(contender);
 }
