@@ -494,7 +494,18 @@ void PatternStamp::stamp(PixelView pixels, int x, int y, const PatternPaint& pai
                                                      (static_cast<std::size_t>(width_) + kRowPad);
         int tx = x_begin % width_;
         std::size_t n = pixels.index(x_begin, py);
-        for (int px = x_begin; px < x_end; ++px, n += 4) {
+        int px = x_begin;
+#if CHROMBLE_PATTERN_SSE2
+        // Four texels at a time: the padded rows let them cross the pattern's right edge.
+        for (; px + 4 <= x_end; px += 4, n += 16) {
+            auto* p = reinterpret_cast<__m128i*>(pixels.data + n);
+            const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 4 * static_cast<std::size_t>(tx)));
+            _mm_storeu_si128(p, select_sse2(lock_lanes_sse2(lock.data + n), t, _mm_loadu_si128(p)));
+            tx += 4;
+            while (tx >= width_) tx -= width_;
+        }
+#endif
+        for (; px < x_end; ++px, n += 4) {
             const std::uint8_t* texel = row + 4 * static_cast<std::size_t>(tx);
             if (++tx == width_) tx = 0;
             if (lock.data[n] == 1) std::memcpy(pixels.data + n, texel, 4);
