@@ -147,7 +147,7 @@ std::vector<Row> rows() {
     out.push_back({"pattern disc r=32 (additive)", kPatternName, {{mypaint_name(32), "libmypaint r=32"}}, 2000.0,
                    "≤ 2 µs"});
     out.push_back({"pattern disc r=32 (additive) under a lock area", std::string(kPatternName) + "/lock",
-                   {{mypaint_name(32), "libmypaint r=32"}}, 0, ""});
+                   {{mypaint_name(32), "libmypaint r=32"}}, 2000.0, "≤ 2 µs"});
     out.push_back({"pattern disc r=32 (additive) along a stroke (moving centre)", kPatternStrokeName,
                    {{mypaint_name(32), "libmypaint r=32"}}, 0, ""});
     out.push_back({"frame: 2000-px stroke r=32 (line walker) + upload of its rectangle", kFrameName,
