@@ -1,5 +1,6 @@
-// Opening the app: the real executable started headless until its first drawn frame (it
-// stops after that frame), timed from the outside as a person would see it.
+// Opening the app: the real executable started headless until its first drawn frame, timed
+// from the outside: from just before the process starts to its report, after that frame's
+// present, on a pipe (--first-frame-fd). It stops after that frame.
 
 #include <benchmark/benchmark.h>
 
@@ -20,12 +21,14 @@ void app_first_frame(benchmark::State& state) {
     }
     const std::string log = data + "/app.log";
     for (auto _ : state) {
-        const ChildRun run = run_child({app_path(), "--headless", "--frames", "1", "--data-dir", data}, log);
+        const ChildRun run = run_child_reporting({app_path(), "--headless", "--frames", "1", "--data-dir", data,
+                                                  "--first-frame-fd", std::to_string(kReportFd)},
+                                                 log);
         if (!run.error.empty()) {
             state.SkipWithError(("app run failed (" + run.error + "), see " + log).c_str());
             return;
         }
-        state.SetIterationTime(run.seconds);
+        state.SetIterationTime(run.report_seconds);
     }
     std::error_code ec;
     std::filesystem::remove_all(data, ec);

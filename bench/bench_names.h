@@ -37,6 +37,7 @@ inline std::string loop_paint_name(int width, int height, bool two_cores) {
     return "loop/paint/" + std::to_string(width) + "x" + std::to_string(height) + (two_cores ? "/two" : "/all");
 }
 inline constexpr const char* kWindowStartName = "window/first_frame";
+inline constexpr const char* kWindowStartExitName = "window/first_frame_then_exit";
 inline constexpr const char* kIdleWindowName = "window/idle_cpu_per_second";
 
 inline constexpr const char* kGridOpenName = "app/tap_category_to_picture_grid";

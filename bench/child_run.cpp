@@ -1,6 +1,8 @@
 #include "bench/child_run.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -45,8 +47,12 @@ ChildRun wait_for(int pid, std::chrono::steady_clock::time_point start) {
 
 }  // namespace
 
-int start_child(const std::vector<std::string>& argv, const std::string& log_path, const std::vector<std::string>& env,
-                std::string& error) {
+namespace {
+
+// posix_spawn with standard input from /dev/null, both outputs into log_path and, when
+// report_fd >= 0, that descriptor as the child's kReportFd.
+int spawn(const std::vector<std::string>& argv, const std::string& log_path, const std::vector<std::string>& env,
+          int report_fd, std::string& error) {
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -62,6 +68,7 @@ int start_child(const std::vector<std::string>& argv, const std::string& log_pat
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, log_path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    if (report_fd >= 0) posix_spawn_file_actions_adddup2(&actions, report_fd, kReportFd);
     pid_t pid = 0;
     const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
@@ -70,6 +77,64 @@ int start_child(const std::vector<std::string>& argv, const std::string& log_pat
         return 0;
     }
     return pid;
+}
+
+}  // namespace
+
+int start_child(const std::vector<std::string>& argv, const std::string& log_path, const std::vector<std::string>& env,
+                std::string& error) {
+    return spawn(argv, log_path, env, -1, error);
+}
+
+ChildRun run_child_reporting(const std::vector<std::string>& argv, const std::string& log_path,
+                             const std::vector<std::string>& env) {
+    ChildRun out;
+    int ends[2] = {-1, -1};
+    if (pipe2(ends, O_CLOEXEC) != 0) {
+        out.error = std::string("pipe failed: ") + std::strerror(errno);
+        return out;
+    }
+    // Both ends above kReportFd, so that the child's dup2 onto it never meets one of them.
+    const int read_end = fcntl(ends[0], F_DUPFD_CLOEXEC, kReportFd + 1);
+    const int write_end = fcntl(ends[1], F_DUPFD_CLOEXEC, kReportFd + 1);
+    ::close(ends[0]);
+    ::close(ends[1]);
+    if (read_end < 0 || write_end < 0) {
+        if (read_end >= 0) ::close(read_end);
+        if (write_end >= 0) ::close(write_end);
+        out.error = std::string("fcntl failed: ") + std::strerror(errno);
+        return out;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    std::string error;
+    const int pid = spawn(argv, log_path, env, write_end, error);
+    ::close(write_end);  // the child holds the only writing end now: its exit ends the read
+    if (pid == 0) {
+        ::close(read_end);
+        out.error = error;
+        return out;
+    }
+    // A child that hangs before its report is stopped after a generous while.
+    pollfd ready{read_end, POLLIN, 0};
+    int polled = 0;
+    do {
+        polled = ::poll(&ready, 1, 30000);
+    } while (polled < 0 && errno == EINTR);
+    char byte = 0;
+    ssize_t got = 0;
+    if (polled > 0) {
+        do {
+            got = ::read(read_end, &byte, 1);
+        } while (got < 0 && errno == EINTR);
+    } else {
+        ::kill(pid, SIGKILL);
+    }
+    const double reported = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ::close(read_end);
+    out = wait_for(pid, start);
+    if (got == 1) out.report_seconds = reported;
+    else if (out.error.empty()) out.error = "the child ended without reporting";
+    return out;
 }
 
 ChildRun run_child(const std::vector<std::string>& argv, const std::string& log_path,

@@ -11,6 +11,7 @@ struct ChildRun {
     bool started = false;   // false: the program could not be started (error says why)
     int exit_code = -1;     // -1 when it died of a signal
     double seconds = 0.0;   // wall time from start to exit
+    double report_seconds = 0.0;  // run_child_reporting: from start to the child's report; 0 without one
     long max_rss_kb = 0;    // peak resident set size of the child alone
     std::string error;
 };
@@ -19,6 +20,16 @@ struct ChildRun {
 // `log_path`, with `env` ("NAME=value") added to the environment, and waits for it.
 ChildRun run_child(const std::vector<std::string>& argv, const std::string& log_path,
                    const std::vector<std::string>& env = {});
+
+// The file descriptor a child of run_child_reporting reports on.
+inline constexpr int kReportFd = 3;
+
+// As run_child, and the child also gets the writing end of a pipe as file descriptor kReportFd
+// (the app's --first-frame-fd): report_seconds is the time from just before the child is
+// started to the moment its first bytes there arrive, read as they come. A child that closes
+// the pipe or exits without writing sets error.
+ChildRun run_child_reporting(const std::vector<std::string>& argv, const std::string& log_path,
+                             const std::vector<std::string>& env = {});
 
 // The same without waiting: the child's pid (0 when it could not start; error says why).
 int start_child(const std::vector<std::string>& argv, const std::string& log_path,

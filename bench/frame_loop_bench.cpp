@@ -1,7 +1,8 @@
 // Whole frames of the running app, each measured in a process of its own: a painting frame end
 // to end (input, paint, upload, render, present) on the headless backend at two sizes, on all
-// cores and on two (taskset); and in a window under Xvfb, the time to the first drawn frame
-// and the CPU an idle window takes.
+// cores and on two (taskset); and in a window under Xvfb, the time from starting the process
+// to its first frame shown in the window (and to its exit after that one frame) and the CPU an
+// idle window takes.
 
 #include "bench/frame_loops.h"
 
@@ -189,13 +190,20 @@ void measure_window(std::map<std::string, Sample>& samples) {
     const std::vector<std::string> env{"DISPLAY=" + name};
     const std::string log = folder + "/app.log";
 
-    for (int i = 0; i < 5; ++i) {
-        const ChildRun run = run_child({app_path(), "--frames", "1", "--data-dir", folder}, log, env);
+    // From just before the process starts to the moment it says, after its first present, that
+    // the frame is in the window (the bench reads the report as it comes); then the same run
+    // until the process has ended.
+    Sample& exit_sample = samples[kWindowStartExitName];
+    for (int i = 0; i < 7; ++i) {
+        const ChildRun run = run_child_reporting(
+            {app_path(), "--frames", "1", "--data-dir", folder, "--first-frame-fd", std::to_string(kReportFd)}, log,
+            env);
         if (!run.error.empty()) {
-            start_sample.error = "app run failed (" + run.error + "), log " + log;
+            start_sample.error = exit_sample.error = "app run failed (" + run.error + "), log " + log;
             break;
         }
-        start_sample.ns.push_back(run.seconds * 1e9);
+        start_sample.ns.push_back(run.report_seconds * 1e9);
+        exit_sample.ns.push_back(run.seconds * 1e9);
         std::fputc('.', stderr);
     }
 

@@ -112,7 +112,8 @@ public:
     void CreateFullScreenQuad();
     // Fills tex and clearPixels from the picture already in the material's targetTexture slot.
     void ReadClearingImage();
-    // Fills maskPixels from maskTex, texel by texel.
+    // Fills maskPixels from maskTex, texel by texel; where they are its very bytes, the mask
+    // slot then shows maskPixels instead of a decoded copy of maskTex.
     void ReadMaskImage();
     // Shows the material's main texture in nailTexture (skipped when either is missing).
     void ChangeNailTexture();
@@ -253,6 +254,10 @@ public:
     // set-up ran: the camera fit needs it before the quad is built.
     engine::Vec2 ScaledCanvasSizeAdjust() const;
 
+public:
+    // The textures drawn from the canvas buffers take copies first.
+    ~Pigmora() override;
+
 protected:
     // The creation handler: loads the mask picture chosen in the app state ("Drawings/" +
     // category + "/" + picture in colour mode, "Papers/paper" in draw mode), runs
@@ -273,6 +278,7 @@ private:
     void SizeWithoutMask();  // the size from resolutionScaler and canvasSizeAdjust
     void DecideCanvasSize(engine::Material* material, bool& sized);
     bool MakeCanvasTexture(engine::Material* material, bool sized);
+    void ShowMaskFromItsBuffer();
 
     // Per-frame helpers: the pointer ray (canvas position on a hit), painting one position by
     // draw mode, joining two positions by draw mode.
@@ -324,7 +330,8 @@ private:
     std::vector<std::uint8_t> clearPixels_;
     std::vector<std::uint8_t> undoPixels_;
     std::vector<std::uint8_t> lockMaskPixels_;
-    engine::AssetPtr<engine::Texture2D> tex_;
+    engine::AssetPtr<engine::Texture2D> tex_;  // drawn from pixels_ (Texture2D::over)
+    engine::AssetPtr<engine::Texture2D> maskShown_;  // the mask slot's texture, drawn from maskPixels_
     float scaleAdjust_ = 1.0f;
     bool sizeAdjustScaled_ = false;
     bool usingClearingImage_ = false;

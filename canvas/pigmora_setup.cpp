@@ -255,16 +255,26 @@ bool Pigmora::MakeCanvasTexture(Material* material, bool sized) {
         SizeWithoutMask();
     }
 
-    tex_ = Texture2D::create(texWidth_, texHeight_);
+    // The texture draws straight from the canvas buffer, so the picture is not held twice: an
+    // upload only tells it which texels changed.
+    if (tex_) tex_->own_texels(std::move(pixels_));  // set up again: the old texture keeps its picture
+    tex_ = nullptr;
+    if (texWidth_ > 0 && texHeight_ > 0 && texWidth_ <= Texture2D::max_size && texHeight_ <= Texture2D::max_size) {
+        pixels_.assign(static_cast<std::size_t>(texWidth_) * static_cast<std::size_t>(texHeight_) * 4, 0);
+        tex_ = Texture2D::over(texWidth_, texHeight_, pixels_);
+    } else {
+        log::error("Pigmora: a canvas of ", texWidth_, "x", texHeight_, " is outside 1..", Texture2D::max_size,
+                   " on a side");
+    }
     if (!tex_) {
         log::error("Pigmora: no ", texWidth_, "x", texHeight_, " canvas texture can be made; canvas '", object().name(),
                    "' stays unusable");
         texWidth_ = 0;
         texHeight_ = 0;
         usingClearingImage_ = false;
+        pixels_.clear();
         return false;
     }
-    pixels_.assign(static_cast<std::size_t>(texWidth_) * static_cast<std::size_t>(texHeight_) * 4, 0);
     if (picture) ReadClearingImage();
     if (has_slot) material->set_texture(targetTexture, tex_);
     return true;
@@ -354,8 +364,33 @@ void Pigmora::ReadMaskImage() {
     if (maskTex->width() != texWidth_ || maskTex->height() != texHeight_)
         log::warning("Pigmora: the mask picture is ", maskTex->width(), "x", maskTex->height(), " but canvas '",
                      object().name(), "' is ", texWidth_, "x", texHeight_, "; texels beyond it follow its wrap mode");
+    if (maskShown_) maskShown_->own_texels(std::move(maskPixels_));  // read again: the buffer may move
+    maskShown_ = nullptr;
     maskPixels_.assign(pixels_.size(), 0);
     read_texels(*maskTex, texWidth_, texHeight_, maskPixels_);
+    ShowMaskFromItsBuffer();
+}
+
+void Pigmora::ShowMaskFromItsBuffer() {
+    // Where the mask buffer is the picture's own bytes, the material shows the buffer itself,
+    // so that the outline is not decoded a second time to be drawn.
+    Material* material = CanvasMaterial();
+    if (!material || material->texture(engine::mask_texture_slot) != maskTex) return;
+    if (maskTex->format() != engine::TextureFormat::RGBA32 || maskTex->width() != texWidth_ ||
+        maskTex->height() != texHeight_)
+        return;
+    maskShown_ = Texture2D::over(texWidth_, texHeight_, maskPixels_);
+    if (!maskShown_) return;
+    maskShown_->set_filter_mode(maskTex->filter_mode());
+    maskShown_->set_wrap_mode(maskTex->wrap_mode());
+    material->set_texture(engine::mask_texture_slot, maskShown_);
+}
+
+Pigmora::~Pigmora() {
+    // The textures drawn from the buffers may be held elsewhere (the material, the nail): they
+    // take the buffers over when the canvas goes.
+    if (tex_) tex_->own_texels(std::move(pixels_));
+    if (maskShown_) maskShown_->own_texels(std::move(maskPixels_));
 }
 
 void Pigmora::ChangeNailTexture() {

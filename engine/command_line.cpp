@@ -60,7 +60,8 @@ CommandLine parse_command_line(std::span<const std::string_view> args) {
             }
         }
         const bool takes_value =
-            name == "--size" || name == "--script" || name == "--frames" || name == "--data-dir" || name == "--scene";
+            name == "--size" || name == "--script" || name == "--frames" || name == "--data-dir" || name == "--scene" ||
+                                name == "--first-frame-fd";
         const bool is_flag = name == "--headless" || name == "--help" || name == "-h";
         if (!takes_value && !is_flag) {
             if (arg.starts_with("-")) return fail("unknown option '" + std::string(name) + "'");
@@ -101,6 +102,12 @@ CommandLine parse_command_line(std::span<const std::string_view> args) {
                 return fail("bad scene name '" + std::string(value) +
                             "' for --scene: expected the name of a file of assets/scenes/ without .json, e.g. ui-gallery");
             cl.options.first_scene_name = std::string(value);
+        } else if (key == "--first-frame-fd") {
+            auto fd = whole_number<int>(value);
+            if (!fd || *fd < 0)
+                return fail("bad file descriptor '" + std::string(value) +
+                            "' for --first-frame-fd: expected a whole number from 0");
+            cl.options.first_frame_fd = *fd;
         } else if (key == "--script") {
             cl.options.script = std::filesystem::path(std::string(value));
         } else {
@@ -120,7 +127,7 @@ std::string command_line_help(std::string_view program) {
     std::string p(program);
     return "Usage: " + p +
            " [--headless] [--size WxH] [--scene NAME] [--script FILE] [--frames N] [--data-dir DIR]\n"
-           "       [--help]\n"
+           "       [--first-frame-fd FD] [--help]\n"
            "\n"
            "Chromble, a colouring and drawing app for young children.\n"
            "\n"
@@ -133,6 +140,9 @@ std::string command_line_help(std::string_view program) {
            "                   the run ends with the script\n"
            "  --frames N       stop after N frames\n"
            "  --data-dir DIR   keep preferences and saved pictures (DIR/Pictures) in DIR\n"
+           "  --first-frame-fd FD\n"
+           "                   once the first frame is shown, write \"first frame\" to the open\n"
+           "                   file descriptor FD and close it (for timing the start)\n"
            "  --help, -h       print this help and exit\n"
            "\n"
            "Script commands, one a line ('#' starts a comment; points are pixels from the top left):\n"

@@ -1,7 +1,8 @@
 #pragma once
 // The command line of the app:
 //
-//   chromble [--headless] [--size WxH] [--scene NAME] [--script FILE] [--frames N] [--data-dir DIR] [--help]
+//   chromble [--headless] [--size WxH] [--scene NAME] [--script FILE] [--frames N] [--data-dir DIR]
+//            [--first-frame-fd FD] [--help]
 //
 // Values follow their option as the next argument or after '=' (--size=640x480).
 

@@ -27,6 +27,10 @@ struct RunOptions {
     // else scene number first_scene.
     int first_scene = 0;
     std::string first_scene_name;
+    // When >= 0: once the first frame has been shown (presented), the line "first frame" is
+    // written to this file descriptor, which is then closed. Lets a parent process time the
+    // start as a person sees it.
+    int first_frame_fd = -1;
 };
 
 }  // namespace engine

@@ -1,5 +1,11 @@
 #include "engine/runner.h"
 
+#include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+#include <cerrno>
 #include <system_error>
 
 #include "engine/audio/audio_loaders.h"
@@ -40,6 +46,14 @@ const char* stop_name(Runner::Stop stop) {
 
 Runner::Created Runner::create(const RunOptions& options) {
     Created created;
+#ifdef __GLIBC__
+    // Decoded pictures, canvas buffers and frames are large and come and go with the screens.
+    // By default glibc raises its threshold for mapping large blocks of their own each time one
+    // is freed, so later ones land in the heap, whose freed middle stays resident: the app
+    // would hold memory it no longer uses. A fixed threshold gives every block over 128 KB its
+    // own mapping, returned to the system when freed.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     std::optional<Script> script;
     if (options.script) {
         ScriptParseResult parsed = load_script(*options.script);
@@ -124,6 +138,7 @@ Runner::Runner(const RunOptions& options, std::unique_ptr<Backend> backend, std:
 }
 
 Runner::~Runner() {
+    close_first_frame_fd();  // a run that never showed a frame still ends the parent's wait
     if (world_) world_->remove_frame_hooks(this);
     world_.reset();  // components go down while every service still exists
     // The preferences go after the world and save what the run left unsaved on their way.
@@ -201,6 +216,23 @@ void Runner::end_frame(World&) {
     if (!drew_) return;  // the window still shows this very frame
     if (whole_drawn_) backend_->present(frame_);
     else backend_->present_changed(frame_, scene_renderer_.redrawn());
+    if (options_.first_frame_fd >= 0) report_first_frame();
+}
+
+void Runner::report_first_frame() {
+    static constexpr char line[] = "first frame\n";
+    ssize_t written = 0;
+    do {
+        written = ::write(options_.first_frame_fd, line, sizeof line - 1);
+    } while (written < 0 && errno == EINTR);
+    if (written < 0) log::warning("Runner: cannot report the first frame on file descriptor ", options_.first_frame_fd);
+    close_first_frame_fd();
+}
+
+void Runner::close_first_frame_fd() {
+    if (options_.first_frame_fd < 0) return;
+    ::close(options_.first_frame_fd);
+    options_.first_frame_fd = -1;
 }
 
 void Runner::write_shots() {

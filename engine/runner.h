@@ -8,7 +8,8 @@
 //            frame (destruction, scene load)
 //   render   every camera draws into the frame
 //   capture  pending screen captures and the script's shots are written from the drawn frame
-//   present  the backend shows the frame (its changed parts); the audio device's clock moves on
+//   present  the backend shows the frame (its changed parts); the audio device's clock moves on;
+//            after the first present the run reports it on RunOptions::first_frame_fd, if given
 // A frame in which nothing changed draws and presents nothing, and a window then sleeps until
 // the next event or due timer (World::frame_was_still); a scripted run never sleeps.
 // The run ends after the frame in which the window was closed, the app asked to quit, the
@@ -105,6 +106,9 @@ public:
 
 private:
     void write_shots();
+    // --first-frame-fd: says "first frame" there once, after the first present.
+    void report_first_frame();
+    void close_first_frame_fd();
 
     RunOptions options_;
     // Declared first, so destroyed last: components may still reach these while the World

@@ -4,8 +4,9 @@
 
 import { cloud, gradient } from './decor.mjs';
 
-const svg = (w, h, body) =>
-  `<svg xmlns="http://www.w3.org/2000/svg" width="${w}" height="${h}" viewBox="0 0 ${w} ${h}">\n${body}\n</svg>\n`;
+// Drawn in w x h; rasterised at scale times that.
+const svg = (w, h, body, scale = 1) =>
+  `<svg xmlns="http://www.w3.org/2000/svg" width="${w * scale}" height="${h * scale}" viewBox="0 0 ${w} ${h}">\n${body}\n</svg>\n`;
 
 // A blurred dark copy of the shape, dropped a little: the plate floats over the screen.
 const shadow = (blur, opacity) =>
@@ -65,14 +66,17 @@ export function plateSvgs() {
   return out;
 }
 
-export const SKY = { width: 1280, height: 800 };
+// Laid out on the 1280 x 800 screen, rasterised at half that: a soft gradient with soft clouds
+// looks the same scaled up, and the picture every screen shows first then takes a quarter of
+// the memory (1 MB instead of 4) and of the decoding at start.
+export const SKY = { width: 1280, height: 800, scale: 0.5 };
 
 // Pastel sky from a clear blue at the top to nearly white below, with a few soft clouds near
 // the edges, where the screens' buttons leave room.
 export function skySvg() {
-  const { width: W, height: H } = SKY;
+  const { width: W, height: H, scale } = SKY;
   return svg(W, H, `<defs>${gradient('g', [[0, '#9ed6ff'], [0.65, '#dcf1ff'], [1, '#f3faff']])}</defs>
   <rect width="${W}" height="${H}" fill="url(#g)"/>
   ${cloud(150, 130, 1.4, '#fff', 0.9)}${cloud(1090, 110, 1.1, '#fff', 0.85)}${cloud(640, 70, 0.8, '#fff', 0.7)}
-  ${cloud(90, 640, 1.2, '#fff', 0.8)}${cloud(1180, 560, 1.5, '#fff', 0.8)}`);
+  ${cloud(90, 640, 1.2, '#fff', 0.8)}${cloud(1180, 560, 1.5, '#fff', 0.8)}`, scale);
 }

@@ -45,7 +45,8 @@ void Texture2D::apply() {
     pending_change_ = {};
 }
 
-std::vector<std::uint8_t>& Texture2D::texels() const {
+std::span<std::uint8_t> Texture2D::texels() const {
+    if (borrowed_) return {borrowed_, stride() * static_cast<std::size_t>(height_)};
     if (decoded_.load(std::memory_order_acquire)) return texels_;
     // Render threads may ask at once: one decodes, the others wait for it.
     std::lock_guard lock(decode_mutex_);
@@ -101,6 +102,37 @@ AssetPtr<Texture2D> Texture2D::from_rgba(int width, int height, std::vector<std:
     return texture;
 }
 
+AssetPtr<Texture2D> Texture2D::over(int width, int height, std::span<std::uint8_t> storage) {
+    if (!size_allowed(width, height)) return nullptr;
+    const std::size_t expected = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+    if (storage.size() != expected) {
+        log::error("Texture2D: ", storage.size(), " bytes of storage given for a ", width, "x", height, " texture (",
+                   expected, " expected)");
+        return nullptr;
+    }
+    auto texture = AssetPtr<Texture2D>(new Texture2D(width, height, std::vector<std::uint8_t>{}));
+    texture->borrowed_ = storage.data();
+    texture->apply();
+    return texture;
+}
+
+void Texture2D::own_texels() {
+    if (!borrowed_) return;
+    texels_.assign(borrowed_, borrowed_ + stride() * static_cast<std::size_t>(height_));
+    borrowed_ = nullptr;
+}
+
+void Texture2D::own_texels(std::vector<std::uint8_t>&& storage) {
+    if (!borrowed_) return;
+    if (storage.data() != borrowed_ || storage.size() != stride() * static_cast<std::size_t>(height_)) {
+        own_texels();
+        return;
+    }
+    texels_ = std::move(storage);
+    storage.clear();
+    borrowed_ = nullptr;
+}
+
 AssetPtr<Texture2D> Texture2D::deferred(int width, int height, std::function<std::vector<std::uint8_t>()> decode) {
     if (!size_allowed(width, height)) return nullptr;
     auto texture = AssetPtr<Texture2D>(new Texture2D(width, height, std::vector<std::uint8_t>{}));
@@ -141,7 +173,7 @@ bool Texture2D::load_raw_texture_data(std::span<const std::uint8_t> bytes, Alpha
                    format_name(format_), " texture (", texels().size(), " bytes)");
         return false;
     }
-    std::vector<std::uint8_t>& t = texels();
+    const std::span<std::uint8_t> t = texels();
     if (!bytes.empty() && bytes.data() != t.data()) std::memcpy(t.data(), bytes.data(), bytes.size());
     mark_changed(whole(), alpha);
     return true;
@@ -253,7 +285,7 @@ bool Texture2D::is_opaque() const {
     if (!opaque_known_) {
         int a = channel_offsets().a;
         opaque_ = true;
-        const std::vector<std::uint8_t>& t = texels();
+        const std::span<const std::uint8_t> t = texels();
         for (std::size_t i = static_cast<std::size_t>(a); i < t.size(); i += 4) {
             if (t[i] != 255) {
                 opaque_ = false;

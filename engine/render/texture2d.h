@@ -52,6 +52,28 @@ public:
     // is shown. `decode` returns width * height * 4 bytes; anything else (a picture that fails
     // late) leaves the texels transparent, which the decoder is expected to have logged.
     static AssetPtr<Texture2D> deferred(int width, int height, std::function<std::vector<std::uint8_t>()> decode);
+    // An RGBA32 texture whose texels are `storage` itself (width * height * 4 bytes R, G, B, A,
+    // bottom row first), not a copy of it: for a buffer its owner keeps writing, such as a
+    // canvas, which then tells the texture what changed by uploading the buffer's own bytes
+    // (load_raw_texture_rect or load_raw_texture_data copy nothing then) and apply(). The
+    // owner keeps storage alive, in place and of that size until it calls own_texels().
+    //
+    //   pixels.assign(w * h * 4, 0);
+    //   auto tex = engine::Texture2D::over(w, h, pixels);
+    //   paint(pixels, rect);
+    //   if (tex->load_raw_texture_rect(pixels, rect)) tex->apply();   // marks, copies nothing
+    //   tex->own_texels(std::move(pixels));                            // before pixels goes
+    // Null, with an error logged, on a bad size or a byte count that does not match.
+    static AssetPtr<Texture2D> over(int width, int height, std::span<std::uint8_t> storage);
+    // A texture made by over() takes a copy of its texels and lets go of the storage, so that
+    // whoever still holds it keeps the picture; nothing for any other texture.
+    void own_texels();
+    // The same without a copy when `storage` is the vector whose bytes it draws: it is taken
+    // over (and left empty). Any other vector is left alone and the texels are copied.
+    void own_texels(std::vector<std::uint8_t>&& storage);
+    // True for a texture made by over() until own_texels().
+    bool borrows_texels() const { return borrowed_ != nullptr; }
+
     // False while a deferred texture's texels are still to be made.
     bool decoded() const;
     // A deferred texture frees its texels, to be decoded again when next used; others keep
@@ -129,7 +151,7 @@ private:
     Texture2D(int width, int height, std::vector<std::uint8_t>&& rgba);
     std::size_t texel_index(int x, int y) const;
     // The texels, made first for a deferred texture.
-    std::vector<std::uint8_t>& texels() const;
+    std::span<std::uint8_t> texels() const;
     // Texels in rect were written; alpha says whether an opaque texture can have stopped
     // being opaque.
     void mark_changed(PixelRect rect, AlphaChange alpha = AlphaChange::may_lower);
@@ -141,6 +163,7 @@ private:
     FilterMode filter_mode_ = FilterMode::Bilinear;
     WrapMode wrap_mode_ = WrapMode::Repeat;
     mutable std::vector<std::uint8_t> texels_;  // made by decode_ on first use when deferred
+    std::uint8_t* borrowed_ = nullptr;          // over(): the owner's bytes, used instead of texels_
     std::function<std::vector<std::uint8_t>()> decode_;
     mutable std::mutex decode_mutex_;
     mutable std::atomic<bool> decoded_{true};

@@ -59,7 +59,7 @@ std::vector<Expected> catalog_pictures() {
     out.push_back({"UI/Plates/bar", 1024, 128});
     out.push_back({"UI/Plates/swatch", 96, 96});
     out.push_back({"UI/Plates/swatch_ring", 128, 128});
-    out.push_back({"UI/Backgrounds/sky", 1280, 800});
+    out.push_back({"UI/Backgrounds/sky", 640, 400});  // shown at 1280 x 800
     for (int c = 1; c <= 6; ++c) out.push_back({"UI/Categories/" + two_digits(c), 256, 256});
     for (int c = 1; c <= 6; ++c)
         for (int n = 1; n <= 12; ++n)

@@ -1,7 +1,6 @@
 #include "engine/backend/sdl/mixer_audio_device.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #if CHROMBLE_HAVE_ALSA
 #include <alsa/asoundlib.h>
@@ -11,6 +10,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/backend/sdl/mixer_library_table.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -40,30 +40,32 @@ private:
 }  // namespace
 
 std::unique_ptr<MixerAudioDevice> MixerAudioDevice::open(std::string* why) {
+    const MixerLibrary* mix = mixer_library(why);
+    if (!mix) return nullptr;
     const QuietAlsa quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         if (why) *why = std::string("no sound device (") + SDL_GetError() + ")";
         return nullptr;
     }
-    Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        if (why) *why = std::string("cannot open the sound device (") + Mix_GetError() + ")";
-        Mix_Quit();
+    mix->Init(MIX_INIT_OGG);
+    if (mix->OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        if (why) *why = std::string("cannot open the sound device (") + SDL_GetError() + ")";
+        mix->Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
-    std::unique_ptr<MixerAudioDevice> device(new MixerAudioDevice());
-    device->channel_voice_.assign(static_cast<std::size_t>(Mix_AllocateChannels(initial_channels)), no_voice);
+    std::unique_ptr<MixerAudioDevice> device(new MixerAudioDevice(*mix));
+    device->channel_voice_.assign(static_cast<std::size_t>(mix->AllocateChannels(initial_channels)), no_voice);
     log::info("AUDIO: sound device open (", SDL_GetCurrentAudioDriver(), ")");
     return device;
 }
 
 MixerAudioDevice::~MixerAudioDevice() {
-    Mix_HaltChannel(-1);
+    mix_.HaltChannel(-1);
     for (auto& [id, d] : chunks_)
-        if (d.chunk) Mix_FreeChunk(d.chunk);
-    Mix_CloseAudio();
-    Mix_Quit();
+        if (d.chunk) mix_.FreeChunk(d.chunk);
+    mix_.CloseAudio();
+    mix_.Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
@@ -73,8 +75,8 @@ Mix_Chunk* MixerAudioDevice::chunk_for(const AssetPtr<AudioClip>& clip) {
     if (it != chunks_.end()) return it->second.chunk;
     std::span<const std::uint8_t> bytes = clip->bytes();
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
-    if (!chunk) log::warning("AUDIO: ", clip->asset_path(), ": cannot decode (", Mix_GetError(), ")");
+    Mix_Chunk* chunk = rw ? mix_.LoadWAV_RW(rw, 1) : nullptr;
+    if (!chunk) log::warning("AUDIO: ", clip->asset_path(), ": cannot decode (", SDL_GetError(), ")");
     chunks_.emplace(clip->id(), Decoded{clip, chunk});
     return chunk;
 }
@@ -83,7 +85,7 @@ int MixerAudioDevice::channel_of(Voice voice) const {
     auto it = voice_channel_.find(voice);
     if (it == voice_channel_.end()) return -1;
     const int ch = it->second;
-    if (channel_voice_[static_cast<std::size_t>(ch)] != voice || !Mix_Playing(ch)) return -1;
+    if (channel_voice_[static_cast<std::size_t>(ch)] != voice || !mix_.Playing(ch)) return -1;
     return ch;
 }
 
@@ -95,18 +97,18 @@ AudioDevice::Voice MixerAudioDevice::play(const AssetPtr<AudioClip>& clip, bool 
     if (!clip) return no_voice;
     Mix_Chunk* chunk = chunk_for(clip);
     if (!chunk) return no_voice;
-    int ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    int ch = mix_.PlayChannelTimed(-1, chunk, loop ? -1 : 0, -1);
     if (ch < 0 && static_cast<int>(channel_voice_.size()) < max_channels) {
         // Every channel is busy: overlapping one-shots are expected, so grow the mixer.
         const int grown = std::min(max_channels, static_cast<int>(channel_voice_.size()) * 2);
-        channel_voice_.resize(static_cast<std::size_t>(Mix_AllocateChannels(grown)), no_voice);
-        ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+        channel_voice_.resize(static_cast<std::size_t>(mix_.AllocateChannels(grown)), no_voice);
+        ch = mix_.PlayChannelTimed(-1, chunk, loop ? -1 : 0, -1);
     }
     if (ch < 0) {
-        log::warning("AUDIO: ", clip->asset_path(), ": no free channel (", Mix_GetError(), ")");
+        log::warning("AUDIO: ", clip->asset_path(), ": no free channel (", SDL_GetError(), ")");
         return no_voice;
     }
-    Mix_Volume(ch, mixer_volume(gain));
+    mix_.Volume(ch, mixer_volume(gain));
     const Voice voice = next_voice_++;
     const Voice previous = channel_voice_[static_cast<std::size_t>(ch)];
     if (previous != no_voice) voice_channel_.erase(previous);
@@ -117,20 +119,20 @@ AudioDevice::Voice MixerAudioDevice::play(const AssetPtr<AudioClip>& clip, bool 
 
 void MixerAudioDevice::stop(Voice voice) {
     const int ch = channel_of(voice);
-    if (ch >= 0) Mix_HaltChannel(ch);
+    if (ch >= 0) mix_.HaltChannel(ch);
     voice_channel_.erase(voice);
 }
 
 void MixerAudioDevice::set_gain(Voice voice, float gain) {
     const int ch = channel_of(voice);
-    if (ch >= 0) Mix_Volume(ch, mixer_volume(gain));
+    if (ch >= 0) mix_.Volume(ch, mixer_volume(gain));
 }
 
 bool MixerAudioDevice::is_playing(Voice voice) const { return channel_of(voice) >= 0; }
 
 void MixerAudioDevice::set_master_volume(float volume) {
     master_ = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
-    Mix_MasterVolume(mixer_volume(master_));
+    mix_.MasterVolume(mixer_volume(master_));
 }
 
 void MixerAudioDevice::advance(double) {
@@ -151,12 +153,12 @@ void MixerAudioDevice::free_unused_chunks() {
         Decoded& d = it->second;
         bool in_use = !d.clip.expired();
         for (std::size_t ch = 0; !in_use && d.chunk && ch < channel_voice_.size(); ++ch)
-            in_use = Mix_Playing(static_cast<int>(ch)) && Mix_GetChunk(static_cast<int>(ch)) == d.chunk;
+            in_use = mix_.Playing(static_cast<int>(ch)) && mix_.GetChunk(static_cast<int>(ch)) == d.chunk;
         if (in_use) {
             ++it;
             continue;
         }
-        if (d.chunk) Mix_FreeChunk(d.chunk);
+        if (d.chunk) mix_.FreeChunk(d.chunk);
         it = chunks_.erase(it);
     }
 }

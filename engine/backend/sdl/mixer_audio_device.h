@@ -1,7 +1,7 @@
 #pragma once
 // The SDL backend's audio device: voices are SDL2_mixer channels, clips are decoded into mixer
 // chunks when prepared or the first time they play, and freed once the clip is gone and nothing
-// plays them.
+// plays them. SDL2_mixer is loaded when the first device opens (mixer_library.h).
 // SDL headers stay in the .cpp.
 
 #include <memory>
@@ -15,11 +15,13 @@ struct Mix_Chunk;
 
 namespace engine {
 
+struct MixerLibrary;
+
 class MixerAudioDevice : public AudioDevice {
 public:
-    // Opens the sound device. Returns null when there is no usable device, with SDL's reason in
-    // `why` when given; the caller says that sound is off. The sound library's own complaints
-    // while it searches are kept off the console.
+    // Opens the sound device. Returns null when there is no usable device (or SDL2_mixer cannot
+    // be loaded), with the reason in `why` when given; the caller says that sound is off. The
+    // sound library's own complaints while it searches are kept off the console.
     static std::unique_ptr<MixerAudioDevice> open(std::string* why = nullptr);
     ~MixerAudioDevice() override;
     MixerAudioDevice(const MixerAudioDevice&) = delete;
@@ -35,7 +37,7 @@ public:
     void advance(double dt) override;
 
 private:
-    MixerAudioDevice() = default;
+    explicit MixerAudioDevice(const MixerLibrary& mix) : mix_(mix) {}
     struct Decoded {
         std::weak_ptr<AudioClip> clip;
         Mix_Chunk* chunk = nullptr;  // null: the clip could not be decoded (logged once)
@@ -44,6 +46,7 @@ private:
     int channel_of(Voice voice) const;  // -1 unless the voice still owns a playing channel
     void free_unused_chunks();
 
+    const MixerLibrary& mix_;
     std::unordered_map<std::uint64_t, Decoded> chunks_;  // by clip id
     std::vector<Voice> channel_voice_;                   // voice that last started each channel
     std::unordered_map<Voice, int> voice_channel_;

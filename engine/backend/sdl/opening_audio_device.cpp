@@ -10,7 +10,13 @@
 
 namespace engine {
 
-OpeningAudioDevice::OpeningAudioDevice() : helper_([this] { open_on_helper(); }) {}
+OpeningAudioDevice::OpeningAudioDevice(bool start_now) {
+    if (start_now) start();
+}
+
+void OpeningAudioDevice::start() {
+    if (!helper_.joinable() && !settled()) helper_ = std::thread([this] { open_on_helper(); });
+}
 
 OpeningAudioDevice::~OpeningAudioDevice() {
     if (helper_.joinable()) helper_.join();

@@ -1,7 +1,7 @@
 #pragma once
-// The sound device opened on a helper thread. Finding and opening it takes about 0.1 s (on a
-// machine without sound, ALSA's search for a card as long), which the first frame must not
-// wait for. Meanwhile a recording device stands in; when the real one is open, the main
+// The sound device opened on a helper thread. Loading SDL2_mixer and finding and opening a
+// device takes from a few milliseconds to 0.1 s, which the first frame must not wait for (the
+// window starts the opening after its first present). Meanwhile a recording device stands in; when the real one is open, the main
 // thread hands over at its next call: the voices still playing start there from their
 // beginning (the music of the first screen begins a moment late, not never), and clips
 // prepared meanwhile are decoded on the helper thread first, so the hand-over costs no
@@ -27,8 +27,8 @@ class MixerAudioDevice;
 
 class OpeningAudioDevice final : public AudioDevice {
 public:
-    // Starts opening at once.
-    OpeningAudioDevice();
+    // Starts opening at once, or, with start_now false, at start().
+    explicit OpeningAudioDevice(bool start_now = true);
     // Waits for the helper thread (the device cannot be closed half open).
     ~OpeningAudioDevice() override;
 
@@ -40,6 +40,10 @@ public:
     void set_master_volume(float volume) override;
     float master_volume() const override { return master_; }
     void advance(double dt) override;
+
+    // Starts opening on the helper thread, once; the window calls it after its first frame,
+    // which then shares the processor with nothing else of the app's.
+    void start();
 
     // True once the helper thread is done, opened or not (for tests and logs).
     bool settled() const { return settled_.load(std::memory_order_acquire); }

@@ -9,6 +9,7 @@
 
 #include "engine/backend/headless/recording_audio_device.h"
 #include "engine/backend/sdl/opening_audio_device.h"
+#include "engine/backend/sdl/sound_driver_choice.h"
 #include "engine/core/log.h"
 #include "engine/input/key_code.h"
 
@@ -46,9 +47,12 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const SdlBackendOptions& options)
         return nullptr;
     }
     std::unique_ptr<SdlBackend> b(new SdlBackend());
-    // The sound device opens on its own thread meanwhile: the window and the first frame do
-    // not wait for it.
-    b->audio_ = std::make_unique<OpeningAudioDevice>();
+    // The sound device opens on its own thread once the first frame is shown: neither the
+    // window nor the first frame waits for it or shares the processor with it.
+    if (leave_out_alsa_without_a_card()) log::info("AUDIO: no sound card; only sound servers are asked");
+    auto opening = std::make_unique<OpeningAudioDevice>(false);
+    b->opening_audio_ = opening.get();
+    b->audio_ = std::move(opening);
     const FrameSize size = options.size.width > 0 && options.size.height > 0 ? options.size : FrameSize{1280, 800};
     b->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   size.width, size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
@@ -79,10 +83,12 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const SdlBackendOptions& options)
 }
 
 SdlBackend::~SdlBackend() {
-    audio_.reset();
+    // The window goes first, so that it is gone from the screen at once: closing the sound
+    // device can take a while (SDL's ALSA driver waits up to 0.1 s for its card watcher).
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
+    audio_.reset();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     // Only the last subsystem's end shuts SDL's shared helpers (D-Bus and the like).
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
@@ -194,6 +200,10 @@ void SdlBackend::present_changed(const FrameBuffer& frame, std::span<const Pixel
         for (const PixelRect& r : changed) upload(frame, r);
     }
     show();
+    if (opening_audio_) {
+        opening_audio_->start();
+        opening_audio_ = nullptr;
+    }
 }
 
 void SdlBackend::upload(const FrameBuffer& frame, PixelRect r) {
@@ -219,7 +229,10 @@ void SdlBackend::upload(const FrameBuffer& frame, PixelRect r) {
 
 void SdlBackend::show() {
     if (!texture_) return;
-    SDL_RenderClear(renderer_);
+    // The copy covers the whole window and replaces every pixel (no blending), so clearing
+    // first would only write the window's 4 MB once more; a GPU renderer still clears, which
+    // spares tiled GPUs reading the old picture back.
+    if (accelerated_) SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
     if (read_back_on_) read_back_window();
     SDL_RenderPresent(renderer_);

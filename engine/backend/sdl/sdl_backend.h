@@ -18,6 +18,8 @@ struct SDL_Texture;
 
 namespace engine {
 
+class OpeningAudioDevice;
+
 struct SdlBackendOptions {
     FrameSize size{1280, 800};  // landscape by default
     std::string title = "Chromble";
@@ -80,6 +82,7 @@ private:
     double min_frame_seconds_ = 1.0 / 60.0;
     unsigned long long last_frame_counter_ = 0;
     std::unique_ptr<AudioDevice> audio_;
+    OpeningAudioDevice* opening_audio_ = nullptr;  // audio_ until its opening starts, after the first present
     bool read_back_on_ = false;
     FrameBuffer read_back_;
     std::vector<std::uint8_t> read_back_rows_;

@@ -165,8 +165,17 @@ TEST(PigmoraSetup, AcceptedMaskGoesIntoTheMaskSlotAndTheCanvasIntoTheMainSlot) {
     Pigmora* p = rig.open({.pigmora = R"("useMaskImage": true, "filterMode": "Bilinear")"});
     ASSERT_NE(p, nullptr);
     auto* renderer = p->object().get_component<engine::MeshRenderer>();
-    EXPECT_EQ(renderer->material()->texture(engine::mask_texture_slot), rig.shelf.pictures["Drawings/1/1"]);
+    // The slot shows the picture's texels from the mask buffer, not a second decoded copy.
+    const auto shown = renderer->material()->texture(engine::mask_texture_slot);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->borrows_texels());
+    EXPECT_EQ(shown->raw_data().data(), p->maskPixels().data());
+    const auto picture = rig.shelf.pictures["Drawings/1/1"]->raw_data();
+    EXPECT_TRUE(std::equal(picture.begin(), picture.end(), shown->raw_data().begin(), shown->raw_data().end()));
+    EXPECT_EQ(shown->filter_mode(), rig.shelf.pictures["Drawings/1/1"]->filter_mode());
     EXPECT_EQ(renderer->material()->main_texture(), p->tex());
+    EXPECT_TRUE(p->tex()->borrows_texels());
+    EXPECT_EQ(p->tex()->raw_data().data(), p->pixels().data());
     EXPECT_EQ(p->tex()->filter_mode(), engine::FilterMode::Bilinear);
     EXPECT_EQ(p->tex()->wrap_mode(), engine::WrapMode::Clamp);
 }

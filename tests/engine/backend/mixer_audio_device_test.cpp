@@ -119,6 +119,24 @@ TEST(OpeningAudio, VoicesStartedBeforeTheDeviceOpensPlayOnIt) {
     EXPECT_FALSE(device.is_playing(m));
 }
 
+// The window starts the opening after its first frame: until then nothing opens, voices
+// wait on the recording device, and a device never started goes without any wait.
+TEST(OpeningAudio, OpensOnlyOnceStarted) {
+    log::Capture quiet;
+    { OpeningAudioDevice never(false); }
+    OpeningAudioDevice device(false);
+    auto music = wav_clip(0.05);
+    const AudioDevice::Voice m = device.play(music, true, 1.0f);
+    ASSERT_NE(m, AudioDevice::no_voice);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(device.settled());
+    device.start();
+    device.start();  // once
+    device.wait_until_settled();
+    EXPECT_TRUE(device.settled());
+    EXPECT_TRUE(device.is_playing(m));
+}
+
 // Made and dropped at once, as a run of one frame does: the helper is waited for, not cut off.
 TEST(OpeningAudio, DroppedWhileStillOpening) {
     log::Capture quiet;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -186,6 +187,61 @@ TEST(Texture2D, DeferredTexelsOfTheWrongSizeShowTransparent) {
     EXPECT_EQ(tex->raw_data().size(), 16u);
     EXPECT_EQ(tex->get_pixel32(1, 1), (Color32{0, 0, 0, 0}));
     EXPECT_FALSE(tex->is_opaque());
+}
+
+TEST(Texture2D, OverStorageDrawsTheOwnersBytesUntilItTakesACopy) {
+    auto storage = std::make_unique<std::vector<std::uint8_t>>(std::vector<std::uint8_t>{1, 2, 3, 255, 4, 5, 6, 255});
+    auto tex = Texture2D::over(2, 1, *storage);
+    ASSERT_NE(tex, nullptr);
+    EXPECT_TRUE(tex->borrows_texels());
+    EXPECT_EQ(tex->raw_data().data(), storage->data());
+    EXPECT_TRUE(tex->is_opaque());
+
+    // The owner writes, then uploads its own bytes: nothing is copied, the change is marked.
+    (*storage)[4] = 40;
+    (*storage)[7] = 7;
+    const std::uint64_t before = tex->version();
+    ASSERT_TRUE(tex->load_raw_texture_rect(*storage, {1, 0, 2, 1}));
+    tex->apply();
+    EXPECT_EQ(tex->version(), before + 1);
+    EXPECT_EQ(tex->last_change(), (PixelRect{1, 0, 2, 1}));
+    EXPECT_EQ(tex->get_pixel32(1, 0), (Color32{40, 5, 6, 7}));
+    EXPECT_FALSE(tex->is_opaque());
+    EXPECT_EQ(tex->drop_remade_data(), 0u);
+
+    // Writes through the texture land in the owner's bytes.
+    tex->set_pixel32(0, 0, Color32{9, 9, 9, 9});
+    EXPECT_EQ((*storage)[0], 9);
+
+    // Once it owns a copy, the storage may go: the picture stays.
+    tex->own_texels();
+    EXPECT_FALSE(tex->borrows_texels());
+    storage.reset();
+    EXPECT_EQ(tex->get_pixel32(0, 0), (Color32{9, 9, 9, 9}));
+    EXPECT_EQ(tex->get_pixel32(1, 0), (Color32{40, 5, 6, 7}));
+    tex->own_texels();  // twice: nothing
+    EXPECT_EQ(tex->raw_data().size(), 8u);
+
+    // Taking the storage over keeps the very bytes, without a copy.
+    std::vector<std::uint8_t> canvas{1, 2, 3, 4};
+    auto drawn = Texture2D::over(1, 1, canvas);
+    ASSERT_NE(drawn, nullptr);
+    const std::uint8_t* bytes = canvas.data();
+    std::vector<std::uint8_t> other{1, 2, 3, 4};
+    auto copied = Texture2D::over(1, 1, canvas);
+    copied->own_texels(std::move(other));  // not its storage: a copy, the vector left alone
+    EXPECT_EQ(other.size(), 4u);
+    EXPECT_NE(copied->raw_data().data(), bytes);
+    drawn->own_texels(std::move(canvas));
+    EXPECT_FALSE(drawn->borrows_texels());
+    EXPECT_EQ(drawn->raw_data().data(), bytes);
+    EXPECT_EQ(drawn->get_pixel32(0, 0), (Color32{1, 2, 3, 4}));
+
+    log::Capture capture;
+    std::vector<std::uint8_t> short_storage(7);
+    EXPECT_EQ(Texture2D::over(2, 1, short_storage), nullptr);
+    EXPECT_EQ(Texture2D::over(0, 1, {}), nullptr);
+    EXPECT_EQ(capture.messages(log::Level::Error).size(), 2u);
 }
 
 TEST(Texture2D, FromRgbaChecksTheByteCount) {

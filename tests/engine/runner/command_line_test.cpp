@@ -17,6 +17,7 @@ TEST(CommandLine, DefaultsAreAWindowedRunAt1280x800) {
     EXPECT_FALSE(cl.options.script);
     EXPECT_FALSE(cl.options.frames);
     EXPECT_TRUE(cl.options.data_dir.empty());
+    EXPECT_EQ(cl.options.first_frame_fd, -1);
     EXPECT_FALSE(cl.help);
 }
 
@@ -33,6 +34,7 @@ TEST(CommandLine, ReadsEveryOptionInEitherForm) {
     EXPECT_TRUE(parse({"-h"}).help);
     EXPECT_EQ(parse({"--scene", "ui-gallery"}).options.first_scene_name, "ui-gallery");
     EXPECT_EQ(parse({"--scene=1"}).options.first_scene_name, "1");
+    EXPECT_EQ(parse({"--first-frame-fd", "3"}).options.first_frame_fd, 3);
 }
 
 struct Bad {
@@ -70,6 +72,9 @@ INSTANTIATE_TEST_SUITE_P(
         Bad{{"--size", "-5x8"}, "bad size '-5x8' for --size: expected WxH, e.g. 1280x800, sides 1 to 16384"},
         Bad{{"--size", "20000x8"}, "bad size '20000x8' for --size: expected WxH, e.g. 1280x800, sides 1 to 16384"},
         Bad{{"--size", "12x8px"}, "bad size '12x8px' for --size: expected WxH, e.g. 1280x800, sides 1 to 16384"},
+        Bad{{"--first-frame-fd", "-1"},
+            "bad file descriptor '-1' for --first-frame-fd: expected a whole number from 0"},
+        Bad{{"--first-frame-fd=x"}, "bad file descriptor 'x' for --first-frame-fd: expected a whole number from 0"},
         Bad{{"--frames", "0"}, "bad number '0' for --frames: expected a whole number from 1"},
         Bad{{"--frames", "ten"}, "bad number 'ten' for --frames: expected a whole number from 1"},
         Bad{{"--frames", "1.5"}, "bad number '1.5' for --frames: expected a whole number from 1"},
@@ -78,7 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CommandLine, HelpNamesEveryOption) {
     std::string help = command_line_help();
-    for (const char* o : {"--headless", "--size WxH", "--script FILE", "--frames N", "--data-dir DIR", "--help"})
+    for (const char* o : {"--headless", "--size WxH", "--script FILE", "--frames N", "--data-dir DIR",
+                          "--first-frame-fd FD", "--help"})
         EXPECT_NE(help.find(o), std::string::npos) << o;
 }
 

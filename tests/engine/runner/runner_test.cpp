@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include <poll.h>
 #include <unistd.h>
 
 #include "engine/audio/audio_source.h"
@@ -66,8 +67,10 @@ struct HeadlessRun {
     TempFolder assets, data;
     HeadlessBackend* backend = nullptr;
     std::unique_ptr<Runner> runner;
-    HeadlessRun(const std::string& text, FrameSize size = {64, 32}, std::optional<std::int64_t> frames = {}) {
+    HeadlessRun(const std::string& text, FrameSize size = {64, 32}, std::optional<std::int64_t> frames = {},
+                int first_frame_fd = -1) {
         RunOptions o;
+        o.first_frame_fd = first_frame_fd;
         o.headless = true;
         o.size = size;
         o.frames = frames;
@@ -210,6 +213,39 @@ TEST(Runner, StopsAfterTheFrameLimitOrWhenTheAppOrWindowAsks) {
         EXPECT_FALSE(run.runner->step());
         EXPECT_EQ(run.runner->stop_reason(), Runner::Stop::WindowClosed);
     }
+}
+
+// What can be read from fd until the writer closes it (or nothing is waiting after 1 s).
+std::string read_until_closed(int fd) {
+    std::string got;
+    char buffer[64];
+    for (;;) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 1000) <= 0) return got + "<no end>";
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n <= 0) return got;
+        got.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+TEST(Runner, ReportsTheFirstPresentOnItsFileDescriptorOnceAndClosesIt) {
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    {
+        HeadlessRun run("", {64, 32}, 3, ends[1]);
+        pollfd p{ends[0], POLLIN, 0};
+        EXPECT_EQ(::poll(&p, 1, 0), 0);  // nothing before a frame is shown
+        run.runner->run();
+        EXPECT_EQ(run.backend->presented_count(), 1);
+        EXPECT_EQ(read_until_closed(ends[0]), "first frame\n");  // and closed with the runner still there
+    }
+    ::close(ends[0]);
+
+    // A run that ends before it shows anything closes it too, so a parent never waits forever.
+    ASSERT_EQ(::pipe(ends), 0);
+    { HeadlessRun run("", {64, 32}, 1, ends[1]); }
+    EXPECT_EQ(read_until_closed(ends[0]), "");
+    ::close(ends[0]);
 }
 
 TEST(Runner, LoadsSceneZeroWithItsSoundsAndRecordsWhatPlays) {
