@@ -483,7 +483,8 @@ void PatternStamp::stamp(PixelView pixels, int x, int y, const PatternPaint& pai
         stamp_additive(pixels, x, y, lock);
         return;
     }
-    // Copies: whole texel runs without a lock; under one, the chunks or the texels one by one.
+    // Copies: whole texel runs without a lock; under one, the chunks clear of the edges and
+    // four texels at a time near them.
     if (lock.data == nullptr) {
         stamp_copy(pixels, x, y);
         return;
