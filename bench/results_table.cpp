@@ -141,9 +141,13 @@ std::vector<Row> rows() {
                    {{mypaint_name(32), "libmypaint", 1.0 / 30.0}},
                    800.0,
                    "≤ 0.8 µs, ≥ 30× faster than libmypaint"});
+    out.push_back({"circle brush r=32 additive along a stroke under a lock area", circle_stroke_name(32) + "/lock",
+                   {{mypaint_name(32), "libmypaint"}}, 0, ""});
     out.push_back({"shape brush 64 px (additive)", kShapeName, {{mypaint_name(32), "libmypaint r=32"}}, 0, ""});
     out.push_back({"pattern disc r=32 (additive)", kPatternName, {{mypaint_name(32), "libmypaint r=32"}}, 2000.0,
                    "≤ 2 µs"});
+    out.push_back({"pattern disc r=32 (additive) under a lock area", std::string(kPatternName) + "/lock",
+                   {{mypaint_name(32), "libmypaint r=32"}}, 2000.0, "≤ 2 µs"});
     out.push_back({"pattern disc r=32 (additive) along a stroke (moving centre)", kPatternStrokeName,
                    {{mypaint_name(32), "libmypaint r=32"}}, 0, ""});
     out.push_back({"frame: 2000-px stroke r=32 (line walker) + upload of its rectangle", kFrameName,

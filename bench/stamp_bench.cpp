@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 extern "C" {
@@ -60,13 +61,27 @@ private:
     int radius_, step_, x0_, x1_, x_, y_, dx_;
 };
 
-void circle_stroke(benchmark::State& state, int radius) {
+// A lock area as colour mode makes one: most of the page inside, crossed by outlines 3 px
+// wide in two directions, so stamps along a stroke (and the one in the middle) meet both.
+std::vector<std::uint8_t> lock_area() {
+    std::vector<std::uint8_t> lock(kCanvasBytes, 0);
+    for (int y = 0; y < kCanvasHeight; ++y)
+        for (int x = 0; x < kCanvasWidth; ++x) {
+            const bool outline = (x + 2 * y) % 61 < 3 || (3 * x + 1000 - y) % 83 < 3;
+            lock[4 * (static_cast<std::size_t>(y) * kCanvasWidth + x)] = outline ? 0 : 1;
+        }
+    return lock;
+}
+
+void circle_stroke(benchmark::State& state, int radius, bool locked) {
     std::vector<std::uint8_t> pixels(kCanvasBytes, 255);
+    const std::vector<std::uint8_t> lock = locked ? lock_area() : std::vector<std::uint8_t>{};
+    const canvas::ConstPixelView lock_view = locked ? const_view(lock) : canvas::ConstPixelView{};
     canvas::CircleBrush brush;
     const canvas::CirclePaint paint{.radius = radius, .color = kPaint, .additive = true, .strength = 0.5f};
     StrokeCentres centre(radius);
     for (auto _ : state) {
-        brush.stamp(view(pixels), centre.x(), centre.y(), paint);
+        brush.stamp(view(pixels), centre.x(), centre.y(), paint, lock_view);
         centre.next();
         benchmark::ClobberMemory();
     }
@@ -112,8 +127,10 @@ void shape(benchmark::State& state) {
     }
 }
 
-void pattern(benchmark::State& state, bool stroke) {
+void pattern(benchmark::State& state, bool stroke, bool locked) {
     std::vector<std::uint8_t> pixels(kCanvasBytes, 255);
+    const std::vector<std::uint8_t> lock = locked ? lock_area() : std::vector<std::uint8_t>{};
+    const canvas::ConstPixelView lock_view = locked ? const_view(lock) : canvas::ConstPixelView{};
     const engine::Image picture = picture_64("Patterns");
     canvas::PatternStamp stamp;
     if (!stamp.read({picture.rgba.data(), picture.width, picture.height})) {
@@ -124,10 +141,10 @@ void pattern(benchmark::State& state, bool stroke) {
     StrokeCentres centre(paint.radius);
     for (auto _ : state) {
         if (stroke) {
-            stamp.stamp(view(pixels), centre.x(), centre.y(), paint);
+            stamp.stamp(view(pixels), centre.x(), centre.y(), paint, lock_view);
             centre.next();
         } else {
-            stamp.stamp(view(pixels), kCentreX, kCentreY, paint);
+            stamp.stamp(view(pixels), kCentreX, kCentreY, paint, lock_view);
         }
         benchmark::ClobberMemory();
     }
@@ -166,10 +183,15 @@ const bool registered = [] {
         }
         benchmark::RegisterBenchmark(mypaint_name(r).c_str(), mypaint_dab, r)->Unit(benchmark::kMicrosecond);
     }
-    benchmark::RegisterBenchmark(circle_stroke_name(32).c_str(), circle_stroke, 32)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(circle_stroke_name(32).c_str(), circle_stroke, 32, false)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark((circle_stroke_name(32) + "/lock").c_str(), circle_stroke, 32, true)
+        ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(kShapeName, shape)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark(kPatternName, pattern, false)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark(kPatternStrokeName, pattern, true)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(kPatternName, pattern, false, false)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark((std::string(kPatternName) + "/lock").c_str(), pattern, false, true)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(kPatternStrokeName, pattern, true, false)->Unit(benchmark::kMicrosecond);
     return true;
 }();
 

@@ -10,6 +10,7 @@
 #endif
 
 #include "canvas/blend.h"
+#include "canvas/lock_filter.h"
 
 namespace chromble::canvas {
 
@@ -27,14 +28,23 @@ __m128i blend_four(__m128i v, __m128i scale, __m128i offset) {
     return _mm_packus_epi16(low, high);
 }
 
-// Returns the pixels left over (fewer than four).
-std::size_t run_sse2(std::uint8_t* pixels, std::size_t count, const std::uint16_t* scale_lanes,
-                     const std::uint16_t* offset_lanes) {
+// Keeps `v` in the lanes `lanes` leaves off (SSE2 has no byte blend).
+inline __m128i select_sse2(__m128i lanes, __m128i painted, __m128i v) {
+    return _mm_or_si128(_mm_and_si128(lanes, painted), _mm_andnot_si128(lanes, v));
+}
+
+// Returns the pixels left over (fewer than four). With kLocked, `lock` runs alongside `pixels`
+// and a pixel its slot refuses keeps its value.
+template <bool kLocked>
+std::size_t run_sse2(std::uint8_t* pixels, const std::uint8_t* lock, std::size_t count,
+                     const std::uint16_t* scale_lanes, const std::uint16_t* offset_lanes) {
     const __m128i scale = _mm_loadu_si128(reinterpret_cast<const __m128i*>(scale_lanes));
     const __m128i offset = _mm_loadu_si128(reinterpret_cast<const __m128i*>(offset_lanes));
-    for (; count >= 4; count -= 4, pixels += 16) {
+    for (; count >= 4; count -= 4, pixels += 16, lock += kLocked ? 16 : 0) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels), blend_four(v, scale, offset));
+        __m128i out = blend_four(v, scale, offset);
+        if constexpr (kLocked) out = select_sse2(lock_lanes_sse2(lock), out, v);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels), out);
     }
     return count;
 }
@@ -51,41 +61,53 @@ std::size_t run_sse2(std::uint8_t* pixels, std::size_t count, const std::uint16_
 // The same eight pixels a time: a stamp's rows are short, so halving the instructions per
 // pixel is what takes an r=32 stamp under a microsecond (bench: circle/r32/additive/stroke).
 // The 128-bit halves work alike, so the per-channel lanes repeat in both.
-[[gnu::target("avx2")]] std::size_t run_avx2(std::uint8_t* pixels, std::size_t count,
+template <bool kLocked>
+[[gnu::target("avx2")]] std::size_t run_avx2(std::uint8_t* pixels, const std::uint8_t* lock, std::size_t count,
                                              const std::uint16_t* scale_lanes, const std::uint16_t* offset_lanes) {
     const __m256i scale =
         _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(scale_lanes)));
     const __m256i offset =
         _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(offset_lanes)));
-    for (; count >= 8; count -= 8, pixels += 32) {
+    for (; count >= 8; count -= 8, pixels += 32, lock += kLocked ? 32 : 0) {
         const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels), blend_eight(v, scale, offset));
+        __m256i out = blend_eight(v, scale, offset);
+        if constexpr (kLocked) out = _mm256_blendv_epi8(v, out, lock_lanes_avx2(lock));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels), out);
     }
-    return run_sse2(pixels, count, scale_lanes, offset_lanes);
+    return run_sse2<kLocked>(pixels, lock, count, scale_lanes, offset_lanes);
 }
 
 // A disc's chunks (see DiscChunks): whole ones first, then the masked ones, whose masked-off
-// lanes get back the value they hold.
-void chunks_sse2(std::uint8_t* centre, const DiscChunks& chunks, const std::uint16_t* scale_lanes,
-                 const std::uint16_t* offset_lanes) {
+// lanes get back the value they hold. Under a lock (kLocked, `lock` the lock slot of the
+// centre pixel; the mask has the canvas's layout, so a chunk's slots lie at the chunk's own
+// offset) the lock test of each lane joins the lane mask: a refused lane is written back
+// like a masked one, which keeps the stamp one flat loop instead of a test per pixel.
+template <bool kLocked>
+void chunks_sse2(std::uint8_t* centre, const std::uint8_t* lock, const DiscChunks& chunks,
+                 const std::uint16_t* scale_lanes, const std::uint16_t* offset_lanes) {
     const __m128i scale = _mm_loadu_si128(reinterpret_cast<const __m128i*>(scale_lanes));
     const __m128i offset = _mm_loadu_si128(reinterpret_cast<const __m128i*>(offset_lanes));
     const std::ptrdiff_t* whole = chunks.whole_offsets().data();
     for (std::size_t i = 0, n = chunks.whole_offsets().size(); i < n; ++i) {
         auto* p = reinterpret_cast<__m128i*>(centre + whole[i]);
-        _mm_storeu_si128(p, blend_four(_mm_loadu_si128(p), scale, offset));
+        const __m128i v = _mm_loadu_si128(p);
+        __m128i out = blend_four(v, scale, offset);
+        if constexpr (kLocked) out = select_sse2(lock_lanes_sse2(lock + whole[i]), out, v);
+        _mm_storeu_si128(p, out);
     }
     const std::ptrdiff_t* masked = chunks.masked_offsets().data();
     const auto* masks = reinterpret_cast<const __m128i*>(chunks.masks().data());
     for (std::size_t i = 0, n = chunks.masked_offsets().size(); i < n; ++i) {
         auto* p = reinterpret_cast<__m128i*>(centre + masked[i]);
         const __m128i v = _mm_loadu_si128(p);
-        const __m128i m = _mm_loadu_si128(masks + i);
-        _mm_storeu_si128(p, _mm_or_si128(_mm_and_si128(m, blend_four(v, scale, offset)), _mm_andnot_si128(m, v)));
+        __m128i m = _mm_loadu_si128(masks + i);
+        if constexpr (kLocked) m = _mm_and_si128(m, lock_lanes_sse2(lock + masked[i]));
+        _mm_storeu_si128(p, select_sse2(m, blend_four(v, scale, offset), v));
     }
 }
 
-[[gnu::target("avx2")]] void chunks_avx2(std::uint8_t* centre, const DiscChunks& chunks,
+template <bool kLocked>
+[[gnu::target("avx2")]] void chunks_avx2(std::uint8_t* centre, const std::uint8_t* lock, const DiscChunks& chunks,
                                          const std::uint16_t* scale_lanes, const std::uint16_t* offset_lanes) {
     const __m256i scale =
         _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(scale_lanes)));
@@ -94,14 +116,19 @@ void chunks_sse2(std::uint8_t* centre, const DiscChunks& chunks, const std::uint
     const std::ptrdiff_t* whole = chunks.whole_offsets().data();
     for (std::size_t i = 0, n = chunks.whole_offsets().size(); i < n; ++i) {
         auto* p = reinterpret_cast<__m256i*>(centre + whole[i]);
-        _mm256_storeu_si256(p, blend_eight(_mm256_loadu_si256(p), scale, offset));
+        const __m256i v = _mm256_loadu_si256(p);
+        __m256i out = blend_eight(v, scale, offset);
+        if constexpr (kLocked) out = _mm256_blendv_epi8(v, out, lock_lanes_avx2(lock + whole[i]));
+        _mm256_storeu_si256(p, out);
     }
     const std::ptrdiff_t* masked = chunks.masked_offsets().data();
     const auto* masks = reinterpret_cast<const __m256i*>(chunks.masks().data());
     for (std::size_t i = 0, n = chunks.masked_offsets().size(); i < n; ++i) {
         auto* p = reinterpret_cast<__m256i*>(centre + masked[i]);
         const __m256i v = _mm256_loadu_si256(p);
-        _mm256_storeu_si256(p, _mm256_blendv_epi8(v, blend_eight(v, scale, offset), _mm256_loadu_si256(masks + i)));
+        __m256i m = _mm256_loadu_si256(masks + i);
+        if constexpr (kLocked) m = _mm256_and_si256(m, lock_lanes_avx2(lock + masked[i]));
+        _mm256_storeu_si256(p, _mm256_blendv_epi8(v, blend_eight(v, scale, offset), m));
     }
 }
 #endif
@@ -123,12 +150,26 @@ bool BlendTable::can_run(Path path) {
 }
 
 void BlendTable::apply_run(std::uint8_t* pixels, std::size_t count, Path path) const {
+    apply_run(pixels, nullptr, count, path);
+}
+
+void BlendTable::apply_run(std::uint8_t* pixels, const std::uint8_t* lock, std::size_t count, Path path) const {
 #if CHROMBLE_BLEND_SSE2
     if (linear_ && path != Path::table) {
-        const std::size_t done = count - (path == Path::avx2 ? run_avx2(pixels, count, scale_.data(), offset_.data())
-                                                             : run_sse2(pixels, count, scale_.data(), offset_.data()));
+        const std::uint16_t* s = scale_.data();
+        const std::uint16_t* o = offset_.data();
+        std::size_t left;
+        if (lock == nullptr) {
+            left = path == Path::avx2 ? run_avx2<false>(pixels, nullptr, count, s, o)
+                                      : run_sse2<false>(pixels, nullptr, count, s, o);
+        } else {
+            left = path == Path::avx2 ? run_avx2<true>(pixels, lock, count, s, o)
+                                      : run_sse2<true>(pixels, lock, count, s, o);
+        }
+        const std::size_t done = count - left;
         pixels += 4 * done;
-        count -= done;
+        if (lock != nullptr) lock += 4 * done;
+        count = left;
     }
 #else
     (void)path;
@@ -137,11 +178,18 @@ void BlendTable::apply_run(std::uint8_t* pixels, std::size_t count, Path path) c
     const std::uint8_t* g = values_[1].data();
     const std::uint8_t* b = values_[2].data();
     const std::uint8_t* a = values_[3].data();
-    for (std::size_t i = 0; i < count; ++i, pixels += 4) {
-        pixels[0] = r[pixels[0]];
-        pixels[1] = g[pixels[1]];
-        pixels[2] = b[pixels[2]];
-        pixels[3] = a[pixels[3]];
+    auto blend = [&](std::uint8_t* p) {
+        p[0] = r[p[0]];
+        p[1] = g[p[1]];
+        p[2] = b[p[2]];
+        p[3] = a[p[3]];
+    };
+    if (lock == nullptr) {
+        for (std::size_t i = 0; i < count; ++i) blend(pixels + 4 * i);
+        return;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        if (lock[4 * i] == 1) blend(pixels + 4 * i);
     }
 }
 
@@ -154,19 +202,30 @@ int BlendTable::chunk_lanes(Path path) {
     return 0;
 }
 
-bool BlendTable::apply_chunks(std::uint8_t* centre, const DiscChunks& chunks, Path path) const {
+bool BlendTable::apply_chunks(std::uint8_t* centre, const DiscChunks& chunks, Path path,
+                              const std::uint8_t* lock) const {
     if (!linear_ || chunks.lanes() != chunk_lanes(path) || !can_run(path)) return false;
 #if CHROMBLE_BLEND_SSE2
+    const std::uint16_t* s = scale_.data();
+    const std::uint16_t* o = offset_.data();
     if (path == Path::avx2) {
-        chunks_avx2(centre, chunks, scale_.data(), offset_.data());
+        if (lock == nullptr) {
+            chunks_avx2<false>(centre, nullptr, chunks, s, o);
+        } else {
+            chunks_avx2<true>(centre, lock, chunks, s, o);
+        }
         return true;
     }
     if (path == Path::sse2) {
-        chunks_sse2(centre, chunks, scale_.data(), offset_.data());
+        if (lock == nullptr) {
+            chunks_sse2<false>(centre, nullptr, chunks, s, o);
+        } else {
+            chunks_sse2<true>(centre, lock, chunks, s, o);
+        }
         return true;
     }
 #else
-    (void)centre;
+    (void)centre, (void)lock;
 #endif
     return false;
 }

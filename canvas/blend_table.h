@@ -43,6 +43,9 @@ public:
     static Path best_path();
     static bool can_run(Path path);
     void apply_run(std::uint8_t* pixels, std::size_t count, Path path) const;
+    // The same under a lock: `lock` holds the lock slots of the same pixels (4 bytes each) and
+    // only pixels whose slot's first byte is 1 are blended; null locks nothing.
+    void apply_run(std::uint8_t* pixels, const std::uint8_t* lock, std::size_t count, Path path) const;
 
     // The chunk width a path's disc kernel takes: 8 (AVX2), 4 (SSE2), 0 (the table has none).
     static int chunk_lanes(Path path);
@@ -51,7 +54,10 @@ public:
     // disc centre's pixel, `chunks` are cut for chunk_lanes(path) with the canvas width set,
     // and every pixel they touch lies on the canvas (DiscChunks::fits). Returns false,
     // touching nothing, when the form or the path cannot do it; the caller goes row by row.
-    bool apply_chunks(std::uint8_t* centre, const DiscChunks& chunks, Path path) const;
+    // `lock`, when not null, is the lock slot of the centre pixel in a lock mask of the
+    // canvas's size: only pixels whose slot's first byte is 1 are blended.
+    bool apply_chunks(std::uint8_t* centre, const DiscChunks& chunks, Path path,
+                      const std::uint8_t* lock = nullptr) const;
 
     // True when apply_run may use the 16-bit form (see prepare()).
     bool linear() const { return linear_; }

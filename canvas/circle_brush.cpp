@@ -15,29 +15,66 @@ namespace {
 
 #if CHROMBLE_CIRCLE_SSE2
 // An overwrite by the disc's chunks (see DiscChunks): whole chunks take the colour, masked
-// ones keep what their masked-off lanes hold.
-void fill_chunks_sse2(std::uint8_t* centre, const DiscChunks& chunks, std::int32_t packed) {
+// ones keep what their masked-off lanes hold. Under a lock (kLocked; `lock` is the centre's
+// lock slot, the chunks' slots lie at the chunks' own offsets) each lane's lock test joins
+// the lane mask, so a refused pixel is written back as it is, like a masked-off lane.
+template <bool kLocked>
+void fill_chunks_sse2(std::uint8_t* centre, const std::uint8_t* lock, const DiscChunks& chunks, std::int32_t packed) {
     const __m128i colour = _mm_set1_epi32(packed);
-    for (const std::ptrdiff_t offset : chunks.whole_offsets())
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(centre + offset), colour);
+    auto put = [&](std::ptrdiff_t offset, __m128i m) {
+        auto* p = reinterpret_cast<__m128i*>(centre + offset);
+        _mm_storeu_si128(p, _mm_or_si128(_mm_and_si128(m, colour), _mm_andnot_si128(m, _mm_loadu_si128(p))));
+    };
+    for (const std::ptrdiff_t offset : chunks.whole_offsets()) {
+        if constexpr (kLocked) {
+            put(offset, lock_lanes_sse2(lock + offset));
+        } else {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(centre + offset), colour);
+        }
+    }
     const auto* masks = reinterpret_cast<const __m128i*>(chunks.masks().data());
     const std::ptrdiff_t* masked = chunks.masked_offsets().data();
     for (std::size_t i = 0, n = chunks.masked_offsets().size(); i < n; ++i) {
-        auto* p = reinterpret_cast<__m128i*>(centre + masked[i]);
-        const __m128i m = _mm_loadu_si128(masks + i);
-        _mm_storeu_si128(p, _mm_or_si128(_mm_and_si128(m, colour), _mm_andnot_si128(m, _mm_loadu_si128(p))));
+        __m128i m = _mm_loadu_si128(masks + i);
+        if constexpr (kLocked) m = _mm_and_si128(m, lock_lanes_sse2(lock + masked[i]));
+        put(masked[i], m);
     }
 }
 
-[[gnu::target("avx2")]] void fill_chunks_avx2(std::uint8_t* centre, const DiscChunks& chunks, std::int32_t packed) {
+template <bool kLocked>
+[[gnu::target("avx2")]] void fill_chunks_avx2(std::uint8_t* centre, const std::uint8_t* lock, const DiscChunks& chunks,
+                                              std::int32_t packed) {
     const __m256i colour = _mm256_set1_epi32(packed);
-    for (const std::ptrdiff_t offset : chunks.whole_offsets())
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(centre + offset), colour);
+    for (const std::ptrdiff_t offset : chunks.whole_offsets()) {
+        auto* p = reinterpret_cast<__m256i*>(centre + offset);
+        if constexpr (kLocked) {
+            _mm256_storeu_si256(p, _mm256_blendv_epi8(_mm256_loadu_si256(p), colour, lock_lanes_avx2(lock + offset)));
+        } else {
+            _mm256_storeu_si256(p, colour);
+        }
+    }
     const auto* masks = reinterpret_cast<const __m256i*>(chunks.masks().data());
     const std::ptrdiff_t* masked = chunks.masked_offsets().data();
     for (std::size_t i = 0, n = chunks.masked_offsets().size(); i < n; ++i) {
         auto* p = reinterpret_cast<__m256i*>(centre + masked[i]);
-        _mm256_storeu_si256(p, _mm256_blendv_epi8(_mm256_loadu_si256(p), colour, _mm256_loadu_si256(masks + i)));
+        __m256i m = _mm256_loadu_si256(masks + i);
+        if constexpr (kLocked) m = _mm256_and_si256(m, lock_lanes_avx2(lock + masked[i]));
+        _mm256_storeu_si256(p, _mm256_blendv_epi8(_mm256_loadu_si256(p), colour, m));
+    }
+}
+
+void fill_chunks(std::uint8_t* centre, const std::uint8_t* lock, const DiscChunks& chunks, std::int32_t packed,
+                 BlendTable::Path path) {
+    if (path == BlendTable::Path::avx2) {
+        if (lock == nullptr) {
+            fill_chunks_avx2<false>(centre, nullptr, chunks, packed);
+        } else {
+            fill_chunks_avx2<true>(centre, lock, chunks, packed);
+        }
+    } else if (lock == nullptr) {
+        fill_chunks_sse2<false>(centre, nullptr, chunks, packed);
+    } else {
+        fill_chunks_sse2<true>(centre, lock, chunks, packed);
     }
 }
 #endif
@@ -54,24 +91,23 @@ void CircleBrush::stamp(PixelView pixels, int x, int y, const CirclePaint& paint
     if (!lock_fits(lock, pixels, "circle brush")) return;
     disc_.set_radius(paint.radius);
     if (!BlendTable::can_run(path)) path = BlendTable::Path::table;
-    // A stamp clear of the edges, without a lock, paints in one loop over the disc's chunks.
-    const bool by_chunks = lock.data == nullptr && chunks_.set(paint.radius, BlendTable::chunk_lanes(path)) &&
+    // A stamp clear of the edges paints in one loop over the disc's chunks, with or without a
+    // lock (the lock slots share the canvas's layout, so one offset finds both).
+    const bool by_chunks = chunks_.set(paint.radius, BlendTable::chunk_lanes(path)) &&
                            chunks_.fits(x, y, pixels.width, pixels.height);
     if (by_chunks) chunks_.set_width(pixels.width);
-    std::uint8_t* const centre = by_chunks ? pixels.data + pixels.index(x, y) : nullptr;
+    const std::size_t centre_index = by_chunks ? pixels.index(x, y) : 0;
+    std::uint8_t* const centre = by_chunks ? pixels.data + centre_index : nullptr;
+    const std::uint8_t* const lock_centre = by_chunks && lock.data != nullptr ? lock.data + centre_index : nullptr;
 
     // The lock test is hoisted out of the runs, so an unlocked stamp is a plain run write.
     if (!paint.additive) {
         const std::uint8_t colour[4] = {paint.color.r, paint.color.g, paint.color.b, paint.color.a};
 #if CHROMBLE_CIRCLE_SSE2
+        std::int32_t packed;
+        std::memcpy(&packed, colour, 4);
         if (by_chunks) {
-            std::int32_t packed;
-            std::memcpy(&packed, colour, 4);
-            if (path == BlendTable::Path::avx2) {
-                fill_chunks_avx2(centre, chunks_, packed);
-            } else {
-                fill_chunks_sse2(centre, chunks_, packed);
-            }
+            fill_chunks(centre, lock_centre, chunks_, packed, path);
             return;
         }
 #endif
@@ -79,20 +115,26 @@ void CircleBrush::stamp(PixelView pixels, int x, int y, const CirclePaint& paint
             const std::size_t n = pixels.index(x_begin, py);
             const std::size_t count = static_cast<std::size_t>(x_end - x_begin);
             std::uint8_t* p = pixels.data + n;
-            if (lock.data == nullptr) {
-                std::size_t i = 0;
+            const std::uint8_t* l = lock.data == nullptr ? nullptr : lock.data + n;
+            std::size_t i = 0;
 #if CHROMBLE_CIRCLE_SSE2
-                // Four pixels per store: the plain loop is not vectorised at -O2.
-                std::int32_t packed;
-                std::memcpy(&packed, colour, 4);
-                const __m128i four = _mm_set1_epi32(packed);
+            // Four pixels per store: the plain loop is not vectorised at -O2.
+            const __m128i four = _mm_set1_epi32(packed);
+            if (l == nullptr) {
                 for (; i + 4 <= count; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 4 * i), four);
+            } else {
+                for (; i + 4 <= count; i += 4) {
+                    auto* q = reinterpret_cast<__m128i*>(p + 4 * i);
+                    const __m128i m = lock_lanes_sse2(l + 4 * i);
+                    _mm_storeu_si128(q, _mm_or_si128(_mm_and_si128(m, four), _mm_andnot_si128(m, _mm_loadu_si128(q))));
+                }
+            }
 #endif
+            if (l == nullptr) {
                 for (; i < count; ++i) std::memcpy(p + 4 * i, colour, 4);
                 return;
             }
-            const std::uint8_t* l = lock.data + n;
-            for (std::size_t i = 0; i < count; ++i) {
+            for (; i < count; ++i) {
                 if (l[4 * i] == 1) std::memcpy(p + 4 * i, colour, 4);
             }
         });
@@ -100,19 +142,11 @@ void CircleBrush::stamp(PixelView pixels, int x, int y, const CirclePaint& paint
     }
 
     table_.prepare(paint.color, paint.strength);
-    if (by_chunks && table_.apply_chunks(centre, chunks_, path)) return;
+    if (by_chunks && table_.apply_chunks(centre, chunks_, path, lock_centre)) return;
     disc_.for_each_run(x, y, pixels.width, pixels.height, [&](int py, int x_begin, int x_end) {
         const std::size_t n = pixels.index(x_begin, py);
-        const std::size_t count = static_cast<std::size_t>(x_end - x_begin);
-        std::uint8_t* p = pixels.data + n;
-        if (lock.data == nullptr) {
-            table_.apply_run(p, count, path);
-            return;
-        }
-        const std::uint8_t* l = lock.data + n;
-        for (std::size_t i = 0; i < count; ++i) {
-            if (l[4 * i] == 1) table_.apply(p + 4 * i);
-        }
+        table_.apply_run(pixels.data + n, lock.data == nullptr ? nullptr : lock.data + n,
+                         static_cast<std::size_t>(x_end - x_begin), path);
     });
 }
 

@@ -5,8 +5,8 @@
 //   CircleBrush brush;
 //   brush.stamp(pixels, x, y, {.radius = 8, .color = red}, lockMask);
 //
-// The brush keeps the disc's row runs, its chunks (DiscChunks: a stamp clear of the edges and
-// without a lock paints in one flat vector loop) and the blend table of the last settings it
+// The brush keeps the disc's row runs, its chunks (DiscChunks: a stamp clear of the edges
+// paints in one flat vector loop, the lock test folded into the lanes) and the blend table of the last settings it
 // saw, so repeated stamps with unchanged settings do no set-up work and never allocate.
 
 #include <cstdint>

@@ -13,6 +13,8 @@
 // A masked lane is read and written back unchanged, after every whole chunk: kernels paint all
 // whole chunks first, then the masked ones. Masked lanes reach past the disc, so kernels run
 // only on stamps whose chunk extent (fits()) lies on the canvas; the others go row by row.
+// A lock mask of the canvas's size is read at the same offsets, so under a lock a kernel ANDs
+// each chunk's lock lanes into its mask and stays one flat loop.
 
 #include <cstddef>
 #include <cstdint>

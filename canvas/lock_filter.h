@@ -4,15 +4,17 @@
 // confines nothing.
 
 #include <cstddef>
+#include <cstdint>
+
+#if !defined(CHROMBLE_BLEND_PORTABLE) && defined(__SSE2__)
+#include <immintrin.h>
+#define CHROMBLE_LOCK_SSE2 1
+#endif
 
 #include "canvas/pixel_view.h"
 #include "engine/core/log.h"
 
 namespace chromble::canvas {
-
-inline bool lock_allows(ConstPixelView lock, std::size_t byte_index) {
-    return lock.data == nullptr || lock.data[byte_index] == 1;
-}
 
 // A present lock mask must have the canvas's size; anything else would read past it. Logs
 // the error and returns false, so the stamp paints nothing rather than reading garbage.
@@ -22,5 +24,20 @@ inline bool lock_fits(ConstPixelView lock, const PixelView& pixels, const char* 
                        pixels.width, "x", pixels.height, "; nothing painted");
     return false;
 }
+
+#if CHROMBLE_LOCK_SSE2
+// The lock test of four (eight) pixels at once, as a lane mask for the stamp kernels: all ones
+// in each 32-bit lane whose slot's first byte (the low byte, x86 being little-endian) is 1.
+// `slots` points at the lock slots of the same pixels.
+inline __m128i lock_lanes_sse2(const std::uint8_t* slots) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(slots));
+    return _mm_cmpeq_epi32(_mm_and_si128(v, _mm_set1_epi32(0xFF)), _mm_set1_epi32(1));
+}
+
+[[gnu::target("avx2")]] inline __m256i lock_lanes_avx2(const std::uint8_t* slots) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(slots));
+    return _mm256_cmpeq_epi32(_mm256_and_si256(v, _mm256_set1_epi32(0xFF)), _mm256_set1_epi32(1));
+}
+#endif
 
 }  // namespace chromble::canvas

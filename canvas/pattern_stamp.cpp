@@ -43,6 +43,7 @@ bool PatternStamp::read(ConstPixelView picture) {
         }
     linear_.built = false;
     chunk_forms_.built = false;
+    chunk_forms_.texels_built = false;
     return true;
 }
 
@@ -95,16 +96,28 @@ inline __m128i blend_four(__m128i v, const std::uint16_t* scale, const std::uint
     return _mm_packus_epi16(low, high);
 }
 
+inline __m128i select_sse2(__m128i lanes, __m128i painted, __m128i v) {
+    return _mm_or_si128(_mm_and_si128(lanes, painted), _mm_andnot_si128(lanes, v));
+}
+
 // A disc's chunks (see DiscChunks), each with its texels' forms at whole_forms[i] (or
 // masked_forms[i]) from scale and offset: whole chunks first, then the masked ones, whose
-// masked-off lanes get back the value they hold.
-void chunks_sse2(std::uint8_t* centre, const DiscChunks& chunks, const std::ptrdiff_t* whole_forms,
-                 const std::ptrdiff_t* masked_forms, const std::uint16_t* scale, const std::uint16_t* offset) {
+// masked-off lanes get back the value they hold. Under a lock (kLocked; `lock` is the centre's
+// lock slot, the chunks' slots lie at the chunks' own offsets) each lane's lock test joins the
+// lane mask, so a refused pixel is written back like a masked-off one and the stamp stays one
+// flat loop.
+template <bool kLocked>
+void chunks_sse2(std::uint8_t* centre, const std::uint8_t* lock, const DiscChunks& chunks,
+                 const std::ptrdiff_t* whole_forms, const std::ptrdiff_t* masked_forms, const std::uint16_t* scale,
+                 const std::uint16_t* offset) {
     const std::ptrdiff_t* whole_at = chunks.whole_offsets().data();
     for (std::size_t i = 0, n = chunks.whole().size(); i < n; ++i) {
         const std::ptrdiff_t f = whole_forms[i];
         auto* p = reinterpret_cast<__m128i*>(centre + whole_at[i]);
-        _mm_storeu_si128(p, blend_four(_mm_loadu_si128(p), scale + f, offset + f));
+        const __m128i v = _mm_loadu_si128(p);
+        __m128i out = blend_four(v, scale + f, offset + f);
+        if constexpr (kLocked) out = select_sse2(lock_lanes_sse2(lock + whole_at[i]), out, v);
+        _mm_storeu_si128(p, out);
     }
     const std::ptrdiff_t* masked_at = chunks.masked_offsets().data();
     const auto* masks = reinterpret_cast<const __m128i*>(chunks.masks().data());
@@ -112,8 +125,30 @@ void chunks_sse2(std::uint8_t* centre, const DiscChunks& chunks, const std::ptrd
         const std::ptrdiff_t f = masked_forms[i];
         auto* p = reinterpret_cast<__m128i*>(centre + masked_at[i]);
         const __m128i v = _mm_loadu_si128(p);
-        const __m128i m = _mm_loadu_si128(masks + i);
-        _mm_storeu_si128(p, _mm_or_si128(_mm_and_si128(m, blend_four(v, scale + f, offset + f)), _mm_andnot_si128(m, v)));
+        __m128i m = _mm_loadu_si128(masks + i);
+        if constexpr (kLocked) m = _mm_and_si128(m, lock_lanes_sse2(lock + masked_at[i]));
+        _mm_storeu_si128(p, select_sse2(m, blend_four(v, scale + f, offset + f), v));
+    }
+}
+
+// A copy under a lock by the same chunks: `texels` laid out as the forms, 4 bytes a texel, so
+// a chunk's texels lie at the same distance as its forms.
+void copy_chunks_sse2(std::uint8_t* centre, const std::uint8_t* lock, const DiscChunks& chunks,
+                      const std::ptrdiff_t* whole_forms, const std::ptrdiff_t* masked_forms,
+                      const std::uint8_t* texels) {
+    const std::ptrdiff_t* whole_at = chunks.whole_offsets().data();
+    for (std::size_t i = 0, n = chunks.whole().size(); i < n; ++i) {
+        auto* p = reinterpret_cast<__m128i*>(centre + whole_at[i]);
+        const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + whole_forms[i]));
+        _mm_storeu_si128(p, select_sse2(lock_lanes_sse2(lock + whole_at[i]), t, _mm_loadu_si128(p)));
+    }
+    const std::ptrdiff_t* masked_at = chunks.masked_offsets().data();
+    const auto* masks = reinterpret_cast<const __m128i*>(chunks.masks().data());
+    for (std::size_t i = 0, n = chunks.masked().size(); i < n; ++i) {
+        auto* p = reinterpret_cast<__m128i*>(centre + masked_at[i]);
+        const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + masked_forms[i]));
+        const __m128i m = _mm_and_si128(_mm_loadu_si128(masks + i), lock_lanes_sse2(lock + masked_at[i]));
+        _mm_storeu_si128(p, select_sse2(m, t, _mm_loadu_si128(p)));
     }
 }
 
@@ -132,14 +167,19 @@ void chunks_sse2(std::uint8_t* centre, const DiscChunks& chunks, const std::ptrd
     return _mm256_permute4x64_epi64(_mm256_packus_epi16(low, high), 0xD8);
 }
 
-[[gnu::target("avx2")]] void chunks_avx2(std::uint8_t* centre, const DiscChunks& chunks,
+template <bool kLocked>
+[[gnu::target("avx2")]] void chunks_avx2(std::uint8_t* centre, const std::uint8_t* lock, const DiscChunks& chunks,
                                          const std::ptrdiff_t* whole_forms, const std::ptrdiff_t* masked_forms,
                                          const std::uint16_t* scale, const std::uint16_t* offset) {
     const std::ptrdiff_t* whole_at = chunks.whole_offsets().data();
     for (std::size_t i = 0, n = chunks.whole().size(); i < n; ++i) {
         const std::ptrdiff_t f = whole_forms[i];
         std::uint8_t* p = centre + whole_at[i];
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), blend_eight(p, scale + f, offset + f));
+        __m256i out = blend_eight(p, scale + f, offset + f);
+        if constexpr (kLocked)
+            out = _mm256_blendv_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), out,
+                                     lock_lanes_avx2(lock + whole_at[i]));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), out);
     }
     const std::ptrdiff_t* masked_at = chunks.masked_offsets().data();
     const auto* masks = reinterpret_cast<const __m256i*>(chunks.masks().data());
@@ -147,8 +187,28 @@ void chunks_sse2(std::uint8_t* centre, const DiscChunks& chunks, const std::ptrd
         const std::ptrdiff_t f = masked_forms[i];
         std::uint8_t* p = centre + masked_at[i];
         const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p),
-                            _mm256_blendv_epi8(v, blend_eight(p, scale + f, offset + f), _mm256_loadu_si256(masks + i)));
+        __m256i m = _mm256_loadu_si256(masks + i);
+        if constexpr (kLocked) m = _mm256_and_si256(m, lock_lanes_avx2(lock + masked_at[i]));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm256_blendv_epi8(v, blend_eight(p, scale + f, offset + f), m));
+    }
+}
+
+[[gnu::target("avx2")]] void copy_chunks_avx2(std::uint8_t* centre, const std::uint8_t* lock, const DiscChunks& chunks,
+                                              const std::ptrdiff_t* whole_forms, const std::ptrdiff_t* masked_forms,
+                                              const std::uint8_t* texels) {
+    const std::ptrdiff_t* whole_at = chunks.whole_offsets().data();
+    for (std::size_t i = 0, n = chunks.whole().size(); i < n; ++i) {
+        auto* p = reinterpret_cast<__m256i*>(centre + whole_at[i]);
+        const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + whole_forms[i]));
+        _mm256_storeu_si256(p, _mm256_blendv_epi8(_mm256_loadu_si256(p), t, lock_lanes_avx2(lock + whole_at[i])));
+    }
+    const std::ptrdiff_t* masked_at = chunks.masked_offsets().data();
+    const auto* masks = reinterpret_cast<const __m256i*>(chunks.masks().data());
+    for (std::size_t i = 0, n = chunks.masked().size(); i < n; ++i) {
+        auto* p = reinterpret_cast<__m256i*>(centre + masked_at[i]);
+        const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + masked_forms[i]));
+        const __m256i m = _mm256_and_si256(_mm256_loadu_si256(masks + i), lock_lanes_avx2(lock + masked_at[i]));
+        _mm256_storeu_si256(p, _mm256_blendv_epi8(_mm256_loadu_si256(p), t, m));
     }
 }
 #endif
@@ -191,37 +251,51 @@ void PatternStamp::prepare_linear(float strength) {
     chunk_forms_.built = false;
 }
 
-bool PatternStamp::prepare_chunk_forms() {
+bool PatternStamp::prepare_chunk_forms(bool copy) {
     const auto row_length = static_cast<std::size_t>(width_) + static_cast<std::size_t>(chunks_.right() - chunks_.left());
     const auto rows = static_cast<std::size_t>(height_) + static_cast<std::size_t>(chunks_.top() - chunks_.bottom());
     if (row_length * rows > ChunkForms::kMaxChunkFormTexels) return false;
     const std::size_t texels = row_length * rows;
     ChunkForms& forms = chunk_forms_;
-    if (!forms.built || forms.row_length != static_cast<int>(row_length) || forms.rows != static_cast<int>(rows)) {
+    if (forms.row_length != static_cast<int>(row_length) || forms.rows != static_cast<int>(rows)) {
         forms.row_length = static_cast<int>(row_length);
         forms.rows = static_cast<int>(rows);
-        forms.scale.resize(4 * texels);
-        forms.offset.resize(4 * texels);
-        forms.irregular_before.resize(texels + 1);
-        forms.irregular_before[0] = 0;
+        forms.built = false;
+        forms.texels_built = false;
+        forms.chunk_radius = 0;
+    }
+    // Calls visit(out, from) for each texel of the layout, `from` its texel in rows_.
+    auto each_texel = [&](auto visit) {
         const std::size_t source_row = static_cast<std::size_t>(width_) + kRowPad;
         std::size_t out = 0;
         for (std::size_t row = 0, ty = 0; row < rows; ++row) {
             for (std::size_t i = 0, tx = 0; i < row_length; ++i, ++out) {
-                const std::size_t from = ty * source_row + tx;
-                const bool odd = linear_.irregular[from] != 0;
-                for (std::size_t k = 0; k < 4; ++k) {
-                    forms.scale[4 * out + k] = odd ? 256 : linear_.scale[4 * from + k];
-                    forms.offset[4 * out + k] = odd ? 0 : linear_.offset[4 * from + k];
-                }
-                forms.irregular_before[out + 1] = forms.irregular_before[out] + (odd ? 1 : 0);
+                visit(out, ty * source_row + tx);
                 if (++tx == static_cast<std::size_t>(width_)) tx = 0;
             }
             if (++ty == static_cast<std::size_t>(height_)) ty = 0;
         }
+    };
+    if (copy && !forms.texels_built) {
+        forms.texels.resize(4 * texels);
+        each_texel([&](std::size_t out, std::size_t from) { std::memcpy(&forms.texels[4 * out], &rows_[4 * from], 4); });
+        forms.texels_built = true;
+    }
+    if (!copy && !forms.built) {
+        forms.scale.resize(4 * texels);
+        forms.offset.resize(4 * texels);
+        forms.irregular_before.resize(texels + 1);
+        forms.irregular_before[0] = 0;
+        each_texel([&](std::size_t out, std::size_t from) {
+            const bool odd = linear_.irregular[from] != 0;
+            for (std::size_t k = 0; k < 4; ++k) {
+                forms.scale[4 * out + k] = odd ? 256 : linear_.scale[4 * from + k];
+                forms.offset[4 * out + k] = odd ? 0 : linear_.offset[4 * from + k];
+            }
+            forms.irregular_before[out + 1] = forms.irregular_before[out] + (odd ? 1 : 0);
+        });
         forms.any_irregular = forms.irregular_before[texels] != 0;
         forms.built = true;
-        forms.chunk_radius = 0;
     }
     if (forms.chunk_radius != chunks_.radius() || forms.chunk_lanes != chunks_.lanes()) {
         auto distances = [&](const std::vector<DiscChunks::Chunk>& chunks, std::vector<std::ptrdiff_t>& out) {
@@ -238,12 +312,13 @@ bool PatternStamp::prepare_chunk_forms() {
     return true;
 }
 
-bool PatternStamp::stamp_chunks(PixelView pixels, int x, int y, BlendTable::Path path) {
+bool PatternStamp::stamp_chunks(PixelView pixels, int x, int y, BlendTable::Path path, ConstPixelView lock,
+                                bool copy) {
 #if CHROMBLE_PATTERN_SSE2
     if (path == BlendTable::Path::table || !BlendTable::can_run(path)) return false;
     if (!chunks_.set(disc_.radius(), BlendTable::chunk_lanes(path)) || !chunks_.fits(x, y, pixels.width, pixels.height))
         return false;
-    if (!prepare_chunk_forms()) return false;
+    if (!prepare_chunk_forms(copy)) return false;
     chunks_.set_width(pixels.width);
 
     // The stamp's first form: the texel under its chunks' bottom-left corner.
@@ -251,14 +326,34 @@ bool PatternStamp::stamp_chunks(PixelView pixels, int x, int y, BlendTable::Path
     const int first_column = static_cast<int>(((std::int64_t{x} + chunks_.left()) % width_ + width_) % width_);
     const int first_row = static_cast<int>(((std::int64_t{y} + chunks_.bottom()) % height_ + height_) % height_);
     const std::ptrdiff_t first = std::ptrdiff_t{first_row} * forms.row_length + first_column;
+    const std::size_t centre_index = pixels.index(x, y);
+    std::uint8_t* centre = pixels.data + centre_index;
+    const std::uint8_t* lock_centre = lock.data == nullptr ? nullptr : lock.data + centre_index;
+    const bool avx2 = path == BlendTable::Path::avx2;
+    if (copy) {
+        // Only a locked copy comes here; an unlocked one copies whole texel runs.
+        const std::uint8_t* texels = forms.texels.data() + 4 * first;
+        if (avx2) {
+            copy_chunks_avx2(centre, lock_centre, chunks_, forms.whole_at.data(), forms.masked_at.data(), texels);
+        } else {
+            copy_chunks_sse2(centre, lock_centre, chunks_, forms.whole_at.data(), forms.masked_at.data(), texels);
+        }
+        return true;
+    }
     const std::uint16_t* scale = forms.scale.data() + 4 * first;
     const std::uint16_t* offset = forms.offset.data() + 4 * first;
-
-    std::uint8_t* centre = pixels.data + pixels.index(x, y);
-    if (path == BlendTable::Path::avx2) {
-        chunks_avx2(centre, chunks_, forms.whole_at.data(), forms.masked_at.data(), scale, offset);
+    const std::ptrdiff_t* whole_at = forms.whole_at.data();
+    const std::ptrdiff_t* masked_at = forms.masked_at.data();
+    if (lock_centre == nullptr) {
+        if (avx2) {
+            chunks_avx2<false>(centre, nullptr, chunks_, whole_at, masked_at, scale, offset);
+        } else {
+            chunks_sse2<false>(centre, nullptr, chunks_, whole_at, masked_at, scale, offset);
+        }
+    } else if (avx2) {
+        chunks_avx2<true>(centre, lock_centre, chunks_, whole_at, masked_at, scale, offset);
     } else {
-        chunks_sse2(centre, chunks_, forms.whole_at.data(), forms.masked_at.data(), scale, offset);
+        chunks_sse2<true>(centre, lock_centre, chunks_, whole_at, masked_at, scale, offset);
     }
 
     // Texels without a form were left as they were; now the float rule, row by row.
@@ -273,9 +368,12 @@ bool PatternStamp::stamp_chunks(PixelView pixels, int x, int y, BlendTable::Path
         const std::ptrdiff_t begin = row_first - h;
         const std::ptrdiff_t end = row_first + h + 1;
         if (before[end] == before[begin]) continue;
-        std::uint8_t* p = centre + dy * row_bytes - 4 * h;
+        const std::ptrdiff_t row_offset = dy * row_bytes - 4 * h;
+        std::uint8_t* p = centre + row_offset;
+        const std::uint8_t* l = lock_centre == nullptr ? nullptr : lock_centre + row_offset;
         for (std::ptrdiff_t i = begin, column = first_column + (-h - chunks_.left()); i < end; ++i, ++column, p += 4) {
             if (before[i + 1] == before[i]) continue;
+            if (l != nullptr && l[4 * (i - begin)] != 1) continue;
             const std::size_t tx = static_cast<std::size_t>(column) % static_cast<std::size_t>(width_);
             const std::uint8_t* texel = &rows_[4 * (static_cast<std::size_t>(ty) * source_row + tx)];
             blend_texel(p, texel, factors_.rgb[texel[3]], factors_.alpha[texel[3]]);
@@ -283,12 +381,12 @@ bool PatternStamp::stamp_chunks(PixelView pixels, int x, int y, BlendTable::Path
     }
     return true;
 #else
-    (void)pixels, (void)x, (void)y, (void)path;
+    (void)pixels, (void)x, (void)y, (void)path, (void)lock, (void)copy;
     return false;
 #endif
 }
 
-void PatternStamp::stamp_additive(PixelView pixels, int x, int y) {
+void PatternStamp::stamp_additive(PixelView pixels, int x, int y, ConstPixelView lock) {
     const std::size_t row_texels = static_cast<std::size_t>(width_) + kRowPad;
     const std::uint16_t* scale = linear_.scale.data();
     const std::uint16_t* offset = linear_.offset.data();
@@ -296,7 +394,10 @@ void PatternStamp::stamp_additive(PixelView pixels, int x, int y) {
     disc_.for_each_run(x, y, pixels.width, pixels.height, [&](int py, int x_begin, int x_end) {
         const std::size_t row = static_cast<std::size_t>(py % height_) * row_texels;
         int tx = x_begin % width_;
-        std::uint8_t* p = pixels.data + pixels.index(x_begin, py);
+        const std::size_t n = pixels.index(x_begin, py);
+        std::uint8_t* p = pixels.data + n;
+        // The lock slots of the same pixels, when locked.
+        const std::uint8_t* l = lock.data == nullptr ? nullptr : lock.data + n;
         int count = x_end - x_begin;
         while (count > 0) {
             const std::size_t texel = row + static_cast<std::size_t>(tx);
@@ -306,7 +407,12 @@ void PatternStamp::stamp_additive(PixelView pixels, int x, int y) {
             std::uint32_t odd;
             if (count >= 4 && (std::memcpy(&odd, irregular + texel, 4), odd == 0)) {
                 const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(p), blend_four(v, scale + 4 * texel, offset + 4 * texel));
+                __m128i out = blend_four(v, scale + 4 * texel, offset + 4 * texel);
+                if (l != nullptr) {
+                    out = select_sse2(lock_lanes_sse2(l), out, v);
+                    l += 16;
+                }
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(p), out);
                 p += 16;
                 count -= 4;
                 tx += 4;
@@ -314,7 +420,9 @@ void PatternStamp::stamp_additive(PixelView pixels, int x, int y) {
                 continue;
             }
 #endif
-            if (irregular[texel]) {
+            if (l != nullptr && l[0] != 1) {
+                // locked: the pixel stays
+            } else if (irregular[texel]) {
                 const std::uint8_t a = rows_[4 * texel + 3];
                 blend_texel(p, &rows_[4 * texel], factors_.rgb[a], factors_.alpha[a]);
             } else {
@@ -322,6 +430,7 @@ void PatternStamp::stamp_additive(PixelView pixels, int x, int y) {
                     p[k] = static_cast<std::uint8_t>((p[k] * scale[4 * texel + k] + offset[4 * texel + k]) >> 8);
             }
             p += 4;
+            if (l != nullptr) l += 4;
             --count;
             if (++tx == width_) tx = 0;
         }
@@ -366,35 +475,41 @@ void PatternStamp::stamp(PixelView pixels, int x, int y, const PatternPaint& pai
     if (!lock_fits(lock, pixels, "pattern stamp")) return;
     disc_.set_radius(paint.radius);
 
-    // Without a lock, whole runs: copies of texel runs, or the blend in integers.
-    if (lock.data == nullptr) {
-        if (!paint.additive) {
-            stamp_copy(pixels, x, y);
-            return;
-        }
+    // The blend in integers, by the disc's chunks clear of the edges and by rows near them;
+    // a lock only masks lanes off.
+    if (paint.additive) {
         prepare_linear(paint.strength);
-        if (stamp_chunks(pixels, x, y, path)) return;
-        stamp_additive(pixels, x, y);
+        if (stamp_chunks(pixels, x, y, path, lock, false)) return;
+        stamp_additive(pixels, x, y, lock);
         return;
     }
-
-    if (paint.additive) factors_.prepare(paint.strength);
-
-    const std::size_t column_stride = 4 * static_cast<std::size_t>(height_);
+    // Copies: whole texel runs without a lock; under one, the chunks clear of the edges and
+    // four texels at a time near them.
+    if (lock.data == nullptr) {
+        stamp_copy(pixels, x, y);
+        return;
+    }
+    if (stamp_chunks(pixels, x, y, path, lock, true)) return;
     disc_.for_each_run(x, y, pixels.width, pixels.height, [&](int py, int x_begin, int x_end) {
-        const std::uint8_t* row_texels = bytes_.data() + 4 * static_cast<std::size_t>(py % height_);
+        const std::uint8_t* row = rows_.data() + 4 * static_cast<std::size_t>(py % height_) *
+                                                     (static_cast<std::size_t>(width_) + kRowPad);
         int tx = x_begin % width_;
         std::size_t n = pixels.index(x_begin, py);
-        for (int px = x_begin; px < x_end; ++px, n += 4) {
-            const std::uint8_t* texel = row_texels + column_stride * static_cast<std::size_t>(tx);
+        int px = x_begin;
+#if CHROMBLE_PATTERN_SSE2
+        // Four texels at a time: the padded rows let them cross the pattern's right edge.
+        for (; px + 4 <= x_end; px += 4, n += 16) {
+            auto* p = reinterpret_cast<__m128i*>(pixels.data + n);
+            const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 4 * static_cast<std::size_t>(tx)));
+            _mm_storeu_si128(p, select_sse2(lock_lanes_sse2(lock.data + n), t, _mm_loadu_si128(p)));
+            tx += 4;
+            while (tx >= width_) tx -= width_;
+        }
+#endif
+        for (; px < x_end; ++px, n += 4) {
+            const std::uint8_t* texel = row + 4 * static_cast<std::size_t>(tx);
             if (++tx == width_) tx = 0;
-            if (!lock_allows(lock, n)) continue;
-            std::uint8_t* d = pixels.data + n;
-            if (!paint.additive) {
-                std::memcpy(d, texel, 4);
-                continue;
-            }
-            blend_texel(d, texel, factors_.rgb[texel[3]], factors_.alpha[texel[3]]);
+            if (lock.data[n] == 1) std::memcpy(pixels.data + n, texel, 4);
         }
     });
 }

@@ -68,7 +68,7 @@ private:
         void prepare(float strength);
     };
 
-    // An additive stamp without a lock, in integers: for each texel channel, scale and offset
+    // An additive stamp by rows, in integers (a lock only masks pixels off): for each texel channel, scale and offset
     // with (pixel * scale + offset) >> 8 equal to the float blend for all 256 pixel values
     // (checked for every value when built), four channels of a texel side by side, rows in
     // `rows_` order. Texels where some channel has no such form are marked irregular and
@@ -99,11 +99,19 @@ private:
         bool built = false;
         int chunk_radius = 0, chunk_lanes = 0;  // the chunks whose distances are below
         std::vector<std::ptrdiff_t> whole_at, masked_at;
+        // The texels themselves in the same layout (4 bytes each, so at the same distances),
+        // for copies under a lock; built once per pattern and chunk size, independent of the
+        // strength.
+        std::vector<std::uint8_t> texels;
+        bool texels_built = false;
     };
     void prepare_linear(float strength);
-    bool prepare_chunk_forms();
-    bool stamp_chunks(PixelView pixels, int x, int y, BlendTable::Path path);
-    void stamp_additive(PixelView pixels, int x, int y);
+    // Lays out the chunk forms (or, for `copy`, the chunk texels); false when too large.
+    bool prepare_chunk_forms(bool copy);
+    // A stamp clear of the edges by the disc's chunks, optionally under `lock`; a copy comes
+    // here only under a lock. False, touching nothing, where the chunks cannot take it.
+    bool stamp_chunks(PixelView pixels, int x, int y, BlendTable::Path path, ConstPixelView lock, bool copy);
+    void stamp_additive(PixelView pixels, int x, int y, ConstPixelView lock);
     void stamp_copy(PixelView pixels, int x, int y);
 
     std::vector<std::uint8_t> bytes_;

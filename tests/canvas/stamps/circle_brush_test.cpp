@@ -16,6 +16,7 @@ namespace chromble::canvas {
 namespace {
 
 using engine::Color32;
+using test::LockKind;
 using test::TestCanvas;
 using Picture = std::vector<std::string>;
 
@@ -194,8 +195,9 @@ TEST(CircleBrush, AdditiveStampEqualsTheFormulaOnEveryByteValue) {
 }
 
 TEST(CircleBrush, StampsEqualTheRuleWhereverTheyLandOnEveryPath) {
-    // Clear of the edges a stamp paints its disc in chunks, near them row by row; every path
-    // must give the rule's bytes, one stamp after another, with no pixel off the disc touched.
+    // Clear of the edges a stamp paints its disc in chunks, near them row by row, with or
+    // without a lock; every path must give the rule's bytes, one stamp after another, with no
+    // pixel off the disc or refused by the lock touched.
     const int w = 50, h = 40;
     TestCanvas start(w, h);
     for (int y = 0; y < h; ++y)
@@ -215,37 +217,45 @@ TEST(CircleBrush, StampsEqualTheRuleWhereverTheyLandOnEveryPath) {
     const CirclePaint paints[] = {{0, kRed, true, 0.5f}, {0, {12, 200, 77, 128}, true, 0.77f},
                                   {0, {1, 2, 3, 4}, false, 0.5f}};
     const BlendTable::Path paths[] = {BlendTable::Path::avx2, BlendTable::Path::sse2, BlendTable::Path::table};
-    for (BlendTable::Path path : paths) {
-        if (!BlendTable::can_run(path)) continue;
-        TestCanvas canvas = start;
-        TestCanvas expected = start;
-        CircleBrush brush;
-        for (const CirclePaint& base : paints) {
-            for (const Stamp st : stamps) {
-                CirclePaint paint = base;
-                paint.radius = st.radius;
-                brush.stamp(canvas.view(), st.x, st.y, paint, {}, path);
-                for (int y = 0; y < h; ++y)
-                    for (int x = 0; x < w; ++x) {
-                        const long dx = x - st.x, dy = y - st.y;
-                        if (dx * dx + dy * dy >= long{st.radius} * st.radius || dx <= -st.radius || dy <= -st.radius)
-                            continue;
-                        const Color32 a = expected.at(x, y);
-                        expected.set(x, y, !paint.additive ? paint.color
-                                                           : Color32{formula_channel(0, a.r, paint.color, paint.strength),
-                                                                     formula_channel(1, a.g, paint.color, paint.strength),
-                                                                     formula_channel(2, a.b, paint.color, paint.strength),
-                                                                     formula_channel(3, a.a, paint.color, paint.strength)});
-                    }
-                for (int y = 0; y < h; ++y)
-                    for (int x = 0; x < w; ++x)
-                        ASSERT_EQ(canvas.at(x, y), expected.at(x, y))
-                            << (paint.additive ? "additive" : "overwrite") << " stamp r=" << st.radius << " at ("
-                            << st.x << ", " << st.y << ") path " << static_cast<int>(path) << ", pixel (" << x << ", "
-                            << y << ")";
+    for (const LockKind kind : {LockKind::none, LockKind::random, LockKind::all_inside, LockKind::none_inside}) {
+        const std::vector<std::uint8_t> lock = test::path_lock(kind, w, h);
+        const ConstPixelView lock_view = lock.empty() ? ConstPixelView{} : ConstPixelView{lock.data(), w, h};
+        for (BlendTable::Path path : paths) {
+            if (!BlendTable::can_run(path)) continue;
+            TestCanvas canvas = start;
+            TestCanvas expected = start;
+            CircleBrush brush;
+            for (const CirclePaint& base : paints) {
+                for (const Stamp st : stamps) {
+                    CirclePaint paint = base;
+                    paint.radius = st.radius;
+                    brush.stamp(canvas.view(), st.x, st.y, paint, lock_view, path);
+                    for (int y = 0; y < h; ++y)
+                        for (int x = 0; x < w; ++x) {
+                            const long dx = x - st.x, dy = y - st.y;
+                            if (dx * dx + dy * dy >= long{st.radius} * st.radius || dx <= -st.radius ||
+                                dy <= -st.radius)
+                                continue;
+                            if (!lock.empty() && lock[4 * (static_cast<std::size_t>(y) * w + x)] != 1) continue;
+                            const Color32 a = expected.at(x, y);
+                            expected.set(x, y,
+                                         !paint.additive
+                                             ? paint.color
+                                             : Color32{formula_channel(0, a.r, paint.color, paint.strength),
+                                                       formula_channel(1, a.g, paint.color, paint.strength),
+                                                       formula_channel(2, a.b, paint.color, paint.strength),
+                                                       formula_channel(3, a.a, paint.color, paint.strength)});
+                        }
+                    for (int y = 0; y < h; ++y)
+                        for (int x = 0; x < w; ++x)
+                            ASSERT_EQ(canvas.at(x, y), expected.at(x, y))
+                                << (paint.additive ? "additive" : "overwrite") << " stamp r=" << st.radius << " at ("
+                                << st.x << ", " << st.y << ") path " << static_cast<int>(path) << " lock "
+                                << static_cast<int>(kind) << ", pixel (" << x << ", " << y << ")";
+                }
             }
+            EXPECT_TRUE(canvas.guards_intact());
         }
-        EXPECT_TRUE(canvas.guards_intact());
     }
 }
 

@@ -1,6 +1,6 @@
 // The pattern disc paints whole runs (copies of texel runs, an additive blend in integers four
-// or eight pixels at a time, by rows or by the disc's chunks); every byte must be the one the
-// per-pixel float rule gives, on every path. Built once more without SSE2, as ARM builds run it.
+// or eight pixels at a time, by rows or by the disc's chunks, a lock masking lanes off); every
+// byte must be the one the per-pixel float rule gives, on every path, under every lock. Built once more without SSE2, as ARM builds run it.
 
 #include <gtest/gtest.h>
 
@@ -42,14 +42,15 @@ void fill_every_value(test::TestCanvas& canvas) {
         }
 }
 
-// The stamp, pixel by pixel, as its rule is written.
+// The stamp, pixel by pixel, as its rule is written; `lock` empty or of the canvas's size.
 void reference_stamp(test::TestCanvas& canvas, const std::vector<std::uint8_t>& pattern, int pw, int ph, int cx,
-                     int cy, int radius, bool additive, float strength) {
+                     int cy, int radius, bool additive, float strength, const std::vector<std::uint8_t>& lock) {
     for (int y = 0; y < canvas.height(); ++y)
         for (int x = 0; x < canvas.width(); ++x) {
             const long long dx = x - cx, dy = y - cy;
             if (!(dx > -radius && dx < radius && dy > -radius && dy < radius && dx * dx + dy * dy < 1LL * radius * radius))
                 continue;
+            if (!lock.empty() && lock[4 * (static_cast<std::size_t>(y) * canvas.width() + x)] != 1) continue;
             const std::uint8_t* t = &pattern[4 * (static_cast<std::size_t>(y % ph) * pw + x % pw)];
             std::uint8_t* d = canvas.data() + 4 * (static_cast<std::size_t>(y) * canvas.width() + x);
             if (!additive) {
@@ -79,40 +80,60 @@ TEST(PatternRuns, EveryByteIsThePerPixelRule) {
                               {19, 14, 1}, {21, 16, 2}, {20, 15, 3},  {18, 13, 4},  {22, 15, 5},
                               {20, 14, 7}, {19, 15, 8}, {20, 15, 12}, {23, 16, 10}, {8, 8, 4}};
     const BlendTable::Path paths[] = {BlendTable::Path::avx2, BlendTable::Path::sse2, BlendTable::Path::table};
-    for (const Size size : sizes) {
-        const std::vector<std::uint8_t> bytes = pattern_bytes(size.w, size.h);
-        for (bool additive : {true, false}) {
-            for (float strength : strengths) {
-                if (!additive && strength != 0.5f) continue;
-                test::TestCanvas expected(40, 30), locked(40, 30);
-                fill_every_value(expected);
-                fill_every_value(locked);
-                for (const Centre c : centres)
-                    reference_stamp(expected, bytes, size.w, size.h, c.x, c.y, c.r, additive, strength);
-                for (BlendTable::Path path : paths) {
-                    if (!BlendTable::can_run(path)) continue;
-                    PatternStamp stamp;
-                    ASSERT_TRUE(stamp.read({bytes.data(), size.w, size.h}));
-                    test::TestCanvas ours(40, 30);
-                    fill_every_value(ours);
-                    for (const Centre c : centres) stamp.stamp(ours.view(), c.x, c.y, {c.r, additive, strength}, {}, path);
-                    for (int y = 0; y < 30; ++y)
-                        for (int x = 0; x < 40; ++x)
-                            ASSERT_EQ(ours.at(x, y), expected.at(x, y))
-                                << size.w << "x" << size.h << (additive ? " additive " : " copy ") << strength
-                                << " path " << static_cast<int>(path) << " at " << x << "," << y;
-                    EXPECT_TRUE(ours.guards_intact());
+    using test::LockKind;
+    for (const LockKind kind : {LockKind::none, LockKind::random, LockKind::all_inside, LockKind::none_inside}) {
+        const std::vector<std::uint8_t> lock = test::path_lock(kind, 40, 30);
+        const ConstPixelView lock_view = lock.empty() ? ConstPixelView{} : ConstPixelView{lock.data(), 40, 30};
+        for (const Size size : sizes) {
+            const std::vector<std::uint8_t> bytes = pattern_bytes(size.w, size.h);
+            for (bool additive : {true, false}) {
+                for (float strength : strengths) {
+                    if (!additive && strength != 0.5f) continue;
+                    test::TestCanvas expected(40, 30);
+                    fill_every_value(expected);
+                    for (const Centre c : centres)
+                        reference_stamp(expected, bytes, size.w, size.h, c.x, c.y, c.r, additive, strength, lock);
+                    for (BlendTable::Path path : paths) {
+                        if (!BlendTable::can_run(path)) continue;
+                        PatternStamp stamp;
+                        ASSERT_TRUE(stamp.read({bytes.data(), size.w, size.h}));
+                        test::TestCanvas ours(40, 30);
+                        fill_every_value(ours);
+                        for (const Centre c : centres)
+                            stamp.stamp(ours.view(), c.x, c.y, {c.r, additive, strength}, lock_view, path);
+                        for (int y = 0; y < 30; ++y)
+                            for (int x = 0; x < 40; ++x)
+                                ASSERT_EQ(ours.at(x, y), expected.at(x, y))
+                                    << size.w << "x" << size.h << (additive ? " additive " : " copy ") << strength
+                                    << " path " << static_cast<int>(path) << " lock " << static_cast<int>(kind)
+                                    << " at " << x << "," << y;
+                        EXPECT_TRUE(ours.guards_intact());
+                    }
                 }
-                PatternStamp stamp;
-                ASSERT_TRUE(stamp.read({bytes.data(), size.w, size.h}));
-                std::vector<std::uint8_t> lock(40 * 30 * 4, 1);  // a lock that allows everything
-                for (const Centre c : centres)
-                    stamp.stamp(locked.view(), c.x, c.y, {c.r, additive, strength}, {lock.data(), 40, 30});
-                for (int y = 0; y < 30; ++y)
-                    for (int x = 0; x < 40; ++x)
-                        ASSERT_EQ(locked.at(x, y), expected.at(x, y)) << "the per-pixel path with a lock";
             }
         }
+    }
+}
+
+TEST(PatternRuns, ALockedCopyFollowsANewPatternOfTheSameSize) {
+    // The chunk texels of a locked copy are cached per pattern; reading another pattern of the
+    // same size must replace them.
+    const std::vector<std::uint8_t> first = pattern_bytes(5, 4);
+    std::vector<std::uint8_t> second = first;
+    for (std::uint8_t& b : second) b = static_cast<std::uint8_t>(b ^ 0x5A);
+    const std::vector<std::uint8_t> lock = test::path_lock(test::LockKind::all_inside, 40, 30);
+    for (BlendTable::Path path : {BlendTable::Path::avx2, BlendTable::Path::sse2, BlendTable::Path::table}) {
+        if (!BlendTable::can_run(path)) continue;
+        PatternStamp stamp;
+        test::TestCanvas ours(40, 30), expected(40, 30);
+        ASSERT_TRUE(stamp.read({first.data(), 5, 4}));
+        stamp.stamp(ours.view(), 20, 15, {9, false, 0.5f}, {lock.data(), 40, 30}, path);
+        ASSERT_TRUE(stamp.read({second.data(), 5, 4}));
+        stamp.stamp(ours.view(), 20, 15, {9, false, 0.5f}, {lock.data(), 40, 30}, path);
+        reference_stamp(expected, second, 5, 4, 20, 15, 9, false, 0.5f, {});
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x)
+                ASSERT_EQ(ours.at(x, y), expected.at(x, y)) << "path " << static_cast<int>(path) << " at " << x << "," << y;
     }
 }
 

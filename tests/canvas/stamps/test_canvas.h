@@ -76,6 +76,29 @@ std::vector<std::uint8_t> make_lock(int width, int height, Inside inside) {
     return mask;
 }
 
+// Lock masks for the path tests: a pixel is inside only when its slot's first byte is 1; the
+// other bytes are noise, so a test of the whole slot would show.
+enum class LockKind { none, random, all_inside, none_inside };
+
+inline std::vector<std::uint8_t> path_lock(LockKind kind, int w, int h) {
+    if (kind == LockKind::none) return {};
+    std::vector<std::uint8_t> lock(4 * static_cast<std::size_t>(w) * h);
+    std::uint32_t state = 12345;
+    const std::uint8_t outside[] = {0, 2, 255, 0x81};
+    for (std::size_t i = 0; i < lock.size(); ++i) {
+        state = state * 1664525u + 1013904223u;
+        const auto noise = static_cast<std::uint8_t>(state >> 24);
+        if (i % 4 != 0) {
+            lock[i] = noise;
+        } else if (kind == LockKind::all_inside || (kind == LockKind::random && noise % 3 != 0)) {
+            lock[i] = 1;
+        } else {
+            lock[i] = outside[noise % 4];
+        }
+    }
+    return lock;
+}
+
 }  // namespace chromble::canvas::test
 
 namespace engine {
