@@ -36,12 +36,15 @@ void SetCameraSize(engine::World& world, const char* tag) {
         camera->orthographic_size = 1.0f;
 }
 
+// The item that takes the background or the paper away; it has no picture to look for.
+constexpr const char* kNoDecorationName = "00";
+
 // The texture at `folder` + name, or none when there is no such picture: a missing decoration
 // shows nothing rather than the one chosen before.
 engine::AssetPtr<engine::Texture2D> Decoration(engine::World& world, const std::string& folder,
                                                const std::string& name) {
     auto* assets = world.service<engine::AssetResolver>();
-    if (!assets) return nullptr;
+    if (!assets || name == kNoDecorationName) return nullptr;
     return std::dynamic_pointer_cast<engine::Texture2D>(
         assets->load(folder + name, engine::type_id<engine::Texture2D>()));
 }

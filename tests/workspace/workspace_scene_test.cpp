@@ -246,8 +246,11 @@ TEST(WorkspaceScene, DecorationsShowTheirPicturesAndNoneTakesThemAway) {
     ASSERT_NE(paper->get_texture(), nullptr);
     EXPECT_EQ(paper->get_texture()->asset_path(), "Papers/02");
     app.tap(at::backgrounds);
+    engine::log::Capture log;
     app.tap(at::background(11));
     EXPECT_EQ(background->get_texture(), nullptr);
+    EXPECT_EQ(log.messages(engine::log::Level::Warning), std::vector<std::string>{})
+        << "the none item has no picture to look for";
 }
 
 TEST(WorkspaceScene, NextShowsTheFinalScreenAndTellsTheHost) {
