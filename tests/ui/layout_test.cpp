@@ -103,6 +103,21 @@ TEST(Layout, ACameraGivenAnotherSizeLaysOutAgain) {
     EXPECT_NEAR(rig.ui_root().unit(), 2.0f / 800.0f, 1e-7f);
 }
 
+// The root keeps the camera it found below it, and looks again once that camera is gone from
+// below: moved elsewhere or destroyed.
+TEST(Layout, TheRootsCameraIsLookedForAgainWhenItLeavesOrGoes) {
+    UiRig rig;
+    EXPECT_EQ(rig.ui_root().camera(), rig.camera);
+    engine::Object& other = rig.world().create_object("OtherCamera", rig.root);
+    engine::Camera& second = other.add_component<engine::Camera>();
+    EXPECT_EQ(rig.ui_root().camera(), rig.camera) << "the one found first is kept";
+    rig.camera_object->set_parent(nullptr);
+    EXPECT_EQ(rig.ui_root().camera(), &second) << "the first moved out from under the root";
+    rig.world().destroy(other);
+    rig.step();
+    EXPECT_EQ(rig.ui_root().camera(), nullptr) << "the second was destroyed, none is left below";
+}
+
 TEST(Layout, AStillScreenDoesNoLayout) {
     UiRig rig;
     Bars bars(rig);
