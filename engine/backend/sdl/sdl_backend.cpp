@@ -60,18 +60,23 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const SdlBackendOptions& options)
         log::error("SDL: cannot open a window (", SDL_GetError(), ")");
         return nullptr;
     }
-    b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!b->renderer_) {
-        log::info("SDL: no accelerated renderer (", SDL_GetError(), "), using the software one");
-        b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_SOFTWARE);
-    }
-    if (!b->renderer_) {
-        log::error("SDL: cannot create a renderer (", SDL_GetError(), ")");
-        return nullptr;
+    // Without a GPU renderer the frame goes straight into the window surface: SDL's software
+    // renderer would copy it into a texture of its own and convert all of it into that same
+    // surface on every present, however little changed.
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool surface_only = driver != nullptr && std::strcmp(driver, "software") == 0;
+    if (!surface_only) {
+        b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!b->renderer_) log::info("SDL: no accelerated renderer (", SDL_GetError(), "), showing frames through the window surface");
     }
     SDL_RendererInfo info{};
-    SDL_GetRendererInfo(b->renderer_, &info);
-    b->accelerated_ = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
+    info.name = "window surface";
+    if (b->renderer_) SDL_GetRendererInfo(b->renderer_, &info);
+    else if (!SDL_GetWindowSurface(b->window_)) {
+        log::error("SDL: the window has no surface to show frames in (", SDL_GetError(), ")");
+        return nullptr;
+    }
+    b->accelerated_ = b->renderer_ && (info.flags & SDL_RENDERER_ACCELERATED) != 0;
     // The software renderer says vsync when asked but cannot wait for it: pace it as without.
     b->vsync_ = b->accelerated_ && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     if (options.frames_per_second > 0.0) b->min_frame_seconds_ = 1.0 / options.frames_per_second;
@@ -102,7 +107,12 @@ void SdlBackend::update_size() {
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
     window_size_ = {w, h};
-    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) {
+    if (renderer_) {
+        if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) w = h = 0;
+    } else {
+        SDL_GetWindowSizeInPixels(window_, &w, &h);
+    }
+    if (w <= 0 || h <= 0) {
         w = window_size_.width;
         h = window_size_.height;
     }
@@ -138,7 +148,10 @@ void SdlBackend::poll_events(Input& input) {
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) update_size();
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.release_all();
                 // The window system lost what was shown: show the last frame again, no redraw.
-                if (e.window.event == SDL_WINDOWEVENT_EXPOSED) show();
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                    if (renderer_) show();
+                    else if (surface_) SDL_UpdateWindowSurface(window_);
+                }
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
@@ -183,7 +196,9 @@ void SdlBackend::present(const FrameBuffer& frame) {
 
 void SdlBackend::present_changed(const FrameBuffer& frame, std::span<const PixelRect> changed) {
     if (frame.empty()) return;
-    if (!texture_ || texture_size_.width != frame.width() || texture_size_.height != frame.height()) {
+    if (!renderer_) {
+        present_to_surface(frame, changed);
+    } else if (!texture_ || texture_size_.width != frame.width() || texture_size_.height != frame.height()) {
         if (texture_) SDL_DestroyTexture(texture_);
         texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
                                      frame.width(), frame.height());
@@ -199,7 +214,7 @@ void SdlBackend::present_changed(const FrameBuffer& frame, std::span<const Pixel
     } else {
         for (const PixelRect& r : changed) upload(frame, r);
     }
-    show();
+    if (renderer_) show();
     if (opening_audio_) {
         opening_audio_->start();
         opening_audio_ = nullptr;
@@ -225,6 +240,70 @@ void SdlBackend::upload(const FrameBuffer& frame, PixelRect r) {
         std::memcpy(dst + static_cast<std::size_t>(pitch) * i, frame.row(r.y1 - 1 - i) + 4 * static_cast<std::size_t>(r.x0),
                     bytes);
     SDL_UnlockTexture(texture_);
+}
+
+void SdlBackend::present_to_surface(const FrameBuffer& frame, std::span<const PixelRect> changed) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);  // made again by SDL after a resize
+    if (!surface) {
+        log::error("SDL: the window has no surface to show the frame in (", SDL_GetError(), ")");
+        return;
+    }
+    // A new surface holds nothing yet, and a frame of another size than the window (drawn just
+    // before a resize arrived) is shown where it overlaps.
+    const bool whole = surface != surface_ || surface->w != frame.width() || surface->h != frame.height();
+    surface_ = surface;
+    const PixelRect all{0, 0, std::min(frame.width(), surface->w), std::min(frame.height(), surface->h)};
+    rects_.clear();
+    for (const PixelRect& changed_rect : whole ? std::span<const PixelRect>(&all, 1) : changed) {
+        const PixelRect r = changed_rect.intersected(all);
+        if (r.empty()) continue;
+        // The frame's row 0 is the bottom of the screen; the surface's row 0 is the top.
+        const SDL_Rect area{r.x0, frame.height() - r.y1, r.width(), r.height()};
+        if (area.y < 0 || area.y + area.h > surface->h) continue;
+        write_rows(frame, r, *surface, area);
+        rects_.push_back(area);
+    }
+    if (read_back_on_) read_back_surface(*surface);
+    if (!rects_.empty()) SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
+}
+
+void SdlBackend::write_rows(const FrameBuffer& frame, PixelRect r, SDL_Surface& surface, SDL_Rect area) {
+    if (SDL_MUSTLOCK(&surface)) SDL_LockSurface(&surface);
+    auto* dst = static_cast<std::uint8_t*>(surface.pixels) + static_cast<std::size_t>(surface.pitch) * area.y +
+                4 * static_cast<std::size_t>(area.x);
+    const std::uint32_t format = surface.format->format;
+    for (int i = 0; i < area.h; ++i) {
+        const std::uint8_t* src = frame.row(r.y1 - 1 - i) + 4 * static_cast<std::size_t>(r.x0);
+        std::uint8_t* out = dst + static_cast<std::size_t>(surface.pitch) * i;
+        if (format == SDL_PIXELFORMAT_RGBA32 || format == SDL_PIXELFORMAT_XBGR8888) {
+            std::memcpy(out, src, 4 * static_cast<std::size_t>(area.w));
+        } else if (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_XRGB8888) {
+            // X11's and most compositors' surfaces: the same bytes with red and blue swapped.
+            for (int x = 0; x < area.w; ++x) {
+                std::uint32_t p;
+                std::memcpy(&p, src + 4 * x, 4);
+                p = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+                std::memcpy(out + 4 * x, &p, 4);
+            }
+        } else {
+            SDL_ConvertPixels(area.w, 1, SDL_PIXELFORMAT_RGBA32, src, 4 * area.w, format, out, surface.pitch);
+        }
+    }
+    if (SDL_MUSTLOCK(&surface)) SDL_UnlockSurface(&surface);
+}
+
+void SdlBackend::read_back_surface(const SDL_Surface& surface) {
+    const int w = surface.w, h = surface.h;
+    const std::size_t pitch = static_cast<std::size_t>(w) * 4;
+    read_back_rows_.resize(pitch * static_cast<std::size_t>(h));
+    if (SDL_ConvertPixels(w, h, surface.format->format, surface.pixels, surface.pitch, SDL_PIXELFORMAT_RGBA32,
+                          read_back_rows_.data(), static_cast<int>(pitch)) != 0) {
+        log::warning("SDL: cannot read back the window (", SDL_GetError(), ")");
+        return;
+    }
+    if (read_back_.width() != w || read_back_.height() != h) read_back_.resize(w, h);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(read_back_.row(h - 1 - y), read_back_rows_.data() + pitch * static_cast<std::size_t>(y), pitch);
 }
 
 void SdlBackend::show() {

@@ -5,6 +5,7 @@
 // top-down), SDL events as input and SDL2_mixer for sound. On a still screen it sleeps in
 // SDL's event wait. SDL headers stay in the .cpp files.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -15,6 +16,8 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
+struct SDL_Rect;
 
 namespace engine {
 
@@ -69,10 +72,16 @@ private:
     void read_back_window();
     void upload(const FrameBuffer& frame, PixelRect rect);
     void show();  // the texture into the window
+    // Without a renderer: the changed rectangles into the window surface, then shown.
+    void present_to_surface(const FrameBuffer& frame, std::span<const PixelRect> changed);
+    static void write_rows(const FrameBuffer& frame, PixelRect rect, SDL_Surface& surface, SDL_Rect area);
+    void read_back_surface(const SDL_Surface& surface);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
+    SDL_Surface* surface_ = nullptr;  // the window surface last written; SDL owns it
+    std::vector<SDL_Rect> rects_;
     FrameSize texture_size_;
     FrameSize size_;
     FrameSize window_size_;

@@ -151,6 +151,29 @@ TEST_F(SdlWindow, ResizeChangesTheFrameSizeAndQuitIsACloseRequest) {
     EXPECT_TRUE(backend->close_requested());
 }
 
+// After a resize the window's surface is a new one that holds nothing: the next present shows
+// the whole frame even when only a small rectangle of it changed.
+TEST_F(SdlWindow, AfterAResizeAPartialPresentStillShowsTheWholeFrame) {
+    backend->set_read_back(true);
+    FrameBuffer first(1280, 800);
+    first.clear({10, 20, 30, 255});
+    backend->present(first);
+    backend->set_window_size({1000, 700});
+    for (int i = 0; i < 100 && backend->frame_size() != FrameSize{1000, 700}; ++i) {
+        backend->poll_events(input);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(backend->frame_size(), (FrameSize{1000, 700}));
+    FrameBuffer frame(1000, 700);
+    frame.clear({200, 100, 50, 255});
+    frame.fill_rect(0, 0, 1000, 5, {1, 2, 3, 255});
+    const PixelRect changed[] = {{10, 10, 20, 20}};
+    backend->present_changed(frame, changed);
+    ASSERT_EQ(backend->read_back().width(), 1000);
+    ASSERT_EQ(backend->read_back().height(), 700);
+    EXPECT_EQ(0, std::memcmp(backend->read_back().data(), frame.data(), frame.byte_size()));
+}
+
 TEST_F(SdlWindow, ClockGivesPositiveFrameTimesNearTheFrameRate) {
     backend->next_frame();
     for (int i = 0; i < 3; ++i) {
