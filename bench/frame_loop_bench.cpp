@@ -1,4 +1,5 @@
-// Whole frames of the running app, each measured in a process of its own: a painting frame end
+// Whole frames of the running app, each measured in a process of its own: a painting frame of the
+// colouring screen (reached by tapping through the app, round brush) end
 // to end (input, paint, upload, render, present) on the headless backend at two sizes, on all
 // cores and on two (taskset); and in a window under Xvfb, the time from starting the process
 // to its first frame shown in the window (and to its exit after that one frame) and the CPU an
@@ -23,6 +24,7 @@
 #include "bench/child_run.h"
 #include "canvas/pigmora.h"
 #include "engine/core/log.h"
+#include "engine/render/screen_target.h"
 #include "engine/runner.h"
 
 namespace chromble::bench {
@@ -70,6 +72,22 @@ void stop(int pid) {
 
 }  // namespace
 
+// Taps what `path` names, as a finger would, and lets the screen settle.
+bool press(engine::Runner& runner, std::string_view path) {
+    const engine::ScreenTargetResult r = engine::locate_on_screen(runner.world(), path);
+    if (!r) {
+        std::printf("error %s\n", r.message.c_str());
+        return false;
+    }
+    engine::Input& input = runner.input();
+    input.queue(engine::InputEvent::mouse_move(r.target->point));
+    input.queue(engine::InputEvent::mouse_down(r.target->point));
+    runner.step();
+    input.queue(engine::InputEvent::mouse_up(r.target->point));
+    for (int i = 0; i < 90; ++i) runner.step();
+    return true;
+}
+
 int frame_probe_main(const std::string& mode, int width, int height, int repetitions, int frames) {
     engine::log::Capture quiet;
     const std::string data = make_temp_dir("chromble-bench-probe");
@@ -77,16 +95,18 @@ int frame_probe_main(const std::string& mode, int width, int height, int repetit
     engine::RunOptions options;
     options.headless = true;
     options.size = {width, height};
-    options.first_scene = 2;
+    options.first_scene = 0;
     options.data_dir = data;
     engine::Runner::Created created = engine::Runner::create(options);
     if (!created.runner) return 1;
     engine::Runner& runner = *created.runner;
-    const Pigmora* canvas = nullptr;
-    for (int i = 0; i < 10 && (canvas == nullptr || !canvas->ready()); ++i) {
-        runner.step();
-        canvas = runner.world().find_first<Pigmora>();
-    }
+    for (int i = 0; i < 30; ++i) runner.step();
+    // The colouring screen of the app, as a child reaches it, with the round brush: the frame
+    // then costs what it costs with every panel, button and pop-up of that screen around the page.
+    for (const char* path : {"Gate/Accept", "MainMenu/Content/Play", "SelectionScene/Content/Coloring",
+                             "CategorySelection/Content/Items/01", "ImageSelection/Content/Animals/01", "Tools/brush"})
+        if (!press(runner, path)) return 1;
+    const Pigmora* canvas = runner.world().find_first<Pigmora>();
     if (canvas == nullptr || !canvas->ready()) return 1;
     const std::vector<std::uint8_t> before = canvas->pixels();
 

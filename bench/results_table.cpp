@@ -157,7 +157,7 @@ std::vector<Row> rows() {
     for (const auto& [w, h] : {std::pair{1280, 800}, std::pair{2560, 1600}}) {
         for (bool two : {true, false}) {
             const bool target = w == 1280 && two;
-            out.push_back({"painting frame end to end " + std::to_string(w) + " × " + std::to_string(h) +
+            out.push_back({"painting frame of the colouring screen " + std::to_string(w) + " × " + std::to_string(h) +
                                (two ? ", two cores" : ", all cores") + " (input, paint, upload, render, present)",
                            loop_paint_name(w, h, two), {}, target ? 1.5e6 : 0.0, target ? "≤ 1.5 ms" : ""});
         }
