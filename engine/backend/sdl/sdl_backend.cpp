@@ -35,10 +35,10 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const SdlBackendOptions& options)
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
 #ifndef __ANDROID__
-    // The engine draws every frame itself; the window only shows it, at its own size. SDL's
-    // software renderer does that through the window surface (X11 shared memory) with no GL
-    // context, whose creation (a driver load, and without a GPU llvmpipe's threads) took
-    // most of the start. SDL_RENDER_DRIVER in the environment still picks another.
+    // The engine draws every frame itself; the window only shows it, at its own size, through
+    // the window surface (X11 shared memory) with no GL context, whose creation (a driver load,
+    // and without a GPU llvmpipe's threads) took most of the start. "software" here means that
+    // surface and no SDL renderer; SDL_RENDER_DRIVER in the environment still picks a renderer.
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 #endif
