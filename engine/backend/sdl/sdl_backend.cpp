@@ -245,9 +245,13 @@ void SdlBackend::upload(const FrameBuffer& frame, PixelRect r) {
 void SdlBackend::present_to_surface(const FrameBuffer& frame, std::span<const PixelRect> changed) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);  // made again by SDL after a resize
     if (!surface) {
-        log::error("SDL: the window has no surface to show the frame in (", SDL_GetError(), ")");
+        // Said once until a surface comes back, not at every frame of an animation.
+        if (!surface_missing_said_) log::error("SDL: the window has no surface to show the frame in (", SDL_GetError(), ")");
+        surface_missing_said_ = true;
+        surface_ = nullptr;
         return;
     }
+    surface_missing_said_ = false;
     // A new surface holds nothing yet, and a frame of another size than the window (drawn just
     // before a resize arrived) is shown where it overlaps.
     const bool whole = surface != surface_ || surface->w != frame.width() || surface->h != frame.height();

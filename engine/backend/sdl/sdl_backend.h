@@ -81,6 +81,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // the window surface last written; SDL owns it
+    bool surface_missing_said_ = false;
     std::vector<SDL_Rect> rects_;
     FrameSize texture_size_;
     FrameSize size_;
