@@ -68,12 +68,7 @@ void TextureMaps::make(const Texture2D& t, const RectangleMapping& r) {
     const Fixed pos = to_fixed(tu, max_start), step = to_fixed(su, max_step);
     unit_columns = !bilinear && unit_step(su, length);
     first_column = unit_columns ? texel_of(pos) : 0;
-    rows_first = false;
-    if (bilinear) {
-        const Fixed run_end = pos + step * (length - 1);
-        const long long run_count = texel_of(std::max(pos, run_end)) - texel_of(std::min(pos, run_end)) + 2;
-        rows_first = !(run_count > 2 * static_cast<long long>(length) + 4);
-    }
+    rows_first = bilinear && mixes_rows_first(pos, step, length);
     column.assign(unit_columns ? 0 : pixels, 0);
     next_column.assign(bilinear && !rows_first ? pixels : 0, 0);
     column_weight.assign(bilinear ? pixels : 0, 0);
@@ -103,7 +98,7 @@ bool RectangleMaps::suits(const RectangleMapping& r, const SpanMaterial& m) {
     if (r.u.ddy != 0.0 || r.v.ddx != 0.0 || !finite(r.u) || !finite(r.v)) return false;
     if (r.x0 >= r.x1 || r.y0 >= r.y1 || (!m.main && !m.mask)) return false;
     // An opaque unscaled texture is copied row by row, faster than any map.
-    return !(m.copyable && unit_step(r.u.ddx * m.main->width(), r.x1 - r.x0));
+    return !copies_rows(m, r.u.ddx, r.x1 - r.x0);
 }
 
 bool RectangleMaps::fit(const RectangleMapping& r, const SpanMaterial& m) {

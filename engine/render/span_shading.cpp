@@ -201,9 +201,7 @@ void bilinear_row(const Texture2D& t, const Walk& k, Part part, int n, std::uint
     // The way of mixing is chosen for the whole run, so a part of it mixes as the whole does.
     Fixed pos = to_fixed(k.tu, max_start);
     const Fixed step = to_fixed(k.su, max_step);
-    const Fixed run_end = pos + step * (part.length - 1);
-    const long long run_count = texel_of(std::max(pos, run_end)) - texel_of(std::min(pos, run_end)) + 2;
-    if (run_count > 2 * static_cast<long long>(part.length) + 4) {
+    if (!mixes_rows_first(pos, step, part.length)) {
         Axis<Repeat> x(k.tu, k.su, w, part.skip);
         for (int i = 0; i < n; ++i, out += 4, x.advance()) {
             const std::size_t x0 = 4 * static_cast<std::size_t>(x.index()), x1 = 4 * static_cast<std::size_t>(x.next());
@@ -454,13 +452,17 @@ SpanMaterial make_span_material(const Texture2D* main, const Texture2D* mask, Co
     return m;
 }
 
+bool copies_rows(const SpanMaterial& m, double dudx, int length) {
+    return m.copyable && unit_step(dudx * m.main->width(), length);
+}
+
 void shade_span(FrameBuffer& frame, const SpanMaterial& m, const Span& s, SpanScratch& scratch) {
     const int n = s.x1 - s.x0;
     if (n <= 0) return;
     const Part part{std::max(s.skip, 0), s.length > 0 ? s.length : n + std::max(s.skip, 0)};
 
     // Opaque, unscaled and untinted: the texels are the pixels.
-    if (m.copyable && s.dvdx == 0.0 && unit_step(s.dudx * m.main->width(), part.length)) {
+    if (s.dvdx == 0.0 && copies_rows(m, s.dudx, part.length)) {
         const Texture2D& t = *m.main;
         const bool repeat = t.wrap_mode() == WrapMode::Repeat;
         const int row = wrap(texel_of(to_fixed(s.v * t.height(), max_start)), t.height(), repeat);

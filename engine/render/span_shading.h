@@ -51,6 +51,10 @@ struct SpanScratch {
 
 void shade_span(FrameBuffer& frame, const SpanMaterial& material, const Span& span, SpanScratch& scratch);
 
+// Whether a run of `length` pixels stepping `dudx` across `material` goes into the frame as a
+// plain copy of texel rows (opaque, untinted, unmasked and unscaled), which beats any sampling.
+bool copies_rows(const SpanMaterial& material, double dudx, int length);
+
 // Straight-alpha "over": src drawn over dst, both R, G, B, A bytes.
 inline void blend_over(const std::uint8_t* src, std::uint8_t* dst) {
     const unsigned sa = src[3];

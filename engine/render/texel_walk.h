@@ -40,6 +40,16 @@ inline Fixed wrap_fixed(Fixed f, int size) {
 
 inline bool unit_step(double step, int n) { return std::fabs(step - 1.0) * n < 1e-3; }
 
+// Whether a bilinear run of `length` pixels from `pos` by `step` mixes the texel rows it
+// visits once and blends neighbours of that row (true), or mixes four texels per pixel: the
+// texture is then shrunk to less than half its size. Chosen for the whole run, so a part of
+// it mixes as the whole does; the per-pixel sampler and the sampling maps both ask here.
+inline bool mixes_rows_first(Fixed pos, Fixed step, int length) {
+    const Fixed run_end = pos + step * (length - 1);
+    const long long run_count = texel_of(std::max(pos, run_end)) - texel_of(std::min(pos, run_end)) + 2;
+    return !(run_count > 2 * static_cast<long long>(length) + 4);
+}
+
 // A texel coordinate walking along the span in fixed point, wrapped as it goes. For repeat the
 // position is kept in 0..size so a column is one shift; for clamp it is clamped on reading.
 template <bool Repeat> struct Axis {
