@@ -20,13 +20,7 @@ void UiRoot::describe(engine::ClassBuilder<UiRoot>& c) {
 
 engine::Camera* UiRoot::camera() const {
     if (engine::Camera* c = camera_ref.get()) return c;
-    if (engine::Camera* c = found_camera_.get()) {
-        for (const engine::Object* o = &c->object(); o; o = o->parent())
-            if (o == &object()) return c;
-    }
-    engine::Camera* c = object().get_component_in_children<engine::Camera>(true);
-    found_camera_ = c;
-    return c;
+    return object().get_component_in_children<engine::Camera>(true);
 }
 
 engine::Rect UiRoot::visible_rect() const {

@@ -71,9 +71,6 @@ private:
     int laid_out_h_ = -1;
     float laid_out_size_ = -1.0f;
     engine::Rect laid_out_rect_;
-    // The camera found below when none is named: the search walks the whole UI, and every
-    // awake frame asks for the camera, so the answer is kept while it stays below.
-    mutable engine::Ref<engine::Camera> found_camera_;
 };
 
 }  // namespace ui

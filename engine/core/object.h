@@ -98,9 +98,11 @@ public:
         return out;
     }
     // This object first, then its descendants depth-first; inactive ones only when asked.
+    // Stops at the first match: a UI root asks for its camera, its first child, every frame.
     template <typename T> T* get_component_in_children(bool include_inactive = false) const {
-        std::vector<T*> all = get_components_in_children<T>(include_inactive);
-        return all.empty() ? nullptr : all.front();
+        T* found = nullptr;
+        find_in_children(include_inactive, [&](Component* c) { return (found = dynamic_cast<T*>(c)) != nullptr; });
+        return found;
     }
     template <typename T> std::vector<T*> get_components_in_children(bool include_inactive = false) const {
         std::vector<T*> out;
@@ -125,6 +127,16 @@ private:
         for (const auto& c : components_)
             if (!c->pending_destroy_) f(c.get());
         for (Object* child : children_) child->collect_in_children(include_inactive, f);
+    }
+    // The same walk, ended by the first component for which `f` returns true.
+    template <typename F> bool find_in_children(bool include_inactive, F&& f) const {
+        if (!include_inactive && !active_in_hierarchy()) return false;
+        if (pending_destroy_) return false;
+        for (const auto& c : components_)
+            if (!c->pending_destroy_ && f(c.get())) return true;
+        for (Object* child : children_)
+            if (child->find_in_children(include_inactive, f)) return true;
+        return false;
     }
 
     World* world_;

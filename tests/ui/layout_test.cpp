@@ -103,7 +103,7 @@ TEST(Layout, ACameraGivenAnotherSizeLaysOutAgain) {
     EXPECT_NEAR(rig.ui_root().unit(), 2.0f / 800.0f, 1e-7f);
 }
 
-// The root keeps the camera it found below it, and looks again once that camera is gone from
+// The root's camera is the first one below it; another takes its place once it is gone from
 // below: moved elsewhere or destroyed.
 TEST(Layout, TheRootsCameraIsLookedForAgainWhenItLeavesOrGoes) {
     UiRig rig;
