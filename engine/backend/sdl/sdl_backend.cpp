@@ -64,7 +64,7 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const SdlBackendOptions& options)
     // renderer would copy it into a texture of its own and convert all of it into that same
     // surface on every present, however little changed.
     const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    const bool surface_only = driver != nullptr && std::strcmp(driver, "software") == 0;
+    const bool surface_only = driver != nullptr && SDL_strcasecmp(driver, "software") == 0;  // as SDL matches it
     if (!surface_only) {
         b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!b->renderer_) log::info("SDL: no accelerated renderer (", SDL_GetError(), "), showing frames through the window surface");
@@ -196,9 +196,16 @@ void SdlBackend::present(const FrameBuffer& frame) {
 
 void SdlBackend::present_changed(const FrameBuffer& frame, std::span<const PixelRect> changed) {
     if (frame.empty()) return;
-    if (!renderer_) {
-        present_to_surface(frame, changed);
-    } else if (!texture_ || texture_size_.width != frame.width() || texture_size_.height != frame.height()) {
+    if (renderer_) present_to_texture(frame, changed);
+    else present_to_surface(frame, changed);
+    if (opening_audio_) {
+        opening_audio_->start();
+        opening_audio_ = nullptr;
+    }
+}
+
+void SdlBackend::present_to_texture(const FrameBuffer& frame, std::span<const PixelRect> changed) {
+    if (!texture_ || texture_size_.width != frame.width() || texture_size_.height != frame.height()) {
         if (texture_) SDL_DestroyTexture(texture_);
         texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
                                      frame.width(), frame.height());
@@ -214,11 +221,7 @@ void SdlBackend::present_changed(const FrameBuffer& frame, std::span<const Pixel
     } else {
         for (const PixelRect& r : changed) upload(frame, r);
     }
-    if (renderer_) show();
-    if (opening_audio_) {
-        opening_audio_->start();
-        opening_audio_ = nullptr;
-    }
+    show();
 }
 
 void SdlBackend::upload(const FrameBuffer& frame, PixelRect r) {
@@ -256,14 +259,13 @@ void SdlBackend::present_to_surface(const FrameBuffer& frame, std::span<const Pi
     // before a resize arrived) is shown where it overlaps.
     const bool whole = surface != surface_ || surface->w != frame.width() || surface->h != frame.height();
     surface_ = surface;
-    const PixelRect all{0, 0, std::min(frame.width(), surface->w), std::min(frame.height(), surface->h)};
+    // The frame's top rows meet the surface's top rows (the frame's row 0 is the bottom).
+    const PixelRect all{0, std::max(0, frame.height() - surface->h), std::min(frame.width(), surface->w), frame.height()};
     rects_.clear();
     for (const PixelRect& changed_rect : whole ? std::span<const PixelRect>(&all, 1) : changed) {
         const PixelRect r = changed_rect.intersected(all);
         if (r.empty()) continue;
-        // The frame's row 0 is the bottom of the screen; the surface's row 0 is the top.
         const SDL_Rect area{r.x0, frame.height() - r.y1, r.width(), r.height()};
-        if (area.y < 0 || area.y + area.h > surface->h) continue;
         write_rows(frame, r, *surface, area);
         rects_.push_back(area);
     }
@@ -297,17 +299,15 @@ void SdlBackend::write_rows(const FrameBuffer& frame, PixelRect r, SDL_Surface& 
 }
 
 void SdlBackend::read_back_surface(const SDL_Surface& surface) {
-    const int w = surface.w, h = surface.h;
-    const std::size_t pitch = static_cast<std::size_t>(w) * 4;
-    read_back_rows_.resize(pitch * static_cast<std::size_t>(h));
-    if (SDL_ConvertPixels(w, h, surface.format->format, surface.pixels, surface.pitch, SDL_PIXELFORMAT_RGBA32,
-                          read_back_rows_.data(), static_cast<int>(pitch)) != 0) {
-        log::warning("SDL: cannot read back the window (", SDL_GetError(), ")");
-        return;
+    if (read_back_.width() != surface.w || read_back_.height() != surface.h) read_back_.resize(surface.w, surface.h);
+    for (int y = 0; y < surface.h; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(surface.pixels) + static_cast<std::size_t>(surface.pitch) * y;
+        if (SDL_ConvertPixels(surface.w, 1, surface.format->format, row, surface.pitch, SDL_PIXELFORMAT_RGBA32,
+                              read_back_.row(surface.h - 1 - y), 4 * surface.w) != 0) {
+            log::warning("SDL: cannot read back the window (", SDL_GetError(), ")");
+            return;
+        }
     }
-    if (read_back_.width() != w || read_back_.height() != h) read_back_.resize(w, h);
-    for (int y = 0; y < h; ++y)
-        std::memcpy(read_back_.row(h - 1 - y), read_back_rows_.data() + pitch * static_cast<std::size_t>(y), pitch);
 }
 
 void SdlBackend::show() {

@@ -72,6 +72,8 @@ private:
     void read_back_window();
     void upload(const FrameBuffer& frame, PixelRect rect);
     void show();  // the texture into the window
+    // With a renderer: the changed rectangles into the frame texture, then shown.
+    void present_to_texture(const FrameBuffer& frame, std::span<const PixelRect> changed);
     // Without a renderer: the changed rectangles into the window surface, then shown.
     void present_to_surface(const FrameBuffer& frame, std::span<const PixelRect> changed);
     static void write_rows(const FrameBuffer& frame, PixelRect rect, SDL_Surface& surface, SDL_Rect area);
