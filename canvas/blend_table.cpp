@@ -28,11 +28,6 @@ __m128i blend_four(__m128i v, __m128i scale, __m128i offset) {
     return _mm_packus_epi16(low, high);
 }
 
-// Keeps `v` in the lanes `lanes` leaves off (SSE2 has no byte blend).
-inline __m128i select_sse2(__m128i lanes, __m128i painted, __m128i v) {
-    return _mm_or_si128(_mm_and_si128(lanes, painted), _mm_andnot_si128(lanes, v));
-}
-
 // Returns the pixels left over (fewer than four). With kLocked, `lock` runs alongside `pixels`
 // and a pixel its slot refuses keeps its value.
 template <bool kLocked>

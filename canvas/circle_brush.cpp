@@ -2,18 +2,13 @@
 
 #include <cstring>
 
-#if !defined(CHROMBLE_BLEND_PORTABLE) && defined(__SSE2__)
-#include <immintrin.h>
-#define CHROMBLE_CIRCLE_SSE2 1
-#endif
-
-#include "canvas/lock_filter.h"
+#include "canvas/lock_filter.h"  // also says whether SSE2 is built (CHROMBLE_LOCK_SSE2)
 
 namespace chromble::canvas {
 
 namespace {
 
-#if CHROMBLE_CIRCLE_SSE2
+#if CHROMBLE_LOCK_SSE2
 // An overwrite by the disc's chunks (see DiscChunks): whole chunks take the colour, masked
 // ones keep what their masked-off lanes hold. Under a lock (kLocked; `lock` is the centre's
 // lock slot, the chunks' slots lie at the chunks' own offsets) each lane's lock test joins
@@ -23,7 +18,7 @@ void fill_chunks_sse2(std::uint8_t* centre, const std::uint8_t* lock, const Disc
     const __m128i colour = _mm_set1_epi32(packed);
     auto put = [&](std::ptrdiff_t offset, __m128i m) {
         auto* p = reinterpret_cast<__m128i*>(centre + offset);
-        _mm_storeu_si128(p, _mm_or_si128(_mm_and_si128(m, colour), _mm_andnot_si128(m, _mm_loadu_si128(p))));
+        _mm_storeu_si128(p, select_sse2(m, colour, _mm_loadu_si128(p)));
     };
     for (const std::ptrdiff_t offset : chunks.whole_offsets()) {
         if constexpr (kLocked) {
@@ -103,7 +98,7 @@ void CircleBrush::stamp(PixelView pixels, int x, int y, const CirclePaint& paint
     // The lock test is hoisted out of the runs, so an unlocked stamp is a plain run write.
     if (!paint.additive) {
         const std::uint8_t colour[4] = {paint.color.r, paint.color.g, paint.color.b, paint.color.a};
-#if CHROMBLE_CIRCLE_SSE2
+#if CHROMBLE_LOCK_SSE2
         std::int32_t packed;
         std::memcpy(&packed, colour, 4);
         if (by_chunks) {
@@ -117,7 +112,7 @@ void CircleBrush::stamp(PixelView pixels, int x, int y, const CirclePaint& paint
             std::uint8_t* p = pixels.data + n;
             const std::uint8_t* l = lock.data == nullptr ? nullptr : lock.data + n;
             std::size_t i = 0;
-#if CHROMBLE_CIRCLE_SSE2
+#if CHROMBLE_LOCK_SSE2
             // Four pixels per store: the plain loop is not vectorised at -O2.
             const __m128i four = _mm_set1_epi32(packed);
             if (l == nullptr) {
@@ -126,7 +121,7 @@ void CircleBrush::stamp(PixelView pixels, int x, int y, const CirclePaint& paint
                 for (; i + 4 <= count; i += 4) {
                     auto* q = reinterpret_cast<__m128i*>(p + 4 * i);
                     const __m128i m = lock_lanes_sse2(l + 4 * i);
-                    _mm_storeu_si128(q, _mm_or_si128(_mm_and_si128(m, four), _mm_andnot_si128(m, _mm_loadu_si128(q))));
+                    _mm_storeu_si128(q, select_sse2(m, four, _mm_loadu_si128(q)));
                 }
             }
 #endif

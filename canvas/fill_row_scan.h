@@ -290,7 +290,7 @@ struct RowPointers {
 // instructions per 16 pixels.
 template <class Match, bool kReadLock, bool kPaint, bool kMark>
 inline void prefetch_ahead(const RowPointers& row, int x) {
-#if (defined(__GNUC__) || defined(__clang__)) && !defined(NO_PF)
+#if defined(__GNUC__) || defined(__clang__)
     const std::size_t at = 4 * static_cast<std::size_t>(x);
     __builtin_prefetch(row.source + at + row.ahead);
     if constexpr (is_guided<Match>) __builtin_prefetch(row.guide + at + row.ahead);

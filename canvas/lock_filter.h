@@ -34,6 +34,11 @@ inline __m128i lock_lanes_sse2(const std::uint8_t* slots) {
     return _mm_cmpeq_epi32(_mm_and_si128(v, _mm_set1_epi32(0xFF)), _mm_set1_epi32(1));
 }
 
+// `painted` in the lanes `lanes` has on, `v` in the others (SSE2 has no byte blend).
+inline __m128i select_sse2(__m128i lanes, __m128i painted, __m128i v) {
+    return _mm_or_si128(_mm_and_si128(lanes, painted), _mm_andnot_si128(lanes, v));
+}
+
 [[gnu::target("avx2")]] inline __m256i lock_lanes_avx2(const std::uint8_t* slots) {
     const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(slots));
     return _mm256_cmpeq_epi32(_mm256_and_si256(v, _mm256_set1_epi32(0xFF)), _mm256_set1_epi32(1));

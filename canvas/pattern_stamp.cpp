@@ -96,10 +96,6 @@ inline __m128i blend_four(__m128i v, const std::uint16_t* scale, const std::uint
     return _mm_packus_epi16(low, high);
 }
 
-inline __m128i select_sse2(__m128i lanes, __m128i painted, __m128i v) {
-    return _mm_or_si128(_mm_and_si128(lanes, painted), _mm_andnot_si128(lanes, v));
-}
-
 // A disc's chunks (see DiscChunks), each with its texels' forms at whole_forms[i] (or
 // masked_forms[i]) from scale and offset: whole chunks first, then the masked ones, whose
 // masked-off lanes get back the value they hold. Under a lock (kLocked; `lock` is the centre's
