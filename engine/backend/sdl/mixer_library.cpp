@@ -2,13 +2,9 @@
 
 #include <dlfcn.h>
 
-#include <mutex>
-
 #include "engine/backend/sdl/mixer_library_table.h"
 
-#ifndef CHROMBLE_SDL_MIXER_LIBRARY
-#define CHROMBLE_SDL_MIXER_LIBRARY "libSDL2_mixer-2.0.so.0"
-#endif
+// CHROMBLE_SDL_MIXER_LIBRARY, the file dlopen looks for, comes from the build (a cache setting).
 
 namespace engine {
 
@@ -58,9 +54,7 @@ Loaded load() {
 }  // namespace
 
 const MixerLibrary* mixer_library(std::string* why) {
-    static std::once_flag once;
-    static Loaded loaded;
-    std::call_once(once, [] { loaded = load(); });
+    static const Loaded loaded = load();  // once, on the first caller's thread
     if (!loaded.ok && why) *why = loaded.why;
     return loaded.ok ? &loaded.table : nullptr;
 }
