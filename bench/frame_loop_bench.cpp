@@ -19,7 +19,7 @@
 #include <sstream>
 #include <thread>
 
-#include "app/all_components.h"
+#include "main/all_components.h"
 #include "bench/bench_names.h"
 #include "bench/child_run.h"
 #include "canvas/pigmora.h"

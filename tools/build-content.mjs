@@ -7,21 +7,19 @@
 // plates, categories. Each prints one progress line; a failing step stops the build with the
 // command and its error output.
 
-import { execFile } from 'node:child_process';
 import { existsSync } from 'node:fs';
 import { mkdir, rm, writeFile, readFile } from 'node:fs/promises';
 import { cpus } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { promisify } from 'node:util';
 
 import { categories, categoryPictures, stickers } from './pictures.mjs';
 import { backgroundSvgs, brushSvgs, paperMaskSvg, paperSvgs, patternSvgs } from './decor.mjs';
+import { sh } from './shell.mjs';
 import { buildSounds } from './sounds.mjs';
 import { ICON, icons, iconSvg } from './icons.mjs';
 import { plateSvgs, skySvg } from './plates.mjs';
 
-const run = promisify(execFile);
 const here = path.dirname(fileURLToPath(import.meta.url));
 
 export const PAGE = { width: 580, height: 781 };
@@ -44,14 +42,6 @@ function parseArgs(argv) {
   args.jobs = Math.max(1, Number(args.jobs) || 1);
   if (args.only) args.only = new Set(args.only.split(','));
   return args;
-}
-
-export async function sh(cmd, argv) {
-  try {
-    return (await run(cmd, argv, { maxBuffer: 64 << 20 })).stdout;
-  } catch (e) {
-    throw new Error(`${cmd} ${argv.join(' ')}\n${e.stderr || e.message}`);
-  }
 }
 
 // Runs the tasks with at most `jobs` at a time; rejects on the first failure.

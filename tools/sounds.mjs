@@ -6,7 +6,7 @@
 import { readFile, writeFile, stat } from 'node:fs/promises';
 import path from 'node:path';
 
-import { sh } from './build-content.mjs';
+import { sh } from './shell.mjs';
 import { midiFile } from './midi.mjs';
 
 export const SOUNDFONT = '/usr/share/sounds/sf2/FluidR3_GM.sf2';
