@@ -23,6 +23,7 @@ void Label::describe(engine::ClassBuilder<Label>& c) {
                {{"left", TextAlign::Left}, {"centre", TextAlign::Centre}, {"center", TextAlign::Centre},
                 {"right", TextAlign::Right}})
         .field("wrapWidth", &Label::wrap_width)
+        .field("translate", &Label::translate)
         .method("SetText", &Label::SetText);
 }
 

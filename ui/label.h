@@ -6,7 +6,7 @@
 //
 // Scene fields: the Widget fields (size is set from the text), text, fontSize (UI units, the
 // line height's em), color, bold, alignment ("left", "centre", "right"; lines of a wrapped
-// paragraph), wrapWidth (UI units; 0: no wrapping).
+// paragraph), wrapWidth (UI units; 0: no wrapping), translate (default true).
 // Described method: SetText.
 
 #include <cstdint>
@@ -36,6 +36,9 @@ public:
     bool bold = false;
     TextAlign alignment = TextAlign::Centre;
     float wrap_width = 0.0f;
+    // Shown through the message catalogue (text is the message id); off for what is no word
+    // (digits, the letters of the app's name).
+    bool translate = true;
 
     // Rasterised before the frame is drawn (once, however often it changes in a frame).
     void set_text(std::string t);
