@@ -4,6 +4,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/world.h"
+#include "engine/io/catalogue.h"
 #include "engine/render/camera.h"
 #include "ui/button.h"
 #include "ui/label.h"
@@ -126,7 +127,7 @@ void GrownUpGate::Build() {
     pop.easing = Easing::BackOut;
     pop.play_on_enable = true;
 
-    auto& line = label(child(card, "Line", {0.0f, 220.0f, 0.0f}), "For grown-ups: what is the answer?", 28.0f,
+    auto& line = label(child(card, "Line", {0.0f, 220.0f, 0.0f}), engine::catalogue::text_id("For grown-ups: what is the answer?"), 28.0f,
                        false, shade_depth + 2);
     line.wrap_width = 560.0f;
     question_ = &label(child(card, "Question", {0.0f, 130.0f, 0.0f}), "", 72.0f, true, shade_depth + 2);

@@ -5,6 +5,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/world.h"
+#include "engine/io/catalogue.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture2d.h"
@@ -65,8 +66,9 @@ float Label::raster_scale() const {
 
 void Label::rasterise_if_changed() {
     const float k = raster_scale();
+    const int language = engine::catalogue::generation();
     if (text == made_text_ && font_size == made_size_ && k == made_scale_ && wrap_width == made_wrap_ &&
-        bold == made_bold_ && alignment == made_align_)
+        bold == made_bold_ && alignment == made_align_ && translate == made_translate_ && language == made_language_)
         return;
     made_text_ = text;
     made_size_ = font_size;
@@ -74,14 +76,21 @@ void Label::rasterise_if_changed() {
     made_wrap_ = wrap_width;
     made_bold_ = bold;
     made_align_ = alignment;
+    made_translate_ = translate;
+    made_language_ = language;
     ++rasterise_count_;
 
+    shown_ = translate ? engine::catalogue::tr(text) : text;
+    // A right-to-left language mirrors the alignment of its lines.
+    TextAlign align = alignment;
+    if (translate && engine::catalogue::right_to_left() && align != TextAlign::Centre)
+        align = align == TextAlign::Left ? TextAlign::Right : TextAlign::Left;
     TextStyle style;
     style.pixel_size = font_size * k;
     style.bold = bold;
-    style.align = alignment == TextAlign::Left ? 0 : alignment == TextAlign::Right ? 2 : 1;
+    style.align = align == TextAlign::Left ? 0 : align == TextAlign::Right ? 2 : 1;
     style.wrap_width = wrap_width * k;
-    TextImage image = rasterise_text(text, style);
+    TextImage image = rasterise_text(shown_, style);
     missing_glyphs_ = image.missing_glyphs;
     texture_ = image.width > 0 ? engine::Texture2D::from_rgba(image.width, image.height, std::move(image.rgba)) : nullptr;
     if (texture_) {

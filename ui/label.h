@@ -44,6 +44,8 @@ public:
     void set_text(std::string t);
     void SetText(const std::string& t) { set_text(t); }
     const std::string& get_text() const { return text; }
+    // The text as last drawn: its translation when translated.
+    const std::string& shown_text() const { return shown_; }
     void set_color(engine::Color c);
     void set_font_size(float s);
 
@@ -69,6 +71,9 @@ private:
     std::shared_ptr<engine::Texture2D> texture_;
     // What the texture was made from.
     std::string made_text_;
+    std::string shown_;
+    bool made_translate_ = true;
+    int made_language_ = -1;
     float made_size_ = -1.0f, made_scale_ = -1.0f, made_wrap_ = -1.0f;
     bool made_bold_ = false;
     TextAlign made_align_ = TextAlign::Centre;

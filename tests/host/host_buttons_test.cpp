@@ -11,6 +11,7 @@
 #include "host/zhuxiao_manager.h"
 #include "tests/host/fake_host.h"
 #include "tests/services_rig.h"
+#include "engine/io/catalogue.h"
 #include "ui/button.h"
 #include "ui/grown_up_gate.h"
 #include "ui/label.h"
@@ -134,11 +135,23 @@ TEST_F(Mailbox, RegistersAndCannotBeTapped) {
     EXPECT_EQ(calls_of("SetEmail").size(), 2u);
 }
 
+// Shown in the family's language, set back to English when it goes.
+struct InLanguage {
+    explicit InLanguage(const std::string& lang) { EXPECT_TRUE(engine::catalogue::use(engine::catalogue::default_dir(), lang)); }
+    ~InLanguage() { engine::catalogue::use({}, ""); }
+};
+
 TEST_F(Mailbox, TheHostsAnswerShowsTheMailboxLineOrHidesTheLabel) {
     engine::Object* o = label();
     rig.host.post_message("EmailLabel", "setEmail", "kefu");
     rig.step();
-    EXPECT_EQ(o->get_component<ui::Label>()->get_text(), "客服邮箱：kefu@example.org");
+    EXPECT_EQ(o->get_component<ui::Label>()->get_text(), "Customer service mailbox: kefu@example.org");
+    {
+        InLanguage chinese("zh_CN");
+        rig.host.post_message("EmailLabel", "setEmail", "kefu");
+        rig.step();
+        EXPECT_EQ(o->get_component<ui::Label>()->get_text(), "客服邮箱：kefu@example.org");
+    }
     Capture log;
     rig.host.post_message("EmailLabel", "setEmail", "-1");
     rig.step();
@@ -149,6 +162,7 @@ TEST_F(Mailbox, TheHostsAnswerShowsTheMailboxLineOrHidesTheLabel) {
 TEST_F(Mailbox, TheDesktopHostAnswersFromItsConfiguration) {
     rig.host.remove_class(FakeHost::name);
     DesktopHost::Install(rig.host, &rig.app, ParseDesktopHostConfig(R"({ "answers": { "SetEmail": "help" } })", "t"));
+    InLanguage chinese("zh_CN");
     engine::Object* o = label();
     rig.step();
     EXPECT_EQ(o->get_component<ui::Label>()->get_text(), "客服邮箱：help@example.org");

@@ -112,7 +112,9 @@ TEST(LeavingButtons, EachOpensTheGateAndLeavesOnlyOnTheRightAnswer) {
         // The right answer leaves, once.
         ASSERT_TRUE(app.tap_on(*button));
         EXPECT_TRUE(answer_gate(app, true));
-        if (std::string(row.name) != "MoreFun") EXPECT_EQ(row.left(app), at_start + 1);
+        if (std::string(row.name) != "MoreFun") {
+            EXPECT_EQ(row.left(app), at_start + 1);
+        }
         EXPECT_EQ(app.stack(), (std::vector<S>{S::MainMenu}));
     }
 }
