@@ -127,10 +127,10 @@ void GrownUpGate::Build() {
     pop.easing = Easing::BackOut;
     pop.play_on_enable = true;
 
-    auto& line = label(child(card, "Line", {0.0f, 220.0f, 0.0f}), engine::catalogue::text_id("For grown-ups: what is the answer?"), 28.0f,
+    auto& line = label(child(card, "Line", {0.0f, 235.0f, 0.0f}), engine::catalogue::text_id("For grown-ups: what is the answer?"), 28.0f,
                        false, shade_depth + 2);
     line.wrap_width = 560.0f;
-    question_ = &label(child(card, "Question", {0.0f, 130.0f, 0.0f}), "", 72.0f, true, shade_depth + 2);
+    question_ = &label(child(card, "Question", {0.0f, 125.0f, 0.0f}), "", 72.0f, true, shade_depth + 2);
     question_->translate = false;
 
     engine::Object& keys = child(card, "Keys", {0.0f, -110.0f, 0.0f});

@@ -25,6 +25,7 @@ void Label::describe(engine::ClassBuilder<Label>& c) {
                 {"right", TextAlign::Right}})
         .field("wrapWidth", &Label::wrap_width)
         .field("translate", &Label::translate)
+        .field("maxHeight", &Label::max_height)
         .method("SetText", &Label::SetText);
 }
 
@@ -68,7 +69,8 @@ void Label::rasterise_if_changed() {
     const float k = raster_scale();
     const int language = engine::catalogue::generation();
     if (text == made_text_ && font_size == made_size_ && k == made_scale_ && wrap_width == made_wrap_ &&
-        bold == made_bold_ && alignment == made_align_ && translate == made_translate_ && language == made_language_)
+        bold == made_bold_ && alignment == made_align_ && translate == made_translate_ && language == made_language_ &&
+        max_height == made_max_height_)
         return;
     made_text_ = text;
     made_size_ = font_size;
@@ -78,6 +80,7 @@ void Label::rasterise_if_changed() {
     made_align_ = alignment;
     made_translate_ = translate;
     made_language_ = language;
+    made_max_height_ = max_height;
     ++rasterise_count_;
 
     shown_ = translate ? engine::catalogue::tr(text) : text;
@@ -91,6 +94,11 @@ void Label::rasterise_if_changed() {
     style.align = align == TextAlign::Left ? 0 : align == TextAlign::Right ? 2 : 1;
     style.wrap_width = wrap_width * k;
     TextImage image = rasterise_text(shown_, style);
+    for (float shrink = 0.92f; max_height > 0.0f && static_cast<float>(image.height) > max_height * k && shrink >= 0.6f;
+         shrink *= 0.92f) {
+        style.pixel_size = font_size * k * shrink;
+        image = rasterise_text(shown_, style);
+    }
     missing_glyphs_ = image.missing_glyphs;
     texture_ = image.width > 0 ? engine::Texture2D::from_rgba(image.width, image.height, std::move(image.rgba)) : nullptr;
     if (texture_) {

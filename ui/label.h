@@ -6,7 +6,8 @@
 //
 // Scene fields: the Widget fields (size is set from the text), text, fontSize (UI units, the
 // line height's em), color, bold, alignment ("left", "centre", "right"; lines of a wrapped
-// paragraph), wrapWidth (UI units; 0: no wrapping), translate (default true).
+// paragraph), wrapWidth (UI units; 0: no wrapping), translate (default true), maxHeight (UI
+// units; 0: none).
 // Described method: SetText.
 
 #include <cstdint>
@@ -39,6 +40,9 @@ public:
     // Shown through the message catalogue (text is the message id); off for what is no word
     // (digits, the letters of the app's name).
     bool translate = true;
+    // UI units; 0: none. A text that would be taller is set smaller (down to 0.6 of fontSize)
+    // until it fits: room for the longer languages.
+    float max_height = 0.0f;
 
     // Rasterised before the frame is drawn (once, however often it changes in a frame).
     void set_text(std::string t);
@@ -73,6 +77,7 @@ private:
     std::string made_text_;
     std::string shown_;
     bool made_translate_ = true;
+    float made_max_height_ = -1.0f;
     int made_language_ = -1;
     float made_size_ = -1.0f, made_scale_ = -1.0f, made_wrap_ = -1.0f;
     bool made_bold_ = false;

@@ -170,6 +170,17 @@ bool breaks_anywhere(char32_t c) {
            (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x3000 && c <= 0x303F);
 }
 
+// Punctuation that never begins a line (closing marks, the small kana's companion marks).
+bool closes(char32_t c) {
+    static constexpr std::u32string_view marks = U"、。，．：；？！）」』】〕〉》ー・〜ゝゞヽヾ々\uFF09\uFF0C\uFF0E\uFF1A\uFF1B\uFF1F\uFF01\uFF3D\uFF5D";
+    return marks.find(c) != std::u32string_view::npos;
+}
+// Punctuation that never ends a line.
+bool opens(char32_t c) {
+    static constexpr std::u32string_view marks = U"（「『【〔〈《\uFF08\uFF3B\uFF5B";
+    return marks.find(c) != std::u32string_view::npos;
+}
+
 constexpr int no_font = -1;
 
 // The chain index of the first font with the glyph; no_font when none has it.
@@ -384,10 +395,14 @@ std::vector<Line> set_lines(const std::u32string& text, float wrap, Setter& sett
             continue;
         }
         // The next piece that cannot be broken: a word with its trailing spaces, or one ideograph.
+        // An opening bracket stays with what follows it and closing punctuation with what
+        // precedes it, so no line of Chinese or Japanese starts with "。" or ends with "（".
         std::size_t j = i;
+        while (j + 1 < text.size() && opens(text[j])) ++j;
         if (breaks_anywhere(text[j])) ++j;
         else
             while (j < text.size() && text[j] != ' ' && text[j] != '\n' && !breaks_anywhere(text[j])) ++j;
+        while (j < text.size() && closes(text[j])) ++j;
         while (j < text.size() && text[j] == ' ') ++j;
         const std::u32string piece = text.substr(i, j - i);
         if (wrap > 0.0f && !current.empty()) {
