@@ -151,6 +151,89 @@ TEST_F(SdlWindow, ResizeChangesTheFrameSizeAndQuitIsACloseRequest) {
     EXPECT_TRUE(backend->close_requested());
 }
 
+TEST_F(SdlWindow, TheWindowsCloseMayBeRefusedButThePlatformsEndMayNot) {
+    sdl_inject::window_close();
+    backend->poll_events(input);
+    ASSERT_TRUE(backend->close_requested());
+    EXPECT_TRUE(backend->refuse_close());
+    EXPECT_FALSE(backend->close_requested());  // the window stays open
+
+    sdl_inject::quit();  // a signal
+    backend->poll_events(input);
+    EXPECT_FALSE(backend->refuse_close());
+    EXPECT_TRUE(backend->close_requested());
+}
+
+// Polls until the frame has this size (the window system answers a size change with events).
+bool reaches_size(SdlBackend& backend, Input& input, FrameSize size) {
+    for (int i = 0; i < 100 && backend.frame_size() != size; ++i) {
+        backend.poll_events(input);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return backend.frame_size() == size;
+}
+
+std::unique_ptr<SdlBackend> open_window(const SdlBackendOptions& options) {
+    log::Capture quiet;
+    return SdlBackend::create(options);
+}
+
+// The test display is 1280x800 (see CMakeLists.txt).
+TEST(SdlWindowPlace, ARememberedPlaceIsKeptWhileItShowsElseTheWindowIsCentredAndFitsTheDisplay) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display";
+    struct Case {
+        WindowPlace remembered, opened;
+    } cases[] = {
+        {{100, 50, 900, 600, false}, {100, 50, 900, 600, false}},
+        {{-5000, 40, 900, 600, false}, {190, 100, 900, 600, false}},  // on a monitor that is gone
+        {{1250, 790, 900, 600, false}, {190, 100, 900, 600, false}},  // a corner too small to take hold of
+        {{0, 0, 3000, 2000, false}, {0, 0, 1280, 800, false}},
+    };
+    for (const Case& c : cases) {
+        SdlBackendOptions options;
+        options.place = c.remembered;
+        std::unique_ptr<SdlBackend> backend = open_window(options);
+        ASSERT_TRUE(backend);
+        Input input;
+        EXPECT_TRUE(reaches_size(*backend, input, {c.opened.width, c.opened.height})) << c.remembered.x;
+        EXPECT_EQ(backend->window_place(), c.opened) << c.remembered.x;
+    }
+}
+
+TEST(SdlWindowPlace, F11TogglesFullScreenAndTheWindowComesBackToItsOwnSize) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display";
+    SdlBackendOptions options;
+    options.size = {900, 600};
+    options.fullscreen = true;
+    std::unique_ptr<SdlBackend> backend = open_window(options);
+    ASSERT_TRUE(backend);
+    Input input;
+    EXPECT_TRUE(reaches_size(*backend, input, {1280, 800}));
+    EXPECT_TRUE(backend->fullscreen());
+    sdl_inject::key("f11");
+    EXPECT_TRUE(reaches_size(*backend, input, {900, 600}));
+    EXPECT_FALSE(backend->fullscreen());
+    sdl_inject::key("f11");
+    EXPECT_TRUE(reaches_size(*backend, input, {1280, 800}));
+    // The place for the next run is the window's own, not the screen's.
+    EXPECT_EQ(backend->window_place()->width, 900);
+    EXPECT_EQ(backend->window_place()->height, 600);
+}
+
+TEST(SdlWindowPlace, AKioskWindowStaysFullScreen) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display";
+    SdlBackendOptions options;
+    options.size = {900, 600};
+    options.kiosk = true;
+    std::unique_ptr<SdlBackend> backend = open_window(options);
+    ASSERT_TRUE(backend);
+    Input input;
+    EXPECT_TRUE(reaches_size(*backend, input, {1280, 800}));
+    sdl_inject::key("f11");
+    EXPECT_FALSE(reaches_size(*backend, input, {900, 600}));
+    EXPECT_TRUE(backend->fullscreen());
+}
+
 // After a resize the window's surface is a new one that holds nothing: the next present shows
 // the whole frame even when only a small rectangle of it changed.
 TEST_F(SdlWindow, AfterAResizeAPartialPresentStillShowsTheWholeFrame) {
