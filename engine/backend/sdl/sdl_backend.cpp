@@ -10,6 +10,7 @@
 #include "engine/backend/headless/recording_audio_device.h"
 #include "engine/backend/sdl/opening_audio_device.h"
 #include "engine/backend/sdl/sound_driver_choice.h"
+#include "engine/backend/sdl/window_manager_check.h"
 #include "engine/core/log.h"
 #include "engine/input/key_code.h"
 
@@ -98,15 +99,17 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const SdlBackendOptions& options)
         if (p.place.maximised) flags |= SDL_WINDOW_MAXIMIZED;
     }
     const bool fullscreen = options.fullscreen || options.kiosk;
-    if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // A full-screen window is shown once it covers the screen, not first as a window.
+    if (fullscreen) flags = (flags & ~SDL_WINDOW_SHOWN) | SDL_WINDOW_HIDDEN;
     b->kiosk_ = options.kiosk;
     b->window_ = SDL_CreateWindow(options.title.c_str(), x, y, size.width, size.height, flags);
     if (!b->window_) {
         log::error("SDL: cannot open a window (", SDL_GetError(), ")");
         return nullptr;
     }
-    // The window's own place, for the next run; full screen or maximised, it is the one asked
-    // for, which the window comes back to.
+    b->no_window_manager_ = lacks_window_manager(b->window_);
+    // The window's own place, for the next run; maximised, it is the one asked for, which the
+    // window comes back to.
     b->windowed_place_ = {x, y, size.width, size.height, false};
     if (x == SDL_WINDOWPOS_CENTERED) {
         SDL_Rect bounds{0, 0, size.width, size.height};
@@ -114,8 +117,12 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const SdlBackendOptions& options)
         b->windowed_place_.x = bounds.x + (bounds.w - size.width) / 2;
         b->windowed_place_.y = bounds.y + (bounds.h - size.height) / 2;
     }
-    if (!(flags & (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED))) b->note_windowed_place(false);
+    if (!(flags & SDL_WINDOW_MAXIMIZED)) b->note_windowed_place(false);
     b->previous_windowed_place_ = b->windowed_place_;
+    if (fullscreen) {
+        b->set_fullscreen(true);
+        SDL_ShowWindow(b->window_);
+    }
     if (options.kiosk) SDL_SetWindowKeyboardGrab(b->window_, SDL_TRUE);
     // Without a GPU renderer the frame goes straight into the window surface: SDL's software
     // renderer would copy it into a texture of its own and convert all of it into that same
@@ -163,8 +170,18 @@ void SdlBackend::set_window_size(FrameSize size) {
 void SdlBackend::set_fullscreen(bool on) {
     if (on == fullscreen()) return;
     note_windowed_place(false);  // what leaving full screen comes back to
-    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    if (no_window_manager_) {
+        // Nobody would act on SDL's request: the window covers its display itself.
+        covers_display_ = on;
+        if (on) {
+            SDL_Rect bounds{0, 0, windowed_place_.width, windowed_place_.height};
+            SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &bounds);
+            SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+            SDL_SetWindowSize(window_, bounds.w, bounds.h);
+        }
+    } else if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         log::warning("SDL: cannot ", on ? "enter" : "leave", " full screen (", SDL_GetError(), ")");
+    }
     // Not every window manager (nor a display without one) gives the window its own size back.
     if (!on && !(SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED)) {
         SDL_SetWindowSize(window_, windowed_place_.width, windowed_place_.height);
@@ -173,7 +190,9 @@ void SdlBackend::set_fullscreen(bool on) {
     update_size();  // the size event follows; the next frame is already drawn at the new size
 }
 
-bool SdlBackend::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
+bool SdlBackend::fullscreen() const {
+    return covers_display_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
 
 bool SdlBackend::refuse_close() {
     window_closed_ = false;
@@ -196,7 +215,7 @@ void SdlBackend::note_windowed_place(bool maximising) {
         if (now.width == windowed_place_.width && now.height == windowed_place_.height) windowed_place_ = previous_windowed_place_;
         return;
     }
-    if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
+    if (fullscreen() || (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))) return;
     if (now.width <= 0 || now.height <= 0 || now == windowed_place_) return;
     previous_windowed_place_ = windowed_place_;
     windowed_place_ = now;
@@ -215,7 +234,11 @@ void SdlBackend::update_size() {
         w = window_size_.width;
         h = window_size_.height;
     }
+    const FrameSize before = size_;
     size_ = {std::max(w, 1), std::max(h, 1)};
+    // SDL makes the window a new surface at a new size, which may well sit at the old one's
+    // address: forget that one, so the next present writes the new one whole.
+    if (size_ != before) surface_ = nullptr;
 }
 
 Vec2 SdlBackend::to_screen(float window_x, float window_y) const {

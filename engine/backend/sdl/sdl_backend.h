@@ -109,6 +109,8 @@ private:
     bool window_closed_ = false;  // the window's close button or Alt+F4: refusable
     bool end_requested_ = false;  // SDL_QUIT: a signal or the session ending
     bool kiosk_ = false;
+    bool no_window_manager_ = false;
+    bool covers_display_ = false;  // full screen by the window's own place and size
     WindowPlace windowed_place_;
     WindowPlace previous_windowed_place_;
     double min_frame_seconds_ = 1.0 / 60.0;
