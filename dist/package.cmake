@@ -4,6 +4,7 @@
 include(GNUInstallDirs)
 
 # One version for the package, the changelog and the listing: the metainfo's newest release.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/dist/com.fernhollow.chromble.metainfo.xml)
 file(STRINGS ${CMAKE_SOURCE_DIR}/dist/com.fernhollow.chromble.metainfo.xml release_line
      REGEX "<release version=" LIMIT_COUNT 1)
 string(REGEX REPLACE ".*<release version=\"([^\"]+)\".*" "\\1" CHROMBLE_VERSION "${release_line}")

@@ -28,14 +28,10 @@ int key_code_of(SDL_Keycode key) {
 
 constexpr double longest_frame = 0.1;  // a stall (window drag, debugger) never becomes one huge step
 
-struct Placement {
-    WindowPlace place;
-    bool centred = false;  // the remembered corner shows on no display now
-};
-
 // A remembered place stays where it was while enough of the window shows on some display to
-// take hold of it (a monitor may be gone since), shrunk to that display; else it is centred.
-Placement place_on_a_display(const WindowPlace& remembered) {
+// take hold of it (a monitor may be gone since), shrunk to that display's usable area (without
+// panels); else it is centred on the first display.
+WindowPlace place_on_a_display(const WindowPlace& remembered) {
     constexpr int min_visible_width = 64, min_visible_height = 32;
     const SDL_Rect window{remembered.x, remembered.y, remembered.width, remembered.height};
     const int displays = std::max(1, SDL_GetNumVideoDisplays());
@@ -44,15 +40,14 @@ Placement place_on_a_display(const WindowPlace& remembered) {
         if (SDL_GetDisplayUsableBounds(i, &usable) != 0) continue;
         SDL_Rect shown{};
         if (SDL_IntersectRect(&window, &usable, &shown) && shown.w >= min_visible_width && shown.h >= min_visible_height)
-            return {{remembered.x, remembered.y, std::min(remembered.width, usable.w), std::min(remembered.height, usable.h),
-                     remembered.maximised},
-                    false};
+            return {remembered.x, remembered.y, std::min(remembered.width, usable.w), std::min(remembered.height, usable.h),
+                    remembered.maximised};
     }
     SDL_Rect usable{0, 0, remembered.width, remembered.height};
     SDL_GetDisplayUsableBounds(0, &usable);
-    return {{0, 0, std::clamp(remembered.width, 1, std::max(1, usable.w)), std::clamp(remembered.height, 1, std::max(1, usable.h)),
-             remembered.maximised},
-            true};
+    const int width = std::clamp(remembered.width, 1, std::max(1, usable.w));
+    const int height = std::clamp(remembered.height, 1, std::max(1, usable.h));
+    return {usable.x + (usable.w - width) / 2, usable.y + (usable.h - height) / 2, width, height, remembered.maximised};
 }
 
 }  // namespace
@@ -90,13 +85,11 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const SdlBackendOptions& options)
     int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN;
     if (options.place) {
-        const Placement p = place_on_a_display(*options.place);
-        size = {p.place.width, p.place.height};
-        if (!p.centred) {
-            x = p.place.x;
-            y = p.place.y;
-        }
-        if (p.place.maximised) flags |= SDL_WINDOW_MAXIMIZED;
+        const WindowPlace place = place_on_a_display(*options.place);
+        size = {place.width, place.height};
+        x = place.x;
+        y = place.y;
+        if (place.maximised) flags |= SDL_WINDOW_MAXIMIZED;
     }
     const bool fullscreen = options.fullscreen || options.kiosk;
     // A full-screen window is shown once it covers the screen, not first as a window.
@@ -197,6 +190,12 @@ bool SdlBackend::fullscreen() const {
 bool SdlBackend::refuse_close() {
     window_closed_ = false;
     return !end_requested_;
+}
+
+WindowPlace SdlBackend::usable_display_area() const {
+    SDL_Rect usable{0, 0, 0, 0};
+    SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &usable);
+    return {usable.x, usable.y, usable.w, usable.h, false};
 }
 
 std::optional<WindowPlace> SdlBackend::window_place() const {

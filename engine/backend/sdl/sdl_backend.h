@@ -67,6 +67,8 @@ public:
     // Full screen on the window's display, or back to the window's own place and size.
     void set_fullscreen(bool on);
     bool fullscreen() const;
+    // The part of the window's display that windows may take (without panels).
+    WindowPlace usable_display_area() const;
 
     // True when the renderer is a hardware one.
     bool accelerated() const { return accelerated_; }

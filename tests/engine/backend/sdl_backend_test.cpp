@@ -178,16 +178,21 @@ std::unique_ptr<SdlBackend> open_window(const SdlBackendOptions& options) {
     return SdlBackend::create(options);
 }
 
-// The test display is 1280x800 (see CMakeLists.txt).
+// The expectations follow the display's usable area, whatever display the test gets.
 TEST(SdlWindowPlace, ARememberedPlaceIsKeptWhileItShowsElseTheWindowIsCentredAndFitsTheDisplay) {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display";
+    const WindowPlace area = open_window({})->usable_display_area();
+    ASSERT_GT(area.width, 900);
+    ASSERT_GT(area.height, 600);
+    const WindowPlace centred{area.x + (area.width - 900) / 2, area.y + (area.height - 600) / 2, 900, 600, false};
     struct Case {
         WindowPlace remembered, opened;
     } cases[] = {
-        {{100, 50, 900, 600, false}, {100, 50, 900, 600, false}},
-        {{-5000, 40, 900, 600, false}, {190, 100, 900, 600, false}},  // on a monitor that is gone
-        {{1250, 790, 900, 600, false}, {190, 100, 900, 600, false}},  // a corner too small to take hold of
-        {{0, 0, 3000, 2000, false}, {0, 0, 1280, 800, false}},
+        {{area.x + 100, area.y + 50, 900, 600, false}, {area.x + 100, area.y + 50, 900, 600, false}},
+        {{area.x - 5000, area.y + 40, 900, 600, false}, centred},  // on a monitor that is gone
+        // a corner too small to take hold of
+        {{area.x + area.width - 30, area.y + area.height - 10, 900, 600, false}, centred},
+        {{area.x, area.y, 16000, 12000, false}, {area.x, area.y, area.width, area.height, false}},
     };
     for (const Case& c : cases) {
         SdlBackendOptions options;
@@ -200,6 +205,15 @@ TEST(SdlWindowPlace, ARememberedPlaceIsKeptWhileItShowsElseTheWindowIsCentredAnd
     }
 }
 
+// Polls until the frame is no longer `size`; returns the new size.
+FrameSize leaves_size(SdlBackend& backend, Input& input, FrameSize size) {
+    for (int i = 0; i < 100 && backend.frame_size() == size; ++i) {
+        backend.poll_events(input);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return backend.frame_size();
+}
+
 TEST(SdlWindowPlace, F11TogglesFullScreenAndTheWindowComesBackToItsOwnSize) {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display";
     SdlBackendOptions options;
@@ -208,13 +222,14 @@ TEST(SdlWindowPlace, F11TogglesFullScreenAndTheWindowComesBackToItsOwnSize) {
     std::unique_ptr<SdlBackend> backend = open_window(options);
     ASSERT_TRUE(backend);
     Input input;
-    EXPECT_TRUE(reaches_size(*backend, input, {1280, 800}));
+    const FrameSize screen = leaves_size(*backend, input, {900, 600});
+    EXPECT_GT(screen.width, 900);
     EXPECT_TRUE(backend->fullscreen());
     sdl_inject::key("f11");
     EXPECT_TRUE(reaches_size(*backend, input, {900, 600}));
     EXPECT_FALSE(backend->fullscreen());
     sdl_inject::key("f11");
-    EXPECT_TRUE(reaches_size(*backend, input, {1280, 800}));
+    EXPECT_TRUE(reaches_size(*backend, input, screen));
     // The place for the next run is the window's own, not the screen's.
     EXPECT_EQ(backend->window_place()->width, 900);
     EXPECT_EQ(backend->window_place()->height, 600);
@@ -228,10 +243,12 @@ TEST(SdlWindowPlace, AKioskWindowStaysFullScreen) {
     std::unique_ptr<SdlBackend> backend = open_window(options);
     ASSERT_TRUE(backend);
     Input input;
-    EXPECT_TRUE(reaches_size(*backend, input, {1280, 800}));
+    const FrameSize screen = leaves_size(*backend, input, {900, 600});
+    EXPECT_GT(screen.width, 900);
     sdl_inject::key("f11");
     EXPECT_FALSE(reaches_size(*backend, input, {900, 600}));
     EXPECT_TRUE(backend->fullscreen());
+    EXPECT_EQ(backend->frame_size(), screen);
 }
 
 // After a resize the window's surface is a new one that holds nothing: the next present shows
