@@ -214,41 +214,29 @@ FrameSize leaves_size(SdlBackend& backend, Input& input, FrameSize size) {
     return backend.frame_size();
 }
 
-TEST(SdlWindowPlace, F11TogglesFullScreenAndTheWindowComesBackToItsOwnSize) {
+// F11 leaves full screen and enters it again; in kiosk mode it does nothing.
+TEST(SdlWindowPlace, F11TogglesFullScreenOutsideKioskModeAndTheWindowComesBackToItsOwnSize) {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display";
-    SdlBackendOptions options;
-    options.size = {900, 600};
-    options.fullscreen = true;
-    std::unique_ptr<SdlBackend> backend = open_window(options);
-    ASSERT_TRUE(backend);
-    Input input;
-    const FrameSize screen = leaves_size(*backend, input, {900, 600});
-    EXPECT_GT(screen.width, 900);
-    EXPECT_TRUE(backend->fullscreen());
-    sdl_inject::key("f11");
-    EXPECT_TRUE(reaches_size(*backend, input, {900, 600}));
-    EXPECT_FALSE(backend->fullscreen());
-    sdl_inject::key("f11");
-    EXPECT_TRUE(reaches_size(*backend, input, screen));
-    // The place for the next run is the window's own, not the screen's.
-    EXPECT_EQ(backend->window_place()->width, 900);
-    EXPECT_EQ(backend->window_place()->height, 600);
-}
-
-TEST(SdlWindowPlace, AKioskWindowStaysFullScreen) {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display";
-    SdlBackendOptions options;
-    options.size = {900, 600};
-    options.kiosk = true;
-    std::unique_ptr<SdlBackend> backend = open_window(options);
-    ASSERT_TRUE(backend);
-    Input input;
-    const FrameSize screen = leaves_size(*backend, input, {900, 600});
-    EXPECT_GT(screen.width, 900);
-    sdl_inject::key("f11");
-    EXPECT_FALSE(reaches_size(*backend, input, {900, 600}));
-    EXPECT_TRUE(backend->fullscreen());
-    EXPECT_EQ(backend->frame_size(), screen);
+    for (bool kiosk : {false, true}) {
+        SdlBackendOptions options;
+        options.size = {900, 600};
+        options.fullscreen = !kiosk;
+        options.kiosk = kiosk;
+        std::unique_ptr<SdlBackend> backend = open_window(options);
+        ASSERT_TRUE(backend);
+        Input input;
+        const FrameSize screen = leaves_size(*backend, input, {900, 600});
+        EXPECT_GT(screen.width, 900) << kiosk;
+        EXPECT_TRUE(backend->fullscreen()) << kiosk;
+        sdl_inject::key("f11");
+        EXPECT_EQ(reaches_size(*backend, input, {900, 600}), !kiosk) << kiosk;
+        EXPECT_EQ(backend->fullscreen(), kiosk) << kiosk;
+        sdl_inject::key("f11");
+        EXPECT_TRUE(reaches_size(*backend, input, screen)) << kiosk;
+        // The place for the next run is the window's own, not the screen's.
+        EXPECT_EQ(backend->window_place()->width, 900) << kiosk;
+        EXPECT_EQ(backend->window_place()->height, 600) << kiosk;
+    }
 }
 
 // After a resize the window's surface is a new one that holds nothing: the next present shows
