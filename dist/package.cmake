@@ -24,7 +24,8 @@ install(FILES dist/com.fernhollow.chromble.metainfo.xml DESTINATION ${CMAKE_INST
 install(FILES dist/chromble.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
 # Message catalogues: a build that compiles them puts locale/<language>/LC_MESSAGES/*.mo in
-# this folder, and they install into share/locale; without any, nothing is installed.
+# this folder, and they install into share/locale, which the installed program finds beside
+# itself (engine/io/install_prefix.h); without any, nothing is installed.
 set(CHROMBLE_LOCALE_BUILD_DIR ${CMAKE_BINARY_DIR}/locale CACHE PATH "Compiled message catalogues, by language")
 install(DIRECTORY ${CHROMBLE_LOCALE_BUILD_DIR}/ DESTINATION ${CMAKE_INSTALL_LOCALEDIR} OPTIONAL
         FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
