@@ -10,7 +10,7 @@
 namespace engine {
 
 struct WindowPlace {
-    int x = 0;  // the top left corner on the desktop, in the window system's coordinates
+    int x = 0;  // the top left corner of the window's frame (its title bar) on the desktop
     int y = 0;
     int width = 0;
     int height = 0;

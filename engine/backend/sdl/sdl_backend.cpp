@@ -177,8 +177,10 @@ void SdlBackend::set_fullscreen(bool on) {
     }
     // Not every window manager (nor a display without one) gives the window its own size back.
     if (!on && !(SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED)) {
+        int top = 0, left = 0;
+        if (SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) != 0) top = left = 0;
         SDL_SetWindowSize(window_, windowed_place_.width, windowed_place_.height);
-        SDL_SetWindowPosition(window_, windowed_place_.x, windowed_place_.y);
+        SDL_SetWindowPosition(window_, windowed_place_.x + left, windowed_place_.y + top);  // SDL's: the inside's
     }
     update_size();  // the size event follows; the next frame is already drawn at the new size
 }
@@ -204,10 +206,23 @@ std::optional<WindowPlace> SdlBackend::window_place() const {
     return place;
 }
 
+// The window manager puts a new window's frame (title bar and border) where the window asks to
+// be, while SDL tells where its inside is: the place kept is the frame's, or each run would
+// open a title bar lower.
+WindowPlace SdlBackend::frame_place() const {
+    WindowPlace place{};
+    SDL_GetWindowPosition(window_, &place.x, &place.y);
+    SDL_GetWindowSize(window_, &place.width, &place.height);
+    int top = 0, left = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) == 0) {
+        place.x -= left;
+        place.y -= top;
+    }
+    return place;
+}
+
 void SdlBackend::note_windowed_place(bool maximising) {
-    WindowPlace now{};
-    SDL_GetWindowPosition(window_, &now.x, &now.y);
-    SDL_GetWindowSize(window_, &now.width, &now.height);
+    const WindowPlace now = frame_place();
     if (maximising) {
         // The window system may report the maximised size a poll before it says the window
         // is maximised; the place before that one is the window's own.

@@ -84,6 +84,7 @@ private:
     void update_size();
     // Follows the window's own place and size while it is neither full screen nor maximised.
     void note_windowed_place(bool maximising);
+    WindowPlace frame_place() const;
     // Screen pixels, origin bottom left, from window coordinates (origin top left).
     Vec2 to_screen(float window_x, float window_y) const;
     int small_finger_id(long long sdl_finger, bool allocate);
