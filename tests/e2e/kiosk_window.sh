@@ -3,7 +3,7 @@
 # covers the screen and stays there through F11, the back key on the first screen does not end
 # it and a signal does, cleanly; in a window F11 fills the screen and gives the window its
 # place back; a windowed run leaves its place in DIR/state for the next run, which opens there
-# at that size. (The window's close is refused as tests/app/kiosk_quit_test.cpp shows.)
+# at that size unless --size asks for another. (The window's close is refused as tests/app/kiosk_quit_test.cpp shows.)
 #
 # Usage: kiosk_window.sh CHROMBLE. Exit: 0 passed, 77 skipped (no Xvfb or xdotool), 1 failed.
 set -uo pipefail
@@ -87,5 +87,10 @@ grep -q '"width": 900' "$work/data/state/window.json" || fail "no window place w
 start
 wait_geometry "40 30 900 600" "the next run opens where the last one was left"
 xdotool key --window "$win" Escape 2>/dev/null  # the window may be gone before the key is up
+wait_end "the back key quits a window"
+
+start --size 700x500
+wait_geometry "450 250 700 500" "--size replaces the remembered place"
+xdotool key --window "$win" Escape 2>/dev/null
 wait_end "the back key quits a window"
 echo "kiosk window passed: full screen, kiosk, and the window's place kept"
