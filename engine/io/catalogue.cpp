@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "engine/core/log.h"
+#include "engine/io/install_prefix.h"
 
 #ifndef CHROMBLE_DEFAULT_LOCALE_DIR
 #define CHROMBLE_DEFAULT_LOCALE_DIR "locale"
@@ -56,6 +57,7 @@ bool is_english(std::string_view s) { return s == "C" || s == "POSIX" || s == "e
 
 fs::path default_dir() {
     if (const char* dir = std::getenv("CHROMBLE_LOCALE_DIR"); dir && *dir) return dir;
+    if (fs::path share = installed_data_folder(); !share.empty()) return share / "locale";
     return CHROMBLE_DEFAULT_LOCALE_DIR;
 }
 

@@ -25,8 +25,8 @@ inline constexpr const char* domain = "chromble";
 // text); the text itself is unchanged.
 constexpr const char* text_id(const char* s) { return s; }
 
-// The folder the build compiled the catalogues into (or the installed one), unless the
-// environment's CHROMBLE_LOCALE_DIR names another.
+// Where the catalogues are: the environment's CHROMBLE_LOCALE_DIR when set, else share/locale
+// of the installed tree the program runs from, else the folder the build compiled them into.
 std::filesystem::path default_dir();
 // The languages with a catalogue under dir ("ar", "zh_CN"), sorted.
 std::vector<std::string> available(const std::filesystem::path& dir);

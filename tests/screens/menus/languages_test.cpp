@@ -44,7 +44,9 @@ void check_labels(AppRig& app, const std::string& lang, const engine::Object* ca
         if (card && !label->object().is_descendant_of(*card)) continue;
         SCOPED_TRACE(label->object().name());
         ++seen;
-        if (!lang.empty() && label->text != "Privacy") EXPECT_NE(label->shown_text(), label->text) << "not translated";
+        if (!lang.empty() && label->text != "Privacy") {
+            EXPECT_NE(label->shown_text(), label->text) << "not translated";
+        }
         EXPECT_EQ(label->missing_glyphs(), 0) << label->shown_text();
         if (frame) {
             EXPECT_TRUE(inside(label->world_rect(), frame->world_rect())) << "outside its card: " << label->shown_text();
