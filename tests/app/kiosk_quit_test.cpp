@@ -8,6 +8,7 @@
 #include "app/kiosk_quit.h"
 #include "engine/core/log.h"
 #include "tests/app/app_rig.h"
+#include "tests/app/gate_answer.h"
 #include "ui/grown_up_gate.h"
 
 namespace chromble::test {
@@ -17,18 +18,6 @@ using engine::log::Capture;
 using engine::log::Level;
 
 // Answers the open gate by taps on its keys; false when none is open.
-bool answer_gate(AppRig& app, bool right) {
-    ui::GrownUpGate* gate = ui::GrownUpGate::Open(app.world());
-    if (!gate) return false;
-    engine::Ref<ui::GrownUpGate> open(gate);
-    for (char d : std::to_string(right ? gate->answer() : gate->answer() + 1)) {
-        if (!open) return false;
-        engine::Object* key = open->object().find_child(std::string("Card/Keys/") + d);
-        if (!key || !app.tap_on(*key)) return false;
-    }
-    return true;
-}
-
 TEST(KioskQuit, TheBackKeyOnTheFirstScreensAndTheWindowsCloseAskAGrownUp) {
     struct Case {
         const char* way_out;

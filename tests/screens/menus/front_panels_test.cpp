@@ -9,6 +9,7 @@
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "tests/app/app_rig.h"
+#include "tests/app/gate_answer.h"
 #include "ui/grown_up_gate.h"
 
 namespace chromble::test {
@@ -20,21 +21,6 @@ using S = GameState;
 std::vector<std::string> since(const AppRig& app, std::size_t from) {
     std::vector<std::string> all = app.sounds();
     return {all.begin() + static_cast<std::ptrdiff_t>(std::min(from, all.size())), all.end()};
-}
-
-// Answers the open grown-up gate by taps on its keys, rightly or wrongly; false when none is open.
-bool answer_gate(AppRig& app, bool right) {
-    ui::GrownUpGate* gate = ui::GrownUpGate::Open(app.world());
-    if (!gate) return false;
-    const std::string digits = std::to_string(right ? gate->answer() : gate->answer() + 1);
-    engine::Ref<ui::GrownUpGate> open(gate);
-    for (char d : digits) {
-        if (!open) return false;
-        engine::Object* key = open->object().find_child(std::string("Card/Keys/") + d);
-        if (!key || !app.tap_on(*key)) return false;
-    }
-    app.step();
-    return ui::GrownUpGate::Open(app.world()) == nullptr;
 }
 
 TEST(Gate, AcceptStoresTheFlagAndOpensTheAppScene) {

@@ -15,6 +15,7 @@
 #include "host/zhuxiao_manager.h"
 #include "screens/menus/ser_prol.h"
 #include "tests/app/app_rig.h"
+#include "tests/app/gate_answer.h"
 #include "ui/button.h"
 #include "ui/grown_up_gate.h"
 #include "ui/label.h"
@@ -24,20 +25,6 @@ namespace chromble::test {
 namespace {
 
 using S = GameState;
-
-bool answer_gate(AppRig& app, bool right) {
-    ui::GrownUpGate* gate = ui::GrownUpGate::Open(app.world());
-    if (!gate) return false;
-    const std::string digits = std::to_string(right ? gate->answer() : gate->answer() + 1);
-    engine::Ref<ui::GrownUpGate> open(gate);
-    for (char d : digits) {
-        if (!open) return false;
-        engine::Object* key = open->object().find_child(std::string("Card/Keys/") + d);
-        if (!key || !app.tap_on(*key)) return false;
-    }
-    app.step();
-    return ui::GrownUpGate::Open(app.world()) == nullptr;
-}
 
 std::size_t host_calls_named(const AppRig& app, const std::string& method) {
     std::size_t n = 0;
