@@ -4,8 +4,11 @@
 // Reading accepts every common PNG: palette, grey, grey + alpha, RGB, RGBA, 1/2/4/8/16 bits,
 // interlaced, tRNS transparency. Everything is converted to 8-bit RGBA (16-bit samples are
 // scaled, not cut). Gamma and colour profiles are ignored: the bytes are used as stored.
-// Reading is bounded (file size, width, height, memory of ancillary chunks) and strict: a bad
-// CRC in any chunk, a truncated file or trailing garbage inside the chunk stream fails.
+// Reading is bounded (file size, width, height, memory of ancillary chunks, compressed data no
+// larger than the declared picture can hold, inflating stopped at the last row) and strict: a
+// first chunk other than IHDR, a bad CRC in any chunk, a bad checksum or damaged block in the
+// compressed stream (also after the last row), a truncated file or trailing garbage inside the
+// chunk stream fails.
 //
 //   engine::PngReadResult r = engine::read_png("assets/Drawings/01/01.png");
 //   if (!r) return;            // already logged: "PNG: <path>: <reason>"
