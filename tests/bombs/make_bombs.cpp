@@ -1,9 +1,11 @@
 // Writes the hostile files the bomb tests feed the app: small on disk, huge or broken once
 // decoded. Run by the test suite before those tests (nothing of this is kept in the repository).
-// Usage: make_bombs OUT_FOLDER SOURCE_FOLDER
+// Usage: make_bombs OUT_FOLDER
 
+#include <vorbis/vorbisenc.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -140,30 +142,58 @@ Bytes wav_8bit_mono(std::uint32_t rate, std::uint32_t file_bytes) {
     return w;
 }
 
-// The Ogg page CRC: polynomial 0x04c11db7, not reflected, over the page with its CRC zeroed.
-std::uint32_t ogg_crc(const std::uint8_t* p, std::size_t n) {
-    std::uint32_t crc = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        crc ^= std::uint32_t(p[i]) << 24;
-        for (int k = 0; k < 8; ++k) crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04c11db7u : crc << 1;
+// Ogg Vorbis of `seconds` of silence, mono at 8 kHz, at the lowest quality: a few hundred
+// kilobytes that promise minutes of sound.
+Bytes ogg_silence(int seconds) {
+    Bytes out;
+    vorbis_info vi;
+    vorbis_info_init(&vi);
+    if (vorbis_encode_init_vbr(&vi, 1, 8000, -0.1f) != 0) return out;
+    vorbis_comment vc;
+    vorbis_comment_init(&vc);
+    vorbis_dsp_state vd;
+    vorbis_analysis_init(&vd, &vi);
+    vorbis_block vb;
+    vorbis_block_init(&vd, &vb);
+    ogg_stream_state os;
+    ogg_stream_init(&os, 7);
+    ogg_packet header, comments, codebooks;
+    vorbis_analysis_headerout(&vd, &vc, &header, &comments, &codebooks);
+    ogg_stream_packetin(&os, &header);
+    ogg_stream_packetin(&os, &comments);
+    ogg_stream_packetin(&os, &codebooks);
+    ogg_page page;
+    auto take = [&](const ogg_page& p) {
+        out.insert(out.end(), p.header, p.header + p.header_len);
+        out.insert(out.end(), p.body, p.body + p.body_len);
+    };
+    while (ogg_stream_flush(&os, &page)) take(page);
+    const int step = 1024;
+    for (long done = 0, total = long(seconds) * 8000; done <= total; done += step) {
+        const int n = int(std::min<long>(step, total - done));
+        if (n > 0) {
+            float** buffer = vorbis_analysis_buffer(&vd, n);
+            std::fill(buffer[0], buffer[0] + n, 0.0f);
+        }
+        vorbis_analysis_wrote(&vd, n);  // 0: the end
+        while (vorbis_analysis_blockout(&vd, &vb) == 1) {
+            vorbis_analysis(&vb, nullptr);
+            vorbis_bitrate_addblock(&vb);
+            ogg_packet packet;
+            while (vorbis_bitrate_flushpacket(&vd, &packet)) {
+                ogg_stream_packetin(&os, &packet);
+                while (ogg_stream_pageout(&os, &page)) take(page);
+            }
+        }
+        if (n == 0) break;
     }
-    return crc;
-}
-
-// A real short Ogg Vorbis file whose last page says it ends `seconds` in: its header facts
-// then promise that long a sound.
-Bytes ogg_claiming(Bytes ogg, std::uint64_t frames) {
-    std::size_t last = 0;
-    for (std::size_t i = 0; i + 27 <= ogg.size(); ++i)
-        if (ogg[i] == 'O' && ogg[i + 1] == 'g' && ogg[i + 2] == 'g' && ogg[i + 3] == 'S') last = i;
-    for (int b = 0; b < 8; ++b) ogg[last + 6 + std::size_t(b)] = std::uint8_t(frames >> (8 * b));
-    const std::size_t segments = ogg[last + 26];
-    std::size_t size = 27 + segments;
-    for (std::size_t s = 0; s < segments; ++s) size += ogg[last + 27 + s];
-    for (int b = 0; b < 4; ++b) ogg[last + 22 + std::size_t(b)] = 0;
-    const std::uint32_t crc = ogg_crc(ogg.data() + last, size);
-    for (int b = 0; b < 4; ++b) ogg[last + 22 + std::size_t(b)] = std::uint8_t(crc >> (8 * b));
-    return ogg;
+    while (ogg_stream_flush(&os, &page)) take(page);
+    ogg_stream_clear(&os);
+    vorbis_block_clear(&vb);
+    vorbis_dsp_clear(&vd);
+    vorbis_comment_clear(&vc);
+    vorbis_info_clear(&vi);
+    return out;
 }
 
 bool write(const fs::path& path, const Bytes& bytes) {
@@ -173,25 +203,15 @@ bool write(const fs::path& path, const Bytes& bytes) {
     return bool(out);
 }
 
-Bytes read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes((std::istreambuf_iterator<char>(in)), {});
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: make_bombs OUT_FOLDER SOURCE_FOLDER\n");
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_bombs OUT_FOLDER\n");
         return 2;
     }
-    const fs::path out = argv[1], source = argv[2];
+    const fs::path out = argv[1];
     fs::create_directories(out);
-    const Bytes tone = read(source / "tests/engine/audio/fixtures/tone.ogg");
-    if (tone.empty()) {
-        std::fprintf(stderr, "make_bombs: no tone.ogg under %s\n", source.c_str());
-        return 1;
-    }
     // A 16 x 16 RGBA picture is 16 * 65 = 1040 bytes of rows; everything past them is surplus.
     bool ok = true;
     ok &= write(out / "surplus-1GiB.png", png_around(zeros(1024), 16, 16));
@@ -216,6 +236,7 @@ int main(int argc, char** argv) {
     ok &= write(out / "chunk-before-header.png", png_around(rows_then_empty_blocks(16, 16, 0), 16, 16, false, true));
     ok &= write(out / "wav-64MiB-8bit-mono-1000Hz.wav", wav_8bit_mono(1000, 64u << 20));
     ok &= write(out / "wav-8MiB-8bit-mono-1000Hz.wav", wav_8bit_mono(1000, 8u << 20));
-    ok &= write(out / "ogg-an-hour.ogg", ogg_claiming(tone, 3600ull * 22050));
+    // Just over the longest clip allowed: an hour would take seconds to make.
+    ok &= write(out / "ogg-11-minutes.ogg", ogg_silence(11 * 60));
     return ok ? 0 : 1;
 }
