@@ -138,7 +138,9 @@ struct ChunkScan {
 // `idat` receives where the IDAT chunks' data lies.
 ChunkScan scan_chunks(std::span<const std::uint8_t> bytes, const PngLimits& limits, std::vector<ByteRange>& idat) {
     std::size_t at = 8;
-    while (true) {
+    for (std::size_t count = 0;; ++count) {
+        if (count == limits.max_chunks)
+            return {PngError::Corrupt, log::concat("corrupt: more than ", limits.max_chunks, " chunks")};
         if (bytes.size() - at < 8)
             return {PngError::Truncated, log::concat("truncated (no complete chunk header at byte ", at, ")")};
         std::uint32_t length = read_be32(bytes.data() + at);
@@ -159,7 +161,7 @@ ChunkScan scan_chunks(std::span<const std::uint8_t> bytes, const PngLimits& limi
         uLong crc = crc32(0L, type, length + 4);
         if (static_cast<std::uint32_t>(crc) != read_be32(type + 4 + length))
             return {PngError::BadCrc, log::concat("bad CRC in ", name, " chunk at byte ", at)};
-        if (name == "IDAT") idat.push_back({at + 8, at + 8 + length});
+        if (name == "IDAT" && length > 0) idat.push_back({at + 8, at + 8 + length});
         at += std::size_t(length) + 12;
         if (name == "IEND") return {};
     }

@@ -33,6 +33,7 @@ struct PngLimits {
     int max_height = 4096;
     std::size_t max_file_bytes = 64u << 20;   // whole file
     std::size_t max_chunk_bytes = 8u << 20;   // memory for one ancillary chunk (text, profile)
+    std::size_t max_chunks = 1u << 16;        // encoders split the picture into a few large IDATs
 };
 
 enum class PngError {

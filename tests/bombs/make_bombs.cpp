@@ -231,6 +231,7 @@ int main(int argc, char** argv) {
     ok &= write(out / "bad-adler-16MiB-of-chunks.png", png_around(bad_adler, 64, 64, false, false, many, 6));
     ok &= write(out / "bad-final-block.png", png_around(bad_block, 64, 64, false, false, 0, 4));
     ok &= write(out / "bad-final-block-16MiB-of-chunks.png", png_around(bad_block, 64, 64, false, false, many, 4));
+    ok &= write(out / "bad-final-block-1000-chunks.png", png_around(bad_block, 64, 64, false, false, 1000, 4));
     ok &= write(out / "no-final-block.png", png_around(rows_then_empty_blocks(64, 64, 0, false), 64, 64));
     ok &= write(out / "empty-blocks-16MiB.png", png_around(rows_then_empty_blocks(16, 16, (16u << 20) / 5), 16, 16));
     ok &= write(out / "chunk-before-header.png", png_around(rows_then_empty_blocks(16, 16, 0), 16, 16, false, true));

@@ -28,9 +28,10 @@ TEST(PngBombs, EveryBombAndDamagedStreamIsRefusedForWhatItIs) {
         {"empty-blocks-3MiB-large-picture.png", PngError::Corrupt, "extra compressed data after the last row"},
         // Damage that only shows once the rows are done is still damage.
         {"bad-adler-late.png", PngError::Corrupt, "damaged or extra compressed data"},
-        {"bad-adler-16MiB-of-chunks.png", PngError::Corrupt, "damaged or extra compressed data"},
+        {"bad-adler-16MiB-of-chunks.png", PngError::Corrupt, "more than 65536 chunks"},
         {"bad-final-block.png", PngError::Corrupt, "damaged or extra compressed data"},
-        {"bad-final-block-16MiB-of-chunks.png", PngError::Corrupt, "damaged or extra compressed data"},
+        {"bad-final-block-16MiB-of-chunks.png", PngError::Corrupt, "more than 65536 chunks"},
+        {"bad-final-block-1000-chunks.png", PngError::Corrupt, "damaged or extra compressed data"},
         {"no-final-block.png", PngError::Truncated, "Not enough compressed data"},
         {"chunk-before-header.png", PngError::Corrupt, "no IHDR chunk first"},
     };
