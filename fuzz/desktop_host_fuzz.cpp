@@ -19,6 +19,10 @@ const std::filesystem::path& folder() {
         std::filesystem::path p = std::filesystem::temp_directory_path(ec) /
                                   ("chromble-fuzz-host-" + std::to_string(::getpid()));
         std::filesystem::create_directories(p, ec);
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder(), ignored);
+        });
         return p;
     }();
     return f;
