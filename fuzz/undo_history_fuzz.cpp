@@ -87,8 +87,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 break;
             }
             case 6: {  // another picture size: the old steps are forgotten
-                width = 1 + in.next() % 100;
-                height = 1 + in.next() % 100;
+                const int w = 1 + in.next() % 100, h = 1 + in.next() % 100;
+                if (w == width && h == height) break;  // the same size is the same picture
+                width = w;
+                height = h;
                 Picture fresh(std::size_t(width) * height * 4, 255);
                 pixels = fresh;
                 paint(pixels, width, height, in);
