@@ -7,7 +7,8 @@
 // Scene fields: the Widget fields (size is set from the text), text, fontSize (UI units, the
 // line height's em), color, bold, alignment ("left", "centre", "right"; lines of a wrapped
 // paragraph), wrapWidth (UI units; 0: no wrapping), translate (default true), maxHeight (UI
-// units; 0: none).
+// units; 0: none), maxLength (characters shown; a longer text is cut there, with a warning). A
+// text too large to set even so is not drawn (a warning).
 // Described method: SetText.
 
 #include <cstdint>
@@ -43,6 +44,7 @@ public:
     // UI units; 0: none. A text that would be taller is set smaller (down to 0.6 of fontSize)
     // until it fits: room for the longer languages.
     float max_height = 0.0f;
+    int max_length = 2000;  // code points; a host message can set any text
 
     // Rasterised before the frame is drawn (once, however often it changes in a frame).
     void set_text(std::string t);
@@ -80,6 +82,7 @@ private:
     float made_max_height_ = -1.0f;
     int made_language_ = -1;
     float made_size_ = -1.0f, made_scale_ = -1.0f, made_wrap_ = -1.0f;
+    int made_max_length_ = -1;
     bool made_bold_ = false;
     TextAlign made_align_ = TextAlign::Centre;
     int missing_glyphs_ = 0;
