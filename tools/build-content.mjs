@@ -142,7 +142,37 @@ async function stageOutlines(args) {
   outs.sort();
   // The same judgement as the leak test, so a bad picture stops the build here already.
   await writeFile(path.join(args.work, 'outline-check.txt'), await sh(args.tool, ['check', ...outs]));
-  return `${outs.length} outlines`;
+  const audit = await auditPages(args, outs);
+  return `${outs.length} outlines, ${audit}`;
+}
+
+// The workspace shows the page as tall as a 1280 x 800 screen: fingertips are measured there.
+const SCREEN_SCALE = 800 / PAGE.height;
+
+// Every picture must give a child enough to colour, no broken strokes and no area too narrow
+// for a fingertip. All failing pictures are listed at once; a picture marked `unfinished` (with
+// its reason) is still measured and reported, but does not stop the build.
+async function auditPages(args, outs) {
+  let report;
+  try {
+    report = (await run(args.tool, ['audit', SCREEN_SCALE.toFixed(4), ...outs], { maxBuffer: 64 << 20 })).stdout;
+  } catch (e) {
+    if (e.stdout === undefined) throw e;
+    report = e.stdout;
+  }
+  await writeFile(path.join(args.work, 'page-audit.txt'), report);
+  const failing = [];
+  const waived = [];
+  for (const line of report.trim().split('\n')) {
+    if (!line.includes(' FAILED')) continue;
+    const [file] = line.split(' ');
+    const [c, n] = file.split(path.sep).slice(-2).map((p) => parseInt(p, 10));
+    const entry = categories[c - 1][n - 1];
+    (entry.unfinished ? waived : failing).push(entry.unfinished ? `${c}/${n} (${entry.unfinished}): ${line}` : line);
+  }
+  for (const w of waived) console.log(`content: not yet up to the page checks: ${w}`);
+  if (failing.length) throw new Error(`${failing.length} pictures fail the page checks:\n${failing.join('\n')}`);
+  return `page checks passed${waived.length ? ` (${waived.length} marked unfinished)` : ''}`;
 }
 
 // Our own colour drawings among OpenMoji's get its black outline, so they look one set.

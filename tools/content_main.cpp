@@ -5,6 +5,8 @@
 //   chromble-content outline COLOUR.png OUT.png [--lines LINES.png] [--dark L] [--detail A]
 //                                                    [--tolerance T] [--road]
 //   chromble-content check OUT.png...                judge finished outlines
+//   chromble-content audit SCALE OUT.png...          page share, dangling stroke ends and
+//                                                    fingertip-narrow areas at SCALE on screen
 //   chromble-content finish IN.png OUT.png [--white] [--opaque] [--hard] [--levels N] [--max-alpha A]
 //   chromble-content thumbnail IN.png OUT.png WIDTH HEIGHT
 //                                                    scaled by area averaging, on opaque white
@@ -22,6 +24,7 @@
 #include "tools/image_ops.h"
 #include "tools/outline.h"
 #include "tools/outline_report.h"
+#include "tools/page_audit.h"
 #include "tools/pixel_finish.h"
 #include "tools/road.h"
 
@@ -35,6 +38,7 @@ int usage() {
                  "       chromble-content outline COLOUR.png OUT.png [--lines LINES.png] [--dark L] "
                  "[--detail A] [--tolerance T] [--road]\n"
                  "       chromble-content check OUT.png...\n"
+                 "       chromble-content audit SCALE OUT.png...\n"
                  "       chromble-content finish IN.png OUT.png [--white] [--opaque] [--hard] [--levels N] [--max-alpha A]\n"
                  "       chromble-content thumbnail IN.png OUT.png WIDTH HEIGHT\n");
     return 2;
@@ -136,6 +140,31 @@ int check(int argc, char** argv) {
     return failed ? 1 : 0;
 }
 
+// One line per picture; every failing picture is listed, so one build shows all the work left.
+int audit(int argc, char** argv) {
+    if (argc < 4) return usage();
+    chromble::content::PageAuditSettings settings;
+    settings.screen_scale = static_cast<float>(std::atof(argv[2]));
+    if (!(settings.screen_scale > 0.0f)) return usage();
+    int failed = 0;
+    for (int i = 3; i < argc; ++i) {
+        engine::Image image;
+        if (!load(argv[i], image)) {
+            ++failed;
+            continue;
+        }
+        const auto r = chromble::content::audit_page(image, settings);
+        const bool ok = r.passes(settings);
+        failed += !ok;
+        std::printf("%s share=%.3f ends=%zu thin=%zu loose=%d%s", argv[i], r.page_share, r.dangling_ends.size(),
+                    r.thin_areas.size(), r.loose_marks, ok ? "" : " FAILED");
+        for (const auto& e : r.dangling_ends) std::printf(" end@%d,%d", e.x, e.y);
+        for (const auto& t : r.thin_areas) std::printf(" thin@%d,%d:%.1f", t.seed.x, t.seed.y, t.inner_radius * 2.0f);
+        std::printf("\n");
+    }
+    return failed ? 1 : 0;
+}
+
 int finish(int argc, char** argv) {
     if (argc < 4) return usage();
     chromble::content::FinishSettings settings;
@@ -173,6 +202,7 @@ int main(int argc, char** argv) {
     if (command == "bounds") return bounds(argc, argv);
     if (command == "outline") return outline(argc, argv);
     if (command == "check") return check(argc, argv);
+    if (command == "audit") return audit(argc, argv);
     if (command == "finish") return finish(argc, argv);
     if (command == "thumbnail") return thumbnail(argc, argv);
     return usage();
