@@ -256,6 +256,12 @@ async function stagePapers(args) {
   await rm(path.join(args.assets, 'Papers'), { recursive: true, force: true });
   const papers = paperSvgs(PAGE);
   await rasterise(args, 'Papers', [...papers, paperMaskSvg(PAGE)]);
+  // A paper that looks like no paper, or like another one, is no choice for a child.
+  const files = papers.map((p) => path.join(args.assets, 'Papers', `${p.name}.png`));
+  const report = await sh(args.tool, ['papers', ...files]).catch((e) => {
+    throw new Error(`papers too faint or too alike:\n${e.message}`);
+  });
+  await writeFile(path.join(args.work, 'paper-check.txt'), report);
   return `${papers.length} papers and the draw-mode paper`;
 }
 

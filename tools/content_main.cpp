@@ -7,11 +7,14 @@
 //   chromble-content check OUT.png...                judge finished outlines
 //   chromble-content audit SCALE OUT.png...          page share, dangling stroke ends and
 //                                                    fingertip-narrow areas at SCALE on screen
+//   chromble-content papers PAPER.png...             each paper multiplied into white must differ
+//                                                    from white and from every other paper
 //   chromble-content finish IN.png OUT.png [--white] [--opaque] [--hard] [--levels N] [--max-alpha A]
 //   chromble-content thumbnail IN.png OUT.png WIDTH HEIGHT
 //                                                    scaled by area averaging, on opaque white
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -39,6 +42,7 @@ int usage() {
                  "[--detail A] [--tolerance T] [--road]\n"
                  "       chromble-content check OUT.png...\n"
                  "       chromble-content audit SCALE OUT.png...\n"
+                 "       chromble-content papers PAPER.png...\n"
                  "       chromble-content finish IN.png OUT.png [--white] [--opaque] [--hard] [--levels N] [--max-alpha A]\n"
                  "       chromble-content thumbnail IN.png OUT.png WIDTH HEIGHT\n");
     return 2;
@@ -165,6 +169,60 @@ int audit(int argc, char** argv) {
     return failed ? 1 : 0;
 }
 
+// What a paper makes of a white page: its colour laid over white by its alpha, as the
+// workspace multiplies it into the paint.
+std::vector<float> on_white(const engine::Image& paper) {
+    std::vector<float> out(paper.rgba.size() / 4 * 3);
+    for (std::size_t i = 0, j = 0; i < paper.rgba.size(); i += 4) {
+        const float a = paper.rgba[i + 3] / 255.0f;
+        for (int c = 0; c < 3; ++c) out[j++] = 255.0f - a * (255.0f - paper.rgba[i + c]);
+    }
+    return out;
+}
+
+// Mean absolute difference per channel, 0..255.
+float mean_difference(const std::vector<float>& a, const std::vector<float>& b) {
+    double sum = 0.0;
+    for (std::size_t i = 0; i < a.size(); ++i) sum += std::abs(a[i] - b[i]);
+    return a.empty() ? 0.0f : static_cast<float>(sum / static_cast<double>(a.size()));
+}
+
+// Thresholds found by eye: below 5 a paper looks like the page without one, below 3 two
+// papers look alike.
+constexpr float kPaperFromWhite = 5.0f;
+constexpr float kPaperFromPaper = 3.0f;
+
+int papers(int argc, char** argv) {
+    if (argc < 3) return usage();
+    std::vector<std::vector<float>> looks;
+    for (int i = 2; i < argc; ++i) {
+        engine::Image image;
+        if (!load(argv[i], image)) return 1;
+        looks.push_back(on_white(image));
+        if (looks.back().size() != looks.front().size()) {
+            std::fprintf(stderr, "papers: %s differs in size from %s\n", argv[i], argv[2]);
+            return 1;
+        }
+    }
+    const std::vector<float> white(looks.front().size(), 255.0f);
+    int failed = 0;
+    for (std::size_t i = 0; i < looks.size(); ++i) {
+        const float from_white = mean_difference(looks[i], white);
+        float nearest = 255.0f;
+        std::size_t nearest_index = i;
+        for (std::size_t j = 0; j < looks.size(); ++j) {
+            if (j == i) continue;
+            const float d = mean_difference(looks[i], looks[j]);
+            if (d < nearest) nearest = d, nearest_index = j;
+        }
+        const bool ok = from_white >= kPaperFromWhite && nearest >= kPaperFromPaper;
+        failed += !ok;
+        std::printf("%s from-white=%.1f nearest=%.1f (%s)%s\n", argv[2 + i], from_white, nearest,
+                    argv[2 + nearest_index], ok ? "" : " FAILED");
+    }
+    return failed ? 1 : 0;
+}
+
 int finish(int argc, char** argv) {
     if (argc < 4) return usage();
     chromble::content::FinishSettings settings;
@@ -203,6 +261,7 @@ int main(int argc, char** argv) {
     if (command == "outline") return outline(argc, argv);
     if (command == "check") return check(argc, argv);
     if (command == "audit") return audit(argc, argv);
+    if (command == "papers") return papers(argc, argv);
     if (command == "finish") return finish(argc, argv);
     if (command == "thumbnail") return thumbnail(argc, argv);
     return usage();

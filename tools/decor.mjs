@@ -24,8 +24,8 @@ const n = (v) => Number(v.toFixed(2));
 const name2 = (i) => String(i + 1).padStart(2, '0');
 
 // ---- papers ---------------------------------------------------------------------------------
-// The papers lie over or behind the picture, so they are translucent: a tint and a grain that
-// let the colouring show through.
+// The workspace multiplies a paper into the painting, so each is an opaque sheet: white is
+// "no change", its tint and grain darken the colours a little, and black lines stay black.
 
 // Specks: noise alpha shaped into sparse dots, tinted.
 function specks(page, id, { frequency, seed, colour, amount, octaves = 2, sparsity = 0.6 }) {
@@ -79,32 +79,35 @@ function dotGrid(page, step, r, colour, opacity) {
 
 export function paperSvgs(page) {
   const p = page;
+  const sheet = `<rect width="${p.width}" height="${p.height}" fill="#ffffff"/>`;
   const list = [
-    // 01 white drawing paper: a fine, even tooth, light and without streaks, so it never looks soiled
-    [tint(p, '#fbf8f2', 0.3), grain(p, 'g', 12, '#ffffff', 1)],
+    // 01 white drawing paper: a warm off-white with a fine cold-press tooth, never soiled
+    [tint(p, '#f6f0e4', 1), grain(p, 'g', 12, '#cdbfa6', 1.1, 0.55)],
     // 02 warm cream paper
-    [tint(p, '#fff1c9', 0.45), fibres(p, 'f', 21, '#b09360', 3), specks(p, 's', { frequency: 0.6, seed: 22, colour: '#8f7448', amount: 6, sparsity: 0.68 })],
-    // 03 brown kraft paper
-    [tint(p, '#d7a96b', 0.5), fibres(p, 'f', 31, '#7a5227', 3), specks(p, 's', { frequency: 0.5, seed: 32, colour: '#5b3a18', amount: 6, sparsity: 0.68 })],
+    [tint(p, '#fff1c9', 0.8), fibres(p, 'f', 21, '#b09360', 4), specks(p, 's', { frequency: 0.6, seed: 22, colour: '#8f7448', amount: 6, sparsity: 0.68 })],
+    // 03 brown kraft paper, light enough that colours stay colours
+    [tint(p, '#e6c498', 1), fibres(p, 'f', 31, '#9a7040', 4), specks(p, 's', { frequency: 0.5, seed: 32, colour: '#6b4a28', amount: 6, sparsity: 0.7 })],
     // 04 lined exercise paper with a red margin
-    [tint(p, '#ffffff', 0.25), lines(p, { step: 32, colour: '#3d7fd6', opacity: 0.45, from: 60 }),
-      `<rect x="70" y="0" width="2.5" height="${p.height}" fill="#e0443e" fill-opacity="0.6"/>`],
+    [tint(p, '#f7fbff', 1), lines(p, { step: 32, colour: '#5d93dc', opacity: 0.75, width: 2, from: 60 }),
+      `<rect x="70" y="0" width="3" height="${p.height}" fill="#e0443e" fill-opacity="0.8"/>`],
     // 05 squared maths paper
-    [tint(p, '#ffffff', 0.25), lines(p, { step: 24, colour: '#4aa3df', opacity: 0.35, width: 1.2 }),
-      lines(p, { step: 24, colour: '#4aa3df', opacity: 0.35, width: 1.2, vertical: true })],
-    // 06 dotted paper
-    [tint(p, '#ffffff', 0.25), dotGrid(p, 24, 1.8, '#7a7a8c', 0.5)],
+    [tint(p, '#f6fbfb', 1), lines(p, { step: 24, colour: '#4aa3df', opacity: 0.55, width: 1.5 }),
+      lines(p, { step: 24, colour: '#4aa3df', opacity: 0.55, width: 1.5, vertical: true })],
+    // 06 dotted paper on a pale grey sheet
+    [tint(p, '#f1f1f4', 1), dotGrid(p, 22, 2.6, '#7a7a8c', 0.8)],
     // 07 pink watercolour paper
-    [tint(p, '#ffc6d9', 0.35), specks(p, 'w', { frequency: 0.007, seed: 71, colour: '#ff8fb5', amount: 1.6, octaves: 4, sparsity: 0.5 }),
+    [tint(p, '#ffd5e3', 0.8), specks(p, 'w', { frequency: 0.007, seed: 71, colour: '#ff8fb5', amount: 1.6, octaves: 4, sparsity: 0.5 }),
       specks(p, 's', { frequency: 0.8, seed: 72, colour: '#b0486c', amount: 6, sparsity: 0.68 })],
     // 08 blue watercolour paper
-    [tint(p, '#c5e3ff', 0.35), specks(p, 'w', { frequency: 0.007, seed: 81, colour: '#7fb8f0', amount: 1.6, octaves: 4, sparsity: 0.5 }),
+    [tint(p, '#d3e9ff', 0.8), specks(p, 'w', { frequency: 0.007, seed: 81, colour: '#7fb8f0', amount: 1.6, octaves: 4, sparsity: 0.5 }),
       specks(p, 's', { frequency: 0.8, seed: 82, colour: '#3f6e9e', amount: 6, sparsity: 0.68 })],
     // 09 green linen weave
-    [tint(p, '#d8f0c8', 0.35), lines(p, { step: 6, colour: '#6f9a58', opacity: 0.18, width: 2 }),
-      lines(p, { step: 6, colour: '#6f9a58', opacity: 0.18, width: 2, vertical: true })],
+    [tint(p, '#e0f3d2', 1), lines(p, { step: 6, colour: '#6f9a58', opacity: 0.22, width: 2 }),
+      lines(p, { step: 6, colour: '#6f9a58', opacity: 0.22, width: 2, vertical: true })],
   ];
-  return list.map((layers, i) => ({ name: name2(i), svg: svg(p.width, p.height, layers.join('\n')), finish: ['--levels', '16'] }));
+  return list.map((layers, i) => ({
+    name: name2(i), svg: svg(p.width, p.height, [sheet, ...layers].join('\n')), finish: ['--opaque', '--levels', '32'],
+  }));
 }
 
 // The draw-mode mask: almost clear, with a light grain the paint shows through. Its pixels

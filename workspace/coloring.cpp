@@ -12,6 +12,7 @@
 #include "engine/render/box_collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_collider.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/render/texture2d.h"
 #include "host/ad_manager.h"
 #include "ui/add_child.h"
@@ -203,6 +204,9 @@ void Coloring::BackgroundsClicked(Object* item) {
 
 void Coloring::PapersClicked(Object* item) {
     PlayClick();
+    // The grain multiplies the paint below: lines stay black and colours keep their strength.
+    auto* widget = paperTxt ? paperTxt->get_component<ui::TextureWidget>() : nullptr;
+    if (engine::SpriteRenderer* sprite = widget ? widget->sprite() : nullptr) sprite->multiply = true;
     if (item) ShowTexture(paperTxt.get(), Decoration(world(), "Papers/", item->name()));
     CrossBtnClicked();
 }
