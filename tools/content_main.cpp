@@ -28,6 +28,7 @@
 #include "tools/outline.h"
 #include "tools/outline_report.h"
 #include "tools/page_audit.h"
+#include "tools/page_tidy.h"
 #include "tools/pixel_finish.h"
 #include "tools/road.h"
 
@@ -117,6 +118,17 @@ int outline(int argc, char** argv) {
         for (int y = 0; y < result.height; ++y)
             for (int x = 0; x < result.width; ++x) result.pixel(x, y)[3] = cells.at(x, y) ? 255 : 0;
     }
+    {
+        using namespace chromble::content;
+        Mask cells = line_cells(result);
+        TidySettings tidy;
+        tidy.line_width = settings.line_width;
+        tidy.fingertip_radius = kFingertipRadius;
+        tidy_stroke_ends(cells, tidy);
+        if (join_thin_areas(cells, tidy) > 0) tidy_stroke_ends(cells, tidy);
+        for (int y = 0; y < result.height; ++y)
+            for (int x = 0; x < result.width; ++x) result.pixel(x, y)[3] = cells.at(x, y) ? 255 : 0;
+    }
     chromble::content::centre_drawing(result);
     return save(out_path, result) ? 0 : 1;
 }
@@ -160,8 +172,8 @@ int audit(int argc, char** argv) {
         const auto r = chromble::content::audit_page(image, settings);
         const bool ok = r.passes(settings);
         failed += !ok;
-        std::printf("%s share=%.3f ends=%zu thin=%zu loose=%d%s", argv[i], r.page_share, r.dangling_ends.size(),
-                    r.thin_areas.size(), r.loose_marks, ok ? "" : " FAILED");
+        std::printf("%s share=%.3f ends=%zu thin=%zu%s", argv[i], r.page_share, r.dangling_ends.size(),
+                    r.thin_areas.size(), ok ? "" : " FAILED");
         for (const auto& e : r.dangling_ends) std::printf(" end@%d,%d", e.x, e.y);
         for (const auto& t : r.thin_areas) std::printf(" thin@%d,%d:%.1f", t.seed.x, t.seed.y, t.inner_radius * 2.0f);
         std::printf("\n");

@@ -36,7 +36,6 @@ struct ThinArea {
 struct PageAudit {
     double page_share = 0.0;
     std::vector<PagePoint> dangling_ends;
-    int loose_marks = 0;  // free ends of strokes that join no other line (counted, allowed)
     std::vector<ThinArea> thin_areas;
     bool passes(const PageAuditSettings& s) const {
         return page_share >= s.min_page_share && dangling_ends.empty() && thin_areas.empty();
