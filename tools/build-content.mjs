@@ -27,6 +27,8 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 export const PAGE = { width: 580, height: 781 };
 const LINE_WIDTH = 12;
 const MARGIN = 36; // keep in step with kMargin in outline.h
+// Rows kept free under a subject for its scene's ground (scene.h draws at least 150).
+const SCENE_ROOM = { meadow: 190, table: 170, sky: 0 };
 const STICKER = { size: 128, margin: 4 };
 const CATEGORY = { size: 256, margin: 10 };
 // A quarter of the page: the picture grid shows these instead of decoding every full outline.
@@ -74,12 +76,12 @@ async function drawnBounds(tool, png) {
 
 // Renders `svg` so that its drawn box (measured on a probe render) fills a box of
 // (page - 2 * inset) and sits centred on the page. Returns the placement for further layers.
-async function placement(tool, svg, probe, page, inset) {
+async function placement(tool, svg, probe, page, inset, reserve = 0) {
   await sh('rsvg-convert', ['-w', '720', svg, '-o', probe]);
   const b = await drawnBounds(tool, probe);
   const bw = b.r - b.l + 1;
   const bh = b.b - b.t + 1;
-  const zoom = Math.min((page.width - 2 * inset) / bw, (page.height - 2 * inset) / bh);
+  const zoom = Math.min((page.width - 2 * inset) / bw, (page.height - 2 * inset - reserve) / bh);
   const width = b.w * zoom;
   const height = b.h * zoom;
   const left = page.width / 2 - (b.l + bw / 2) * zoom;
@@ -100,7 +102,8 @@ async function buildOutline(args, c, n, entry) {
   await mkdir(work, { recursive: true });
   const colour = entry.emoji ? colourSvg(entry.emoji) : entry.own ? path.join(here, entry.own) : entry.clipart;
   // The subject's lines grow half a line width past its colour art.
-  const p = await placement(args.tool, colour, path.join(work, 'probe.png'), PAGE, MARGIN + LINE_WIDTH / 2);
+  const p = await placement(args.tool, colour, path.join(work, 'probe.png'), PAGE, MARGIN + LINE_WIDTH / 2,
+    SCENE_ROOM[entry.scene] || 0);
   // Without antialiasing, so neighbouring colour areas do not run into each other through
   // their blended edges; the lines are drawn anew anyway.
   const crisp = path.join(work, 'crisp.css');
@@ -126,6 +129,7 @@ async function buildOutline(args, c, n, entry) {
   if (entry.detail) outlineArgs.push('--detail', String(entry.detail));
   if (entry.tolerance) outlineArgs.push('--tolerance', String(entry.tolerance));
   if (entry.road) outlineArgs.push('--road');
+  if (entry.scene) outlineArgs.push('--scene', entry.scene);
   await sh(args.tool, outlineArgs);
   return out;
 }

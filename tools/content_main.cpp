@@ -3,7 +3,7 @@
 //
 //   chromble-content bounds IN.png                   drawn box, top-down: left top right bottom width height
 //   chromble-content outline COLOUR.png OUT.png [--lines LINES.png] [--dark L] [--detail A]
-//                                                    [--tolerance T] [--road]
+//                                                    [--tolerance T] [--road] [--scene meadow|table|sky]
 //   chromble-content check OUT.png...                judge finished outlines
 //   chromble-content audit SCALE OUT.png...          page share, dangling stroke ends and
 //                                                    fingertip-narrow areas at SCALE on screen
@@ -31,6 +31,7 @@
 #include "tools/page_tidy.h"
 #include "tools/pixel_finish.h"
 #include "tools/road.h"
+#include "tools/scene.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ int usage() {
     std::fprintf(stderr,
                  "usage: chromble-content bounds IN.png\n"
                  "       chromble-content outline COLOUR.png OUT.png [--lines LINES.png] [--dark L] "
-                 "[--detail A] [--tolerance T] [--road]\n"
+                 "[--detail A] [--tolerance T] [--road] [--scene meadow|table|sky]\n"
                  "       chromble-content check OUT.png...\n"
                  "       chromble-content audit SCALE OUT.png...\n"
                  "       chromble-content papers PAPER.png...\n"
@@ -80,6 +81,7 @@ int outline(int argc, char** argv) {
     const char* lines_path = nullptr;
     OutlineSettings settings;
     bool road = false;
+    std::string_view scene;
     for (int i = 4; i < argc; ++i) {
         const std::string_view a = argv[i];
         if (a == "--road") {
@@ -91,6 +93,7 @@ int outline(int argc, char** argv) {
         else if (a == "--dark") settings.dark_luminance = std::atoi(argv[++i]);
         else if (a == "--detail") settings.detail_area = std::atoi(argv[++i]);
         else if (a == "--tolerance") settings.colour_tolerance = static_cast<float>(std::atof(argv[++i]));
+        else if (a == "--scene") scene = argv[++i];
         else return usage();
     }
     engine::Image colour, lines;
@@ -109,6 +112,7 @@ int outline(int argc, char** argv) {
         RoadSettings r;
         r.line_width = settings.line_width;
         r.margin = kMargin;
+        r.to_edges = !scene.empty();
         if (!add_road(cells, r)) {
             std::fprintf(stderr, "outline: %s: no room for a road under the drawing\n", out_path);
             return 1;
@@ -121,6 +125,20 @@ int outline(int argc, char** argv) {
     {
         using namespace chromble::content;
         Mask cells = line_cells(result);
+        if (!scene.empty()) {
+            SceneSettings s;
+            s.line_width = settings.line_width;
+            s.margin = kMargin;
+            if (scene == "table") s.ground = Ground::table;
+            else if (scene == "sky") s.ground = Ground::none;
+            else if (scene != "meadow") return usage();
+            s.draw_ground = !road;
+            if (!add_scene(cells, s)) {
+                std::fprintf(stderr, "outline: %s: no room for the scene under the drawing\n", out_path);
+                return 1;
+            }
+            fill_small_pockets(cells, settings.min_area, settings.min_inner_radius);
+        }
         TidySettings tidy;
         tidy.line_width = settings.line_width;
         tidy.fingertip_radius = kFingertipRadius;
@@ -129,7 +147,8 @@ int outline(int argc, char** argv) {
         for (int y = 0; y < result.height; ++y)
             for (int x = 0; x < result.width; ++x) result.pixel(x, y)[3] = cells.at(x, y) ? 255 : 0;
     }
-    chromble::content::centre_drawing(result);
+    // A scene is laid out on the page already; its ground runs to the edges.
+    if (scene.empty() || scene == "sky") chromble::content::centre_drawing(result);
     return save(out_path, result) ? 0 : 1;
 }
 

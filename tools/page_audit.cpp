@@ -17,7 +17,7 @@ PageAudit audit_page(const engine::Image& picture, const PageAuditSettings& s) {
     long inside = 0;
     const float fingertip_radius = s.fingertip_px / 2.0f / s.screen_scale;
     for (const Region& r : found.regions) {
-        if (r.touches_border) continue;
+        if (r.touches_top) continue;
         inside += r.area;
         if (r.inner_radius < fingertip_radius)
             out.thin_areas.push_back({{r.seed_x, h - 1 - r.seed_y}, r.area, r.inner_radius});

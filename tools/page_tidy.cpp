@@ -30,7 +30,7 @@ Mask background_of(const Regions& found) {
     Mask bg(found.labels.width, found.labels.height, 0);
     for (std::size_t i = 0; i < found.labels.size(); ++i) {
         const int id = found.labels[i];
-        if (id >= 0 && found.regions[static_cast<std::size_t>(id)].touches_border) bg[i] = 1;
+        if (id >= 0 && found.regions[static_cast<std::size_t>(id)].touches_top) bg[i] = 1;
     }
     return bg;
 }
@@ -150,14 +150,14 @@ int join_thin_areas(Mask& lines, const TidySettings& s) {
         int pick = -1;
         for (std::size_t i = 0; i < found.regions.size(); ++i) {
             const Region& r = found.regions[i];
-            if (r.touches_border || r.inner_radius >= s.fingertip_radius) continue;
+            if (r.touches_top || r.inner_radius >= s.fingertip_radius) continue;
             if (std::find(stuck.begin(), stuck.end(), std::make_pair(r.seed_x, r.seed_y)) != stuck.end()) continue;
             if (pick < 0 || r.area < found.regions[static_cast<std::size_t>(pick)].area) pick = static_cast<int>(i);
         }
         if (pick < 0) break;
         // A subject is never joined into one area: a child colours its parts apart.
         int inside = 0;
-        for (const Region& r : found.regions) inside += !r.touches_border;
+        for (const Region& r : found.regions) inside += !r.touches_top;
         if (inside <= 2) break;
         const Region& a = found.regions[static_cast<std::size_t>(pick)];
         const int w = lines.width, h = lines.height;
@@ -171,7 +171,7 @@ int join_thin_areas(Mask& lines, const TidySettings& s) {
         }
         int b = -1;
         for (std::size_t i = 0; i < shared.size(); ++i)
-            if (shared[i] > 0 && !found.regions[i].touches_border && (b < 0 || shared[i] > shared[static_cast<std::size_t>(b)]))
+            if (shared[i] > 0 && !found.regions[i].touches_top && (b < 0 || shared[i] > shared[static_cast<std::size_t>(b)]))
                 b = static_cast<int>(i);
         if (b < 0) {
             stuck.emplace_back(a.seed_x, a.seed_y);

@@ -15,17 +15,24 @@ const own = (name) => ({ own: `art/${name}.svg`, dark: 60, detail: 2000, toleran
 // OpenMoji pictures whose line art leaves parts open that their colour art shows.
 const parts = { detail: 1500 };
 
+// Scenes (scene.h): a meadow under what stands or flies, a table under food, only the sky
+// around faces and what flies in space.
+const meadow = { scene: 'meadow' };
+const sky = { scene: 'sky' };
+const table = { scene: 'table' };
+
 export const categories = [
   // animals
   [
-    emoji('1F418'), own('animals/giraffe'), emoji('1F981', parts), emoji('1F431', parts), emoji('1F436'),
-    emoji('1F430', parts), emoji('1F437', parts), own('animals/frog'), emoji('1F989'), emoji('1F98B'), emoji('1F433'),
-    emoji('1F43B', parts),
+    emoji('1F418', meadow), { ...own('animals/giraffe'), ...meadow }, emoji('1F981', { ...parts, ...sky }),
+    emoji('1F431', { ...parts, ...sky }), emoji('1F436', sky), emoji('1F430', { ...parts, ...sky }),
+    emoji('1F437', { ...parts, ...sky }), { ...own('animals/frog'), ...sky }, emoji('1F989', meadow), emoji('1F98B', meadow),
+    emoji('1F433', meadow), emoji('1F43B', { ...parts, ...sky }),
   ],
-  // cars, each on a road, so the long low subject does not leave the page mostly empty; their
-  // windows closed by the colour art (not the pickup's: its wheels would run into one)
+  // cars, each on a road over a meadow, so the long low subject does not leave the page mostly
+  // empty; their windows closed by the colour art (not the pickup's: its wheels would run into one)
   ['1F697', '1F6F5', '1F693', '1F691', '1F692', '1F68C', '1F69A', '1F69C', '1F3CE', '1F6FB', '1F699', '1F3CD']
-    .map((h) => emoji(h, { road: true, ...(h === '1F6FB' ? {} : parts) })),
+    .map((h) => emoji(h, { road: true, ...meadow, ...(h === '1F6FB' ? {} : parts) })),
   // dinosaurs and other prehistoric creatures
   [
     own('dinosaurs/t-rex'),
@@ -40,17 +47,18 @@ export const categories = [
     own('dinosaurs/parasaurolophus'),
     own('dinosaurs/spinosaurus'),
     own('dinosaurs/hatchling'),
-  ],
-  // planes and other things that fly
-  ['2708', '1F6E9', '1F6EB', '1F681', '1F680', 'E20B', '1F6F8', '1FA82', '1F388', '1FA81', '1F6F0', '1F54A'].map((h) => emoji(h)),
+  ].map((e) => ({ ...e, ...meadow })),
+  // planes and other things that fly: over hills, or in the sky alone when they fly in space
+  ['2708', '1F6E9', '1F6EB', '1F681', '1F680', 'E20B', '1F6F8', '1FA82', '1F388', '1FA81', '1F6F0', '1F54A']
+    .map((h) => emoji(h, ['1F680', 'E20B', '1F6F8', '1F6F0'].includes(h) ? sky : meadow)),
   // flowers and plants
   [
     own('flowers/tulip'), emoji('1F33B'), emoji('1F33A'), emoji('1F33C'), emoji('1F338'), emoji('1FAB7'), emoji('1F335'),
     own('flowers/tree'), own('flowers/fir'), emoji('1F344'), own('flowers/clover'), own('flowers/maple-leaf'),
-  ],
+  ].map((e) => ({ ...e, ...meadow })),
   // food
   ['1F34E', '1F350', '1F34C', '1F353', '1F352', '1F349', '1F34D', '1F955', '1F355', '1F366', '1F9C1', '1F382']
-    .map((h) => emoji(h, ['1F350', '1F34C', '1F9C1'].includes(h) ? parts : {})),
+    .map((h) => emoji(h, { ...table, ...(['1F350', '1F34C', '1F9C1'].includes(h) ? parts : {}) })),
 ];
 
 // The 20 stickers: OpenMoji colour art, and our own tulip (OpenMoji's falls apart in pieces).
