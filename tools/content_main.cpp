@@ -3,7 +3,7 @@
 //
 //   chromble-content bounds IN.png                   drawn box, top-down: left top right bottom width height
 //   chromble-content outline COLOUR.png OUT.png [--lines LINES.png] [--dark L] [--detail A]
-//                                                    [--tolerance T] [--road] [--scene meadow|table|sky]
+//                                                    [--tolerance T] [--road] [--scene meadow|air|table|sky]
 //   chromble-content check OUT.png...                judge finished outlines
 //   chromble-content audit SCALE OUT.png...          page share, dangling stroke ends and
 //                                                    fingertip-narrow areas at SCALE on screen
@@ -41,7 +41,7 @@ int usage() {
     std::fprintf(stderr,
                  "usage: chromble-content bounds IN.png\n"
                  "       chromble-content outline COLOUR.png OUT.png [--lines LINES.png] [--dark L] "
-                 "[--detail A] [--tolerance T] [--road] [--scene meadow|table|sky]\n"
+                 "[--detail A] [--tolerance T] [--road] [--scene meadow|air|table|sky]\n"
                  "       chromble-content check OUT.png...\n"
                  "       chromble-content audit SCALE OUT.png...\n"
                  "       chromble-content papers PAPER.png...\n"
@@ -129,10 +129,16 @@ int outline(int argc, char** argv) {
             SceneSettings s;
             s.line_width = settings.line_width;
             s.margin = kMargin;
-            if (scene == "table") s.ground = Ground::table;
+            if (scene == "table") s.ground = Ground::table, s.sky = false;
             else if (scene == "sky") s.ground = Ground::none;
+            else if (scene == "air") s.flying = true;
             else if (scene != "meadow") return usage();
-            s.draw_ground = !road;
+            if (road) {
+                // The fields lie behind the road; below it only a strip of verge.
+                s.road = RoadSettings{}.width + 2 * static_cast<int>(settings.line_width);
+                s.min_depth = s.road + 60;
+                s.max_depth = s.road + 150;
+            }
             if (!add_scene(cells, s)) {
                 std::fprintf(stderr, "outline: %s: no room for the scene under the drawing\n", out_path);
                 return 1;

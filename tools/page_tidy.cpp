@@ -43,6 +43,9 @@ std::vector<End> find_ends(const Mask& lines, const Mask& skel, const TidySettin
     for (int y = 0; y < skel.height; ++y) {
         for (int x = 0; x < skel.width; ++x) {
             if (!skel.at(x, y) || neighbours(skel, x, y) != 1 || near_bg.at(x, y)) continue;
+            // A stroke that runs off the page (a road, the ground) ends there, not in an area.
+            const int edge = static_cast<int>(s.line_width);
+            if (x < edge || y < edge || x >= skel.width - edge || y >= skel.height - edge) continue;
             End e{x, y, {{x, y}}};
             int cx = x, cy = y, px = -1, py = -1;
             bool junction = false;

@@ -15,9 +15,10 @@ const own = (name) => ({ own: `art/${name}.svg`, dark: 60, detail: 2000, toleran
 // OpenMoji pictures whose line art leaves parts open that their colour art shows.
 const parts = { detail: 1500 };
 
-// Scenes (scene.h): a meadow under what stands or flies, a table under food, only the sky
-// around faces and what flies in space.
+// Scenes (scene.h): a meadow under what stands, hills under what flies, a table under food,
+// only the sky around faces.
 const meadow = { scene: 'meadow' };
+const air = { scene: 'air' };
 const sky = { scene: 'sky' };
 const table = { scene: 'table' };
 
@@ -48,9 +49,9 @@ export const categories = [
     own('dinosaurs/spinosaurus'),
     own('dinosaurs/hatchling'),
   ].map((e) => ({ ...e, ...meadow })),
-  // planes and other things that fly: over hills, or in the sky alone when they fly in space
+  // planes and other things that fly, over the hills
   ['2708', '1F6E9', '1F6EB', '1F681', '1F680', 'E20B', '1F6F8', '1FA82', '1F388', '1FA81', '1F6F0', '1F54A']
-    .map((h) => emoji(h, ['1F680', 'E20B', '1F6F8', '1F6F0'].includes(h) ? sky : meadow)),
+    .map((h) => emoji(h, air)),
   // flowers and plants
   [
     own('flowers/tulip'), emoji('1F33B'), emoji('1F33A'), emoji('1F33C'), emoji('1F338'), emoji('1FAB7'), emoji('1F335'),

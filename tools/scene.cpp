@@ -68,7 +68,7 @@ struct Shape {
                (y >= cy + r * 0.3 && y <= cy + r * 1.05 && x >= cx - r * 1.5 && x <= cx + r * 1.6);
     }
     Box box() const {
-        const double e = is_cloud ? size * 0.6 : size + 1;
+        const double e = is_cloud ? size * 0.6 : size;
         return {static_cast<int>(cx - e), static_cast<int>(cy - e), static_cast<int>(cx + e) + 1, static_cast<int>(cy + e) + 1};
     }
 };
@@ -82,7 +82,11 @@ bool add_scene(Mask& lines, const SceneSettings& s) {
     if (b.x1 < 0) return false;
     const int hs = b.y1 - b.y0 + 1;
     const int room = h - 2 * m - hs;  // rows left for sky and ground together
-    const int overlap = s.ground == Ground::none ? 0 : std::min(40, hs / 8);
+    // How far the ground's top rises behind the subject: its feet stand in the grass, a road
+    // runs in front of the fields, and what flies keeps clear of the hills (a negative overlap).
+    int overlap = s.ground == Ground::none ? 0 : std::min(40, hs / 8);
+    if (s.road > 0) overlap = s.road + (hs - s.road) * 2 / 5;
+    if (s.flying) overlap = -40;
     int depth = 0;
     if (s.ground != Ground::none) {
         if (room + overlap < s.min_depth) return false;

@@ -16,9 +16,9 @@ struct SceneSettings {
     bool sky = true;          // a sun and a cloud where the sky has room for them
     int min_depth = 150;      // the least ground below the subject
     int max_depth = 290;
-    // False when a road that runs off the page already parts the ground from the sky: the
-    // page is laid out for the ground, but no line of its own is drawn.
-    bool draw_ground = true;
+    bool draw_ground = true;  // false: the layout only
+    int road = 0;         // rows of a road along the subject's foot (0: none)
+    bool flying = false;  // the subject flies over the ground instead of standing on it
 };
 
 // Moves the subject in `lines` (rows bottom first) up or down to leave room for the scene and

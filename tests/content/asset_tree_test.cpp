@@ -212,17 +212,23 @@ TEST(DrawModePaper, IsMostlyClearWithALightGrainAndNeverBlack) {
     EXPECT_LT(static_cast<double>(alpha_sum) / total, 12.0) << "the paper hides the paint";
 }
 
-TEST(PaperTextures, ShowSomethingYetLetThePictureThrough) {
+// The workspace multiplies a paper into the painting: over white it must show (grain or tint),
+// yet stay light enough that the colours keep their strength.
+TEST(PaperTextures, ShowOverWhiteYetKeepTheColoursBright) {
     SKIP_UNLESS_ASSET_TREE_BUILT();
     for (int i = 1; i <= 9; ++i) {
         const std::string path = "Papers/" + two_digits(i);
         const engine::Image im = load(path);
         ASSERT_TRUE(im.valid()) << path;
-        double alpha = 0;
-        for (std::size_t p = 3; p < im.rgba.size(); p += 4) alpha += im.rgba[p];
-        alpha /= static_cast<double>(im.width) * im.height;
-        EXPECT_GT(alpha, 25.0) << path << " is nearly invisible";
-        EXPECT_LT(alpha, 200.0) << path << " would hide the picture";
+        double darkening = 0;
+        for (std::size_t p = 0; p < im.rgba.size(); p += 4) {
+            const double a = im.rgba[p + 3] / 255.0;
+            const double luma = 0.299 * im.rgba[p] + 0.587 * im.rgba[p + 1] + 0.114 * im.rgba[p + 2];
+            darkening += a * (255.0 - luma);
+        }
+        darkening /= static_cast<double>(im.width) * im.height;
+        EXPECT_GT(darkening, 4.0) << path << " looks like no paper at all";
+        EXPECT_LT(darkening, 70.0) << path << " would darken the colours too much";
     }
 }
 
