@@ -12,6 +12,9 @@
 namespace chromble::content {
 namespace {
 
+// Pockets up to this many cells with no neighbour to join are filled: an eye, a hub.
+constexpr int kSolidPocket = 2500;
+
 constexpr int kDx[8] = {0, 1, 1, 1, 0, -1, -1, -1};
 constexpr int kDy[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
 
@@ -39,10 +42,16 @@ Mask background_of(const Regions& found) {
 // background. Loose strokes (no junction: a smile, a seed) are marks drawn whole, not counted.
 std::vector<End> find_ends(const Mask& lines, const Mask& skel, const TidySettings& s) {
     const Mask near_bg = dilate(background_of(find_regions(lines)), s.outside_reach);
+    // Centre-line ends deep inside a solid part (a nose, a wheel) are no strokes.
+    Mask open(lines.width, lines.height, 0);
+    for (std::size_t i = 0; i < lines.size(); ++i) open[i] = !lines[i];
+    const Grid<float> to_open = squared_distance_to(open);
+    const float solid = s.line_width * 0.5f + 3.0f;
     std::vector<End> out;
     for (int y = 0; y < skel.height; ++y) {
         for (int x = 0; x < skel.width; ++x) {
             if (!skel.at(x, y) || neighbours(skel, x, y) != 1 || near_bg.at(x, y)) continue;
+            if (to_open.at(x, y) > solid * solid) continue;
             // A stroke that runs off the page (a road, the ground) ends there, not in an area.
             const int edge = static_cast<int>(s.line_width);
             if (x < edge || y < edge || x >= skel.width - edge || y >= skel.height - edge) continue;
@@ -177,7 +186,14 @@ int join_thin_areas(Mask& lines, const TidySettings& s) {
             if (shared[i] > 0 && !found.regions[i].touches_top && (b < 0 || shared[i] > shared[static_cast<std::size_t>(b)]))
                 b = static_cast<int>(i);
         if (b < 0) {
-            stuck.emplace_back(a.seed_x, a.seed_y);
+            // Nothing to join (a ring inside a solid wheel, an eye): a small one becomes solid.
+            if (a.area <= kSolidPocket) {
+                for (std::size_t i = 0; i < lines.size(); ++i)
+                    if (found.labels[i] == pick) lines[i] = 1;
+                ++joined;
+            } else {
+                stuck.emplace_back(a.seed_x, a.seed_y);
+            }
             continue;
         }
         Mask in_b(w, h, 0), other(w, h, 0);

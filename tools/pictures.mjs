@@ -27,7 +27,7 @@ export const categories = [
   [
     emoji('1F418', meadow), { ...own('animals/giraffe'), ...meadow }, emoji('1F981', { ...parts, ...sky }),
     emoji('1F431', { ...parts, ...sky }), emoji('1F436', sky), emoji('1F430', { ...parts, ...sky }),
-    emoji('1F437', { ...parts, ...sky }), { ...own('animals/frog'), ...sky }, emoji('1F989', meadow), emoji('1F98B', meadow),
+    emoji('1F437', { ...parts, ...meadow }), { ...own('animals/frog'), ...sky }, emoji('1F989', meadow), emoji('1F98B', meadow),
     emoji('1F433', meadow), emoji('1F43B', { ...parts, ...sky }),
   ],
   // cars, each on a road over a meadow, so the long low subject does not leave the page mostly
