@@ -150,8 +150,10 @@ int outline(int argc, char** argv) {
         tidy.fingertip_radius = kFingertipRadius;
         tidy_stroke_ends(cells, tidy);
         join_thin_areas(cells, tidy);
-        // Carrying one stroke on can leave another's end; the last round only trims.
-        for (int round = 0; round < 3 && tidy_stroke_ends(cells, tidy) > 0; ++round) tidy.reach = round == 1 ? 0.0f : tidy.reach;
+        // What joining leaves of a parting line is trimmed, never carried on to another.
+        tidy.reach = 0.0f;
+        for (int round = 0; round < 3 && tidy_stroke_ends(cells, tidy) > 0; ++round) {
+        }
         for (int y = 0; y < result.height; ++y)
             for (int x = 0; x < result.width; ++x) result.pixel(x, y)[3] = cells.at(x, y) ? 255 : 0;
     }

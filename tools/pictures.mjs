@@ -25,15 +25,18 @@ const table = { scene: 'table' };
 export const categories = [
   // animals
   [
-    emoji('1F418', meadow), { ...own('animals/giraffe'), ...meadow }, emoji('1F981', { ...parts, ...sky }),
-    emoji('1F431', { ...parts, ...sky }), emoji('1F436', sky), emoji('1F430', { ...parts, ...sky }),
-    emoji('1F437', { ...parts, ...meadow }), { ...own('animals/frog'), ...sky }, emoji('1F989', meadow), emoji('1F98B', meadow),
+    emoji('1F418', meadow), { ...own('animals/giraffe'), ...meadow }, { ...own('animals/lion'), ...sky },
+    emoji('1F431', { ...parts, ...sky }), emoji('1F436', sky), { ...own('animals/rabbit'), ...meadow },
+    emoji('1F437', { ...parts, ...meadow }), { ...own('animals/frog'), ...sky }, emoji('1F989', meadow), { ...own('animals/butterfly'), ...meadow },
     emoji('1F433', meadow), emoji('1F43B', { ...parts, ...sky }),
   ],
   // cars, each on a road over a meadow, so the long low subject does not leave the page mostly
   // empty; their windows closed by the colour art (not the pickup's: its wheels would run into one)
-  ['1F697', '1F6F5', '1F693', '1F691', '1F692', '1F68C', '1F69A', '1F69C', '1F3CE', '1F6FB', '1F699', '1F3CD']
-    .map((h) => emoji(h, { road: true, ...meadow, ...(h === '1F6FB' ? {} : parts) })),
+  ['1F697', '1F6F5', 'cars/police-car', 'cars/ambulance', 'cars/fire-engine', 'cars/bus', '1F69A', '1F69C', 'cars/racing-car',
+    '1F6FB', '1F699', 'cars/motorbike']
+    .map((h) => ({
+      ...(h.startsWith('cars/') ? own(h) : emoji(h, h === '1F6FB' ? {} : parts)), road: true, ...meadow,
+    })),
   // dinosaurs and other prehistoric creatures
   [
     own('dinosaurs/t-rex'),
@@ -43,18 +46,18 @@ export const categories = [
     own('dinosaurs/pteranodon'),
     own('dinosaurs/plesiosaur'),
     own('dinosaurs/brachiosaurus'),
-    emoji('1F9A3'),
+    own('dinosaurs/pachycephalosaurus'),
     own('dinosaurs/ankylosaurus'),
     own('dinosaurs/parasaurolophus'),
     own('dinosaurs/spinosaurus'),
     own('dinosaurs/hatchling'),
   ].map((e) => ({ ...e, ...meadow })),
   // planes and other things that fly, over the hills
-  ['2708', '1F6E9', '1F6EB', '1F681', '1F680', 'E20B', '1F6F8', '1FA82', '1F388', '1FA81', '1F6F0', '1F54A']
-    .map((h) => emoji(h, air)),
+  ['2708', 'planes/small-plane', 'planes/airliner', '1F681', '1F680', 'E20B', '1F6F8', '1FA82', '1F388', '1FA81', '1F6F0',
+    '1F54A'].map((h) => (h.startsWith('planes/') ? { ...own(h), ...air } : emoji(h, air))),
   // flowers and plants
   [
-    own('flowers/tulip'), emoji('1F33B'), emoji('1F33A'), emoji('1F33C'), emoji('1F338'), emoji('1FAB7'), emoji('1F335'),
+    own('flowers/tulip'), emoji('1F33B'), own('flowers/hibiscus'), emoji('1F33C'), emoji('1F338'), emoji('1FAB7'), emoji('1F335'),
     own('flowers/tree'), own('flowers/fir'), emoji('1F344'), own('flowers/clover'), own('flowers/maple-leaf'),
   ].map((e) => ({ ...e, ...meadow })),
   // food
@@ -70,4 +73,4 @@ export const stickers = [
 
 // The category grid's pictures: colour art of one subject of each set, in category order (our
 // own T-Rex: OpenMoji's has loose squiggles for limbs).
-export const categoryPictures = ['1F981', '1F697', 'art/dinosaurs/t-rex', '2708', '1F33B', '1F34E'];
+export const categoryPictures = ['art/animals/lion', '1F697', 'art/dinosaurs/t-rex', '2708', '1F33B', '1F34E'];
