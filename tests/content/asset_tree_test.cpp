@@ -46,7 +46,8 @@ std::vector<Expected> catalog_pictures() {
         for (int n = 1; n <= 12; ++n) out.push_back({"Drawings/" + std::to_string(c) + "/" + std::to_string(n), 580, 781});
     out.push_back({"Papers/paper", 580, 781});
     for (int i = 1; i <= 9; ++i) out.push_back({"Papers/" + two_digits(i), 580, 781});
-    for (int i = 1; i <= 10; ++i) out.push_back({"Backgrounds/" + two_digits(i), 640, 800});
+    // Drawn at the size the workspace shows them, so they stay sharp.
+    for (int i = 1; i <= 10; ++i) out.push_back({"Backgrounds/" + two_digits(i), 1440, 1800});
     for (int i = 1; i <= 20; ++i) out.push_back({"Stickers/" + two_digits(i), 128, 128});
     for (int i = 1; i <= 10; ++i) out.push_back({"Brushes/" + two_digits(i), 64, 64});
     for (int i = 1; i <= 6; ++i) out.push_back({"Patterns/" + two_digits(i), 64, 64});
