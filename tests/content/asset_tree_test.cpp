@@ -336,13 +336,14 @@ Wav read_wav(const std::filesystem::path& path) {
     return w;
 }
 
-TEST(Sounds, ClickPlayAndShutterAreShortPcmWaves) {
+TEST(Sounds, TheShortSoundsArePcmWaves) {
     SKIP_UNLESS_ASSET_TREE_BUILT();
     struct Case {
         const char* path;
         double min_seconds, max_seconds;
     };
-    for (const Case& c : {Case{"Sounds/click", 0.02, 0.2}, Case{"Sounds/play", 0.3, 2.0}, Case{"Sounds/shutter", 0.05, 0.4}}) {
+    for (const Case& c : {Case{"Sounds/click", 0.02, 0.2}, Case{"Sounds/play", 0.3, 2.0}, Case{"Sounds/shutter", 0.05, 0.4},
+                          Case{"Sounds/fill", 0.05, 0.4}, Case{"Sounds/stamp", 0.03, 0.3}, Case{"Sounds/sticker", 0.1, 0.6}}) {
         const Wav w = read_wav(asset_root() / (std::string(c.path) + ".wav"));
         EXPECT_EQ(w.channels, 1) << c.path;
         EXPECT_EQ(w.rate, 44100) << c.path;
@@ -358,7 +359,7 @@ TEST(Sounds, MusicIsAnOggVorbisLoopOfModestSize) {
     const auto b = file_bytes(path);
     ASSERT_GT(b.size(), 27u) << "Sounds/music.ogg is missing or empty";
     EXPECT_GE(b.size(), 60u * 1024) << "suspiciously small";
-    EXPECT_LE(b.size(), 220u * 1024) << "too large for a background loop";
+    EXPECT_LE(b.size(), 480u * 1024) << "too large for a background loop";
     // Walk the Ogg pages: the first carries the Vorbis identification header, the last the
     // stream's final sample position.
     int rate = 0, channels = 0, pages = 0;
@@ -388,8 +389,9 @@ TEST(Sounds, MusicIsAnOggVorbisLoopOfModestSize) {
     EXPECT_GE(channels, 1);
     ASSERT_GT(rate, 0);
     const double seconds = static_cast<double>(last_granule) / rate;
-    EXPECT_GT(seconds, 10.0);
-    EXPECT_LT(seconds, 40.0);
+    // Long enough that ten minutes of colouring do not hear the same round dozens of times.
+    EXPECT_GE(seconds, 60.0);
+    EXPECT_LE(seconds, 90.0);
 }
 
 // The loop as the player hears it: decoded, per channel.
