@@ -149,12 +149,19 @@ function level(data, channels, from, frames) {
 function seamlessLoop(bytes, seconds, beat) {
   const { channels, rate, data } = readWav(bytes);
   const frames = Math.round(seconds * rate), fade = Math.round(0.25 * rate), window = Math.round(0.05 * rate);
+  // Among the places where the level hardly changes, the quietest: the encoder's error at the
+  // stream's two ends is smallest there.
   let offset = 0, best = Infinity;
-  for (let q = 0; q < seconds / beat; q++) {
-    const o = Math.round((q + 0.25) * beat * rate);  // a quarter of a beat after a beat: between the harp's eighths
-    const at = 2 * frames + o;
-    const change = Math.abs(level(data, channels, at, window) - level(data, channels, at - window, window));
-    if (change < best) best = change, offset = o;
+  for (const limit of [1, Infinity]) {
+    for (let q = 0; q < seconds / beat; q++) {
+      const o = Math.round((q + 0.25) * beat * rate);  // a quarter of a beat after a beat: between the eighths
+      const at = 2 * frames + o;
+      const after = level(data, channels, at, window), before = level(data, channels, at - window, window);
+      if (Math.abs(after - before) > limit) continue;
+      const score = limit === Infinity ? Math.abs(after - before) : Math.max(after, before);
+      if (score < best) best = score, offset = o;
+    }
+    if (best < Infinity) break;
   }
   const start = frames + offset;
   if (data.length < (start + frames + fade) * channels) throw new Error('music: render shorter than two rounds');

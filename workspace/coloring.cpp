@@ -212,8 +212,9 @@ void Coloring::PapersClicked(Object* item) {
 }
 
 void Coloring::StickersClicked(Object* item) {
-    PlayClick();
     Object* original = stickerTxt.get();
+    // A sticker that lands has its own sound; any other tap here clicks.
+    bool placed = false;
     if (item && original) {
         if (Object* copy = AddStickerCopy(*original)) {
             sticker = copy;
@@ -222,8 +223,11 @@ void Coloring::StickersClicked(Object* item) {
                 widget->make_pixel_perfect();
             }
             copy->set_active(true);
+            placed = true;
         }
     }
+    if (SoundManager* sound = placed ? SoundManager::Instance() : nullptr) sound->PlayStickerSound();
+    else PlayClick();
     CrossBtnClicked();
     EnableCanvas(false);
 }

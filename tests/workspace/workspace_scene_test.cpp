@@ -206,6 +206,7 @@ TEST(WorkspaceScene, StickersComeInThePagesMiddleAndFollowTheFingerUntilTheFinal
     for (int n : {2, 5, 9}) {
         app.tap(at::stickers);
         app.tap(at::sticker(n));
+        EXPECT_EQ(app.sounds().back(), "Sounds/sticker") << "a sticker lands with its own sound";
     }
     engine::Object* layer = app.panel().stickersPanel.get();
     ASSERT_EQ(layer->child_count(), 4u);
