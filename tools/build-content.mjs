@@ -28,7 +28,7 @@ export const PAGE = { width: 580, height: 781 };
 const LINE_WIDTH = 12;
 const MARGIN = 36; // keep in step with kMargin in outline.h
 // Rows kept free under a subject for its scene's ground (scene.h draws at least 150).
-const SCENE_ROOM = { meadow: 190, air: 230, table: 170, sky: 0 };
+const SCENE_ROOM = { meadow: 190, planted: 170, air: 230, table: 170, sky: 0 };
 const STICKER = { size: 128, margin: 4 };
 const CATEGORY = { size: 256, margin: 10 };
 // A quarter of the page: the picture grid shows these instead of decoding every full outline.

@@ -3,7 +3,7 @@
 //
 //   chromble-content bounds IN.png                   drawn box, top-down: left top right bottom width height
 //   chromble-content outline COLOUR.png OUT.png [--lines LINES.png] [--dark L] [--detail A]
-//                                                    [--tolerance T] [--road] [--scene meadow|air|table|sky]
+//                                                    [--tolerance T] [--road] [--scene meadow|planted|air|table|sky]
 //   chromble-content check OUT.png...                judge finished outlines
 //   chromble-content audit SCALE OUT.png...          page share, dangling stroke ends and
 //                                                    fingertip-narrow areas at SCALE on screen
@@ -41,7 +41,7 @@ int usage() {
     std::fprintf(stderr,
                  "usage: chromble-content bounds IN.png\n"
                  "       chromble-content outline COLOUR.png OUT.png [--lines LINES.png] [--dark L] "
-                 "[--detail A] [--tolerance T] [--road] [--scene meadow|air|table|sky]\n"
+                 "[--detail A] [--tolerance T] [--road] [--scene meadow|planted|air|table|sky]\n"
                  "       chromble-content check OUT.png...\n"
                  "       chromble-content audit SCALE OUT.png...\n"
                  "       chromble-content papers PAPER.png...\n"
@@ -132,6 +132,7 @@ int outline(int argc, char** argv) {
             if (scene == "table") s.ground = Ground::table, s.sky = false;
             else if (scene == "sky") s.ground = Ground::none;
             else if (scene == "air") s.flying = true;
+            else if (scene == "planted") s.planted = true;
             else if (scene != "meadow") return usage();
             if (road) {
                 // The fields lie behind the road; below it only a strip of verge.

@@ -15,9 +15,10 @@ const own = (name) => ({ own: `art/${name}.svg`, dark: 60, detail: 2000, toleran
 // OpenMoji pictures whose line art leaves parts open that their colour art shows.
 const parts = { detail: 1500 };
 
-// Scenes (scene.h): a meadow under what stands, hills under what flies, a table under food,
-// only the sky around faces.
+// Scenes (scene.h): a meadow under what stands, the ground line at the foot of what grows,
+// hills under what flies, a table under food, only the sky around faces.
 const meadow = { scene: 'meadow' };
+const planted = { scene: 'planted' };
 const air = { scene: 'air' };
 const sky = { scene: 'sky' };
 const table = { scene: 'table' };
@@ -57,9 +58,9 @@ export const categories = [
     '1F54A'].map((h) => (h.startsWith('planes/') ? { ...own(h), ...air } : emoji(h, air))),
   // flowers and plants
   [
-    own('flowers/tulip'), emoji('1F33B'), own('flowers/hibiscus'), emoji('1F33C'), emoji('1F338'), emoji('1FAB7'), emoji('1F335'),
+    own('flowers/tulip'), own('flowers/sunflower'), own('flowers/hibiscus'), own('flowers/blossom'), emoji('1F338'), emoji('1FAB7'), emoji('1F335'),
     own('flowers/tree'), own('flowers/fir'), emoji('1F344'), own('flowers/clover'), own('flowers/maple-leaf'),
-  ].map((e) => ({ ...e, ...meadow })),
+  ].map((e) => ({ ...e, ...planted })),
   // food
   ['1F34E', '1F350', '1F34C', '1F353', '1F352', '1F349', '1F34D', '1F955', '1F355', '1F366', '1F9C1', '1F382']
     .map((h) => emoji(h, { ...table, ...(['1F350', '1F34C', '1F9C1'].includes(h) ? parts : {}) })),

@@ -87,6 +87,7 @@ bool add_scene(Mask& lines, const SceneSettings& s) {
     int overlap = s.ground == Ground::none ? 0 : std::min(40, hs / 8);
     if (s.road > 0) overlap = s.road + (hs - s.road) * 2 / 5;
     if (s.flying) overlap = -40;
+    if (s.planted) overlap = static_cast<int>(s.line_width / 2);
     int depth = 0;
     if (s.ground != Ground::none) {
         if (room + overlap < s.min_depth) return false;
@@ -149,10 +150,21 @@ bool add_scene(Mask& lines, const SceneSettings& s) {
         // The ground runs to the page's sides and foot; its top rolls gently (a meadow) or
         // lies level (a table top).
         const int top = b.y1 - overlap;
-        for (int x = 0; x < w; ++x) {
+        auto wave = [&](int x) {
             const double t = x / static_cast<double>(w - 1);
-            double y_top = top;
-            if (s.ground == Ground::meadow) y_top = top - 12.0 * std::sin(2.0 * kPi * t + 0.6) + 8.0 * std::sin(4.0 * kPi * t);
+            return s.ground == Ground::meadow ? -12.0 * std::sin(2.0 * kPi * t + 0.6) + 8.0 * std::sin(4.0 * kPi * t) : 0.0;
+        };
+        // A planted subject's foot (the middle of its lowest row) lies on the line itself.
+        double lift = 0.0;
+        if (s.planted) {
+            Page p{lines};
+            int lo = w, hi = -1;
+            for (int x = 0; x < w; ++x)
+                if (p.at(x, b.y1)) lo = std::min(lo, x), hi = std::max(hi, x);
+            if (hi >= lo) lift = wave((lo + hi) / 2);
+        }
+        for (int x = 0; x < w; ++x) {
+            const double y_top = top + wave(x) - lift;
             for (int y = static_cast<int>(std::lround(y_top)); y < h; ++y)
                 if (g.in(x, y)) g.at(x, y) = 1;
         }

@@ -19,6 +19,7 @@ struct SceneSettings {
     bool draw_ground = true;  // false: the layout only
     int road = 0;         // rows of a road along the subject's foot (0: none)
     bool flying = false;  // the subject flies over the ground instead of standing on it
+    bool planted = false; // the subject grows out of the ground: its foot is the ground's line
 };
 
 // Moves the subject in `lines` (rows bottom first) up or down to leave room for the scene and
