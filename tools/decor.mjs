@@ -90,7 +90,7 @@ export function paperSvgs(page) {
     // 02 warm cream paper
     [tint(p, '#fff1c9', 0.8), fibres(p, 'f', 21, '#b09360', 4), specks(p, 's', { frequency: 0.6, seed: 22, colour: '#8f7448', amount: 6, sparsity: 0.68 })],
     // 03 brown kraft paper, light enough that colours stay colours
-    [tint(p, '#e6c498', 1), fibres(p, 'f', 31, '#9a7040', 4), specks(p, 's', { frequency: 0.5, seed: 32, colour: '#6b4a28', amount: 6, sparsity: 0.7 })],
+    [tint(p, '#ecd3ae', 1), fibres(p, 'f', 31, '#9a7040', 4), specks(p, 's', { frequency: 0.5, seed: 32, colour: '#6b4a28', amount: 6, sparsity: 0.7 })],
     // 04 lined exercise paper with a red margin
     [tint(p, '#f7fbff', 1), lines(p, { step: 32, colour: '#5d93dc', opacity: 0.75, width: 2, from: 60 }),
       `<rect x="70" y="0" width="3" height="${p.height}" fill="#e0443e" fill-opacity="0.8"/>`],
