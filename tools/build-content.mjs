@@ -15,7 +15,7 @@ import { fileURLToPath } from 'node:url';
 
 import { categories, categoryPictures, stickers } from './pictures.mjs';
 import { backgroundSvgs, brushSvgs, paperMaskSvg, paperSvgs, patternSvgs } from './decor.mjs';
-import { sh } from './shell.mjs';
+import { run, sh } from './shell.mjs';
 import { buildSounds } from './sounds.mjs';
 import { ICON, icons, iconSvg } from './icons.mjs';
 import { plateSvgs, skySvg } from './plates.mjs';
