@@ -39,11 +39,7 @@ void Pigmora::describe(engine::ClassBuilder<Pigmora>& c) {
         .field("brushSizeMax", &Pigmora::brushSizeMax)
         .field("useAdditiveColors", &Pigmora::useAdditiveColors)
         .field("brushAlphaStrength", &Pigmora::brushAlphaStrength)
-        .field("drawMode", &Pigmora::drawMode,
-               {{"Default", DrawMode::Default},
-                {"CustomBrush", DrawMode::CustomBrush},
-                {"FloodFill", DrawMode::FloodFill},
-                {"Pattern", DrawMode::Pattern}})
+        .field("drawMode", &Pigmora::drawMode, std::span<const engine::EnumName<DrawMode>>(kDrawModeNames))
         .field("useLockArea", &Pigmora::useLockArea)
         .field("useMaskLayerOnly", &Pigmora::useMaskLayerOnly)
         .field("useMaskLayerAndPixels", &Pigmora::useMaskLayerAndPixels)

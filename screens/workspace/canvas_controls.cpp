@@ -4,12 +4,11 @@
 #include "audio/sound_manager.h"
 #include "catalog/decoration_list.h"
 #include "engine/core/world.h"
+#include "screens/workspace/tool_button.h"
 
 namespace chromble {
 
 namespace {
-
-constexpr std::int32_t kEraserColorIndex = 30;  // colour number 31
 
 void PlayClick() {
     if (SoundManager* sound = SoundManager::Instance()) sound->PlayButtonClickSound();
@@ -20,10 +19,6 @@ void PlayClick() {
 void CanvasControls::describe(engine::ClassBuilder<CanvasControls>& c) {
     c.field("canvas", &CanvasControls::canvas)
         .field("panel", &CanvasControls::panel)
-        .field("toolMarks", &CanvasControls::toolMarks)
-        .field("eraserMark", &CanvasControls::eraserMark)
-        .method("FillClicked", &CanvasControls::FillClicked)
-        .method("RoundBrushClicked", &CanvasControls::RoundBrushClicked)
         .method("PatternClicked", &CanvasControls::PatternClicked)
         .method("UndoClicked", &CanvasControls::UndoClicked)
         .method("RedoClicked", &CanvasControls::RedoClicked)
@@ -36,9 +31,12 @@ void CanvasControls::on_first_frame() {
     ShowMarks();
 }
 
-void CanvasControls::FillClicked() { ChooseTool(&Pigmora::SetDrawModeFill); }
-
-void CanvasControls::RoundBrushClicked() { ChooseTool(&Pigmora::SetDrawModeBrush); }
+void CanvasControls::ChooseMode(DrawMode mode) {
+    PlayClick();
+    if (Pigmora* target = canvas.get()) target->drawMode = mode;
+    if (panel) panel->CrossBtnClicked();
+    ShowMarks();
+}
 
 void CanvasControls::PatternClicked(engine::Object* item) {
     PlayClick();
@@ -73,24 +71,14 @@ void CanvasControls::ClearConfirmed() {
 void CanvasControls::ShowMarks() {
     Pigmora* target = canvas.get();
     if (!target) return;
-    const auto mode = static_cast<std::size_t>(target->drawMode);
-    for (std::size_t i = 0; i < toolMarks.size(); ++i)
-        if (toolMarks[i]) toolMarks[i]->set_active(i == mode);
-
     GameManager* app = GameManager::Instance();
     const std::int32_t index = app ? app->colorIndex : -1;
-    if (eraserMark) eraserMark->set_active(index == kEraserColorIndex);
     if (!panel) return;
+    if (engine::Object* bar = panel->baseGrid.get())
+        for (ToolButton* tool : bar->get_components_in_children<ToolButton>(true)) tool->ShowMark(target->drawMode, index);
     for (std::size_t i = 0; i < panel->colors.size(); ++i)
         if (engine::Object* item = panel->colors[i].get())
             if (engine::Object* ring = item->child(0)) ring->set_active(static_cast<std::int32_t>(i) == index);
-}
-
-void CanvasControls::ChooseTool(void (Pigmora::*setMode)()) {
-    PlayClick();
-    if (Pigmora* target = canvas.get()) (target->*setMode)();
-    if (panel) panel->CrossBtnClicked();
-    ShowMarks();
 }
 
 }  // namespace chromble

@@ -8,12 +8,11 @@
 // confirm button of its own pop-up, never to the tool-bar button itself.
 //
 // Marks are updated when a control or a palette/brush/eraser button is used (bind ShowMarks
-// after the panel's handler), never per frame: toolMarks[i] is shown while the canvas's
-// drawMode is i (Default, CustomBrush, FloodFill, Pattern); the palette item of the current
-// colour shows its first child (its ring) and the others hide theirs; eraserMark shows while
-// the eraser colour is in use.
+// after the panel's handler), never per frame: each tool of the tool bar (ToolButton) shows its
+// ring while it is the tool in use; the palette item of the current colour shows its first child
+// (its ring) and the others hide theirs.
 //
-// Scene fields: canvas, panel, toolMarks, eraserMark.
+// Scene fields: canvas, panel.
 
 #include <vector>
 
@@ -31,11 +30,9 @@ public:
 
     engine::Ref<Pigmora> canvas;
     engine::Ref<Coloring> panel;
-    std::vector<engine::Ref<engine::Object>> toolMarks;  // by DrawMode value
-    engine::Ref<engine::Object> eraserMark;
 
-    void FillClicked();
-    void RoundBrushClicked();
+    // The tool bar's tools: the canvas in that mode, pop-ups closed, marks shown.
+    void ChooseMode(DrawMode mode);
     // Pattern item "01" ... : that pattern, in pattern mode. A name that is no pattern number
     // only clicks.
     void PatternClicked(engine::Object* item);
@@ -51,8 +48,6 @@ protected:
     // marked swatch is the colour that paints.
     void on_first_frame() override;
 
-private:
-    void ChooseTool(void (Pigmora::*setMode)());
 };
 
 }  // namespace chromble
