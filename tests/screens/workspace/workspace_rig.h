@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "canvas/pigmora.h"
 #include "engine/math/color.h"
@@ -43,6 +44,11 @@ public:
     Pigmora& canvas();
 
     void tap(engine::Vec2 p) { AppRig::tap(p.x, p.y); }
+    // Taps the object at `path` as the press script command does (two frames); false, tapping
+    // nothing, when it is missing, hidden or covered (the reason goes to the test's log).
+    bool press(std::string_view path);
+    // Where a press on `path` would land (top-left origin); (-1, -1) when it cannot.
+    engine::Vec2 where(std::string_view path);
     // Press at `from`, move to `to` in `steps` frames, release.
     void drag(engine::Vec2 from, engine::Vec2 to, int steps = 12);
     void wait(float seconds) { step(static_cast<int>(seconds * 60.0f) + 1); }
