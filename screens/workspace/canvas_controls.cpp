@@ -5,6 +5,7 @@
 #include "catalog/decoration_list.h"
 #include "engine/core/world.h"
 #include "screens/workspace/tool_button.h"
+#include "ui/button.h"
 
 namespace chromble {
 
@@ -29,6 +30,7 @@ void CanvasControls::describe(engine::ClassBuilder<CanvasControls>& c) {
 void CanvasControls::on_first_frame() {
     if (GameManager* app = GameManager::Instance()) app->SetBrushColor(app->colorIndex + 1);
     ShowMarks();
+    ShowUndoState();
 }
 
 void CanvasControls::ChooseMode(DrawMode mode) {
@@ -54,17 +56,101 @@ void CanvasControls::PatternClicked(engine::Object* item) {
 
 void CanvasControls::UndoClicked() {
     PlayClick();
-    if (canvas) canvas->DoUndo();
+    Pigmora* target = canvas.get();
+    if (!target) return;
+    Sync();
+    if (steps_.empty() || steps_.back().canvasSteps > 0) {
+        target->DoUndo();
+        if (!steps_.empty() && --steps_.back().canvasSteps == 0) steps_.pop_back();
+    } else {
+        const Step step = steps_.back();
+        steps_.pop_back();
+        if (engine::Object* sticker = step.sticker.get()) {
+            if (step.placed) {
+                sticker->set_active(false);
+            } else {
+                sticker->set_position(step.from);
+                sticker->set_local_scale({1.0f, 1.0f, 1.0f});
+                sticker->set_active(step.wasShown);
+            }
+        }
+    }
+    ShowUndoState();
 }
 
 void CanvasControls::RedoClicked() {
     PlayClick();
-    if (canvas) canvas->DoRedo();
+    Pigmora* target = canvas.get();
+    if (!target) return;
+    Sync();
+    const std::size_t before = target->undoHistory().redo_count();
+    target->DoRedo();
+    if (target->undoHistory().redo_count() < before) {
+        if (steps_.empty() || steps_.back().canvasSteps == 0) steps_.push_back({});
+        ++steps_.back().canvasSteps;
+    }
+    ShowUndoState();
+}
+
+void CanvasControls::StickerPlaced(engine::Object& sticker) {
+    Sync();
+    Step step;
+    step.sticker = &sticker;
+    step.placed = true;
+    steps_.push_back(step);
+    ShowUndoState();
+}
+
+void CanvasControls::StickerMoved(engine::Object& sticker, engine::Vec3 from, bool wasShown) {
+    Sync();
+    Step step;
+    step.sticker = &sticker;
+    step.from = from;
+    step.wasShown = wasShown;
+    steps_.push_back(step);
+    ShowUndoState();
+}
+
+void CanvasControls::Sync() {
+    Pigmora* target = canvas.get();
+    if (!target) return;
+    const std::uint64_t recorded = target->undoHistory().recorded();
+    if (recorded <= seen_) return;
+    if (steps_.empty() || steps_.back().canvasSteps == 0) steps_.push_back({});
+    steps_.back().canvasSteps += recorded - seen_;
+    seen_ = recorded;
+}
+
+void CanvasControls::on_frame() {
+    Pigmora* target = canvas.get();
+    if (!target) return;
+    if (target->undoHistory().recorded() != seen_ ||
+        static_cast<int>(target->undoHistory().redo_count() > 0) != shownRedo_)
+        ShowUndoState();
+}
+
+void CanvasControls::ShowUndoState() {
+    Sync();
+    Pigmora* target = canvas.get();
+    engine::Object* bar = panel ? panel->baseGrid.get() : nullptr;
+    if (!target || !bar) return;
+    const bool canUndo = !steps_.empty() && (steps_.back().canvasSteps == 0 || target->undoHistory().undo_count() > 0);
+    const bool canRedo = target->undoHistory().redo_count() > 0;
+    if (static_cast<int>(canUndo) == shownUndo_ && static_cast<int>(canRedo) == shownRedo_) return;
+    shownUndo_ = canUndo;
+    shownRedo_ = canRedo;
+    for (engine::Object* tool : bar->children()) {
+        auto* button = tool->get_component<ui::Button>();
+        if (!button) continue;
+        if (tool->name() == "undo") button->set_disabled(!canUndo);
+        if (tool->name() == "redo") button->set_disabled(!canRedo);
+    }
 }
 
 void CanvasControls::ClearConfirmed() {
     PlayClick();
     if (canvas) canvas->ClearImage();
+    ShowUndoState();
     if (panel) panel->CrossBtnClicked();
 }
 

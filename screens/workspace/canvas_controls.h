@@ -12,8 +12,13 @@
 // ring while it is the tool in use; the palette item of the current colour shows its first child
 // (its ring) and the others hide theirs.
 //
+// Undo takes back the painting's steps and the stickers' (placing, moving, throwing away) in
+// the order the child did them; undo and redo look disabled while there is nothing to take
+// back or again (checked each frame against the canvas's step counts, two numbers).
+//
 // Scene fields: canvas, panel.
 
+#include <cstdint>
 #include <vector>
 
 #include "canvas/pigmora.h"
@@ -41,12 +46,33 @@ public:
     // The confirm button of the clear pop-up: a blank page (undoable), pop-ups closed.
     void ClearConfirmed();
     void ShowMarks();
+    // A sticker came onto the page, or a finger moved it (or threw it away) from `from`.
+    void StickerPlaced(engine::Object& sticker);
+    void StickerMoved(engine::Object& sticker, engine::Vec3 from, bool wasShown);
 
 protected:
     // A fresh canvas starts with its authored colour, while the app state remembers the
     // colour chosen last (until the main menu resets it): the canvas takes that one, so the
     // marked swatch is the colour that paints.
     void on_first_frame() override;
+    void on_frame() override;
+
+private:
+    // One thing undo can take back: a run of the canvas's own steps, or one sticker's.
+    struct Step {
+        std::uint64_t canvasSteps = 0;  // > 0: a run of canvas steps
+        engine::Ref<engine::Object> sticker;
+        bool placed = false;            // the sticker came onto the page (undo takes it away)
+        engine::Vec3 from;              // else: where it was before the move
+        bool wasShown = true;
+    };
+    // Counts the canvas's steps taken since the last look into the run on top.
+    void Sync();
+    void ShowUndoState();
+
+    std::vector<Step> steps_;
+    std::uint64_t seen_ = 0;
+    int shownUndo_ = -1, shownRedo_ = -1;
 
 };
 

@@ -1,5 +1,6 @@
 #include "screens/workspace/coloring.h"
 
+#include <iterator>
 #include <string>
 
 #include "app/game_manager.h"
@@ -14,6 +15,7 @@
 #include "engine/render/mesh_collider.h"
 #include "engine/render/texture2d.h"
 #include "host/ad_manager.h"
+#include "screens/workspace/canvas_controls.h"
 #include "ui/add_child.h"
 #include "ui/centre_on_nearest.h"
 #include "ui/scroll_list.h"
@@ -63,6 +65,19 @@ Object* AddStickerCopy(Object& original) {
     copy->set_local_position({0.0f, 0.0f, 0.0f});
     copy->set_local_scale({1.0f, 1.0f, 1.0f});
     return copy;
+}
+
+// Where a new sticker comes: the first in the page's middle, the next ones around it, so none
+// lands unseen under the one before (in UI units from the sticker layer's origin).
+engine::Vec3 StickerSpot(const Object& copy) {
+    static constexpr engine::Vec2 kSpots[] = {{0, 0},     {-150, 170}, {150, 170}, {-150, -170}, {150, -170},
+                                              {0, 260},   {0, -260},   {-170, 0},  {170, 0}};
+    std::size_t shown = 0;
+    if (const Object* parent = copy.parent())
+        for (const Object* other : parent->children())
+            if (other != &copy && other->active_self()) ++shown;
+    const engine::Vec2 spot = kSpots[shown % std::size(kSpots)];
+    return {spot.x, spot.y, 0.0f};
 }
 
 template <typename T> void SwitchOn(Object& object) {
@@ -184,6 +199,8 @@ void Coloring::BrushSizeClicked(Object* brush) {
         if (!button) continue;
         if (Object* marker = button->child(0)) marker->set_active(button->name() == brush->name());
     }
+    // A choice closes its pop-up, here as everywhere: the page answers the next tap.
+    CrossBtnClicked();
 }
 
 void Coloring::EraserClicked() {
@@ -217,11 +234,14 @@ void Coloring::StickersClicked(Object* item) {
                 widget->set_texture(Decoration(world(), "Stickers/", item->name()));
                 widget->make_pixel_perfect();
             }
+            copy->set_local_position(StickerSpot(*copy));
             copy->set_active(true);
+            if (auto* controls = object().get_component<CanvasControls>()) controls->StickerPlaced(*copy);
         }
     }
+    // The page paints again at once: a touch that starts on a sticker is the sticker's (the UI
+    // takes it), so dragging one never paints.
     CrossBtnClicked();
-    EnableCanvas(false);
 }
 
 // ---- Finishing and leaving ----------------------------------------------------------------

@@ -2,9 +2,7 @@
 
 #include <stdexcept>
 
-#include "engine/core/log.h"
 #include "engine/render/mesh_filter.h"
-#include "engine/render/screen_target.h"
 
 namespace chromble::test {
 
@@ -48,22 +46,6 @@ void WorkspaceRig::drag(engine::Vec2 from, engine::Vec2 to, int steps) {
     }
     runner().input().queue(engine::InputEvent::mouse_up(screen(to)));
     step();
-}
-
-engine::Vec2 WorkspaceRig::where(std::string_view path) {
-    const engine::ScreenTargetResult r = engine::locate_on_screen(world(), path);
-    if (!r) {
-        engine::log::warning("press: ", r.message);
-        return {-1.0f, -1.0f};
-    }
-    return {r.target->point.x, static_cast<float>(backend().frame_size().height) - 1.0f - r.target->point.y};
-}
-
-bool WorkspaceRig::press(std::string_view path) {
-    const engine::Vec2 p = where(path);
-    if (p.x < 0.0f) return false;
-    tap(p);
-    return true;
 }
 
 engine::Vec2 WorkspaceRig::over_pixel(int x, int y) {
