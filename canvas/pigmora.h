@@ -190,6 +190,11 @@ public:
     // Takes the last undone step again; nothing once the child has painted since, or with
     // undoSteps 1.
     void DoRedo();
+    // A press has changed (or may have changed) the picture since its step was last recorded:
+    // the history takes it at the next press or undo. Cheap; for showing that undo can act.
+    bool HasPendingStep() const { return pendingStep_; }
+    // Records that pending step now (a step taken elsewhere, a sticker's, must come after it).
+    void CommitStep();
     // Takes the undo copy, then fills clearColor (or the clearing picture) and uploads.
     void ClearImage();
     // Copies the clearing picture into pixels and uploads; no undo copy. Logs a warning and
@@ -295,6 +300,7 @@ private:
     // With a history: the changes since the undo copy was taken become its newest step.
     void RecordUndoStep();
     bool HasHistory() const { return undoEnabled && undoSteps > 1; }
+    bool pendingStep_ = false;
     void LockAreaAt(engine::Vec2 position);
     bool OnCanvas(std::int32_t x, std::int32_t y) const;
 

@@ -49,9 +49,17 @@ void Pigmora::TakeUndoCopy() {
     if (!undoEnabled || undoPixels_.size() != pixels_.size()) return;
     RecordUndoStep();  // what the last press (or clear) changed
     undoPixels_ = pixels_;
+    pendingStep_ = HasHistory();
+}
+
+void Pigmora::CommitStep() {
+    if (!pendingStep_ || undoPixels_.size() != pixels_.size()) return;
+    RecordUndoStep();
+    undoPixels_ = pixels_;
 }
 
 void Pigmora::RecordUndoStep() {
+    pendingStep_ = false;
     if (!HasHistory() || undoPixels_.size() != pixels_.size()) return;
     history_.SetLimits(undoSteps, kUndoHistoryBytes);
     history_.Record(undoPixels_, pixels_, texWidth_, texHeight_);

@@ -114,6 +114,7 @@ void CanvasControls::StickerMoved(engine::Object& sticker, engine::Vec3 from, bo
 void CanvasControls::Sync() {
     Pigmora* target = canvas.get();
     if (!target) return;
+    target->CommitStep();
     const std::uint64_t recorded = target->undoHistory().recorded();
     if (recorded <= seen_) return;
     if (steps_.empty() || steps_.back().canvasSteps == 0) steps_.push_back({});
@@ -124,18 +125,18 @@ void CanvasControls::Sync() {
 void CanvasControls::on_frame() {
     Pigmora* target = canvas.get();
     if (!target) return;
-    if (target->undoHistory().recorded() != seen_ ||
-        static_cast<int>(target->undoHistory().redo_count() > 0) != shownRedo_)
-        ShowUndoState();
+    ShowUndoState();
 }
 
 void CanvasControls::ShowUndoState() {
-    Sync();
     Pigmora* target = canvas.get();
     engine::Object* bar = panel ? panel->baseGrid.get() : nullptr;
     if (!target || !bar) return;
-    const bool canUndo = !steps_.empty() && (steps_.back().canvasSteps == 0 || target->undoHistory().undo_count() > 0);
-    const bool canRedo = target->undoHistory().redo_count() > 0;
+    const canvas::UndoHistory& history = target->undoHistory();
+    const bool pending = target->HasPendingStep();
+    const bool stickerOnTop = !steps_.empty() && steps_.back().canvasSteps == 0;
+    const bool canUndo = stickerOnTop || pending || history.undo_count() > 0;
+    const bool canRedo = !pending && history.redo_count() > 0;
     if (static_cast<int>(canUndo) == shownUndo_ && static_cast<int>(canRedo) == shownRedo_) return;
     shownUndo_ = canUndo;
     shownRedo_ = canRedo;

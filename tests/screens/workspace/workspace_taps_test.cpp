@@ -1,0 +1,184 @@
+// What a child's taps do on the workspace and on the way to it, tapped by object path: the
+// page always answers, a pop-up gives way to a tap outside it, stickers go back with undo, and a
+// double tap acts once.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/render/mesh_collider.h"
+#include "tests/screens/workspace/workspace_rig.h"
+#include "ui/button.h"
+
+namespace chromble::test {
+namespace {
+
+using S = GameState;
+
+// Canvas pixels of the elephant (picture 1 of category 1): its body and its ear.
+constexpr int bodyX = 368, bodyY = 459, earX = 212, earY = 468;
+const engine::Color32 white{255, 255, 255, 255};
+
+int count_of(const std::vector<std::string>& clips, const std::string& clip) {
+    return static_cast<int>(std::count(clips.begin(), clips.end(), clip));
+}
+
+bool any_open(Coloring& panel) {
+    return std::any_of(panel.popUpWindows.begin(), panel.popUpWindows.end(),
+                       [](const engine::Ref<engine::Object>& p) { return p && p->active_self(); });
+}
+
+// Every pop-up closes at a tap outside it, and that tap does nothing else: not the button it
+// lands on, not the page.
+TEST(WorkspaceTaps, ATapOutsideAnOpenPopUpClosesItAndDoesNothingElse) {
+    for (const char* opener : {"Tools/colors", "Tools/brush", "Tools/patterns", "Tools/size", "Tools/trash",
+                               "Buttons/backgrounds", "Buttons/papers", "Buttons/stickers"}) {
+        WorkspaceRig app;
+        const engine::Vec2 roundBrush = app.where("Tools/round");
+        ASSERT_TRUE(app.press(opener)) << opener;
+        ASSERT_TRUE(any_open(app.panel())) << opener;
+        app.wait(0.4f);
+        app.tap(roundBrush);  // a tool button beside the pop-up
+        EXPECT_FALSE(any_open(app.panel())) << opener;
+        EXPECT_EQ(app.canvas().drawMode, DrawMode::FloodFill) << opener << ": the tap chose no tool";
+        EXPECT_TRUE(app.canvas().object().get_component<engine::MeshCollider>()->enabled()) << opener;
+        app.tap(app.over_pixel(bodyX, bodyY));
+        EXPECT_GT(app.painted(), 0) << opener << ": the page takes the next tap";
+    }
+}
+
+TEST(WorkspaceTaps, ChoosingASizeClosesItsPopUpAndThePagePaints) {
+    WorkspaceRig app;
+    ASSERT_TRUE(app.press("Tools/size"));
+    ASSERT_TRUE(app.press("size/Grid/24"));
+    EXPECT_EQ(app.canvas().brushSize, 24);
+    EXPECT_FALSE(any_open(app.panel()));
+    app.tap(app.over_pixel(bodyX, bodyY));
+    EXPECT_GT(app.painted(), 0);
+}
+
+// Undo goes back through fills and stickers in the order the child made them.
+TEST(WorkspaceTaps, UndoTakesBackStickersAndPaintInTheOrderTheyCame) {
+    WorkspaceRig app;
+    app.tap(app.over_pixel(bodyX, bodyY));  // 1: a fill
+    ASSERT_TRUE(app.press("Buttons/stickers"));
+    ASSERT_TRUE(app.press("stickers/Grid/03"));  // 2: a sticker
+    engine::Object* layer = app.panel().stickersPanel.get();
+    engine::Object* sticker = layer->child(layer->child_count() - 1);
+    app.wait(0.4f);
+    const engine::Vec3 placed = sticker->position();
+    const engine::Vec2 on = app.screen_point_of(*sticker);
+    app.drag(on, {on.x + 60.0f, on.y + 40.0f});  // 3: moved
+    ASSERT_NE(sticker->position(), placed);
+    app.tap(app.over_pixel(earX, earY));  // 4: a fill
+    ASSERT_NE(app.pixel(earX, earY), white);
+
+    const engine::Vec2 undo = app.where("Tools/undo");
+    auto undo_once = [&] {
+        app.wait(0.4f);
+        app.tap(undo);
+    };
+    undo_once();
+    EXPECT_EQ(app.pixel(earX, earY), white);
+    EXPECT_NE(sticker->position(), placed);
+    undo_once();
+    EXPECT_EQ(sticker->position(), placed);
+    EXPECT_TRUE(sticker->active_self());
+    undo_once();
+    EXPECT_FALSE(sticker->active_self());
+    EXPECT_NE(app.pixel(bodyX, bodyY), white);
+    undo_once();
+    EXPECT_EQ(app.painted(), 0);
+}
+
+// Let go off the page, a sticker shrinks away; undo brings it back where it was.
+TEST(WorkspaceTaps, AStickerDraggedOffThePageGoesAndUndoBringsItBack) {
+    WorkspaceRig app;
+    ASSERT_TRUE(app.press("Buttons/stickers"));
+    ASSERT_TRUE(app.press("stickers/Grid/07"));
+    engine::Object* layer = app.panel().stickersPanel.get();
+    engine::Object* sticker = layer->child(layer->child_count() - 1);
+    app.wait(0.4f);
+    const engine::Vec3 placed = sticker->position();
+    const engine::Vec2 on = app.screen_point_of(*sticker);
+    const engine::Vec2 sky{on.x + 520.0f, on.y};  // right of the page, below the settings
+    app.drag(on, sky);
+    EXPECT_TRUE(sticker->active_self()) << "it shrinks away first";
+    app.wait(0.3f);
+    EXPECT_FALSE(sticker->active_self());
+    EXPECT_EQ(app.painted(), 0);
+    ASSERT_TRUE(app.press("Tools/undo"));
+    EXPECT_TRUE(sticker->active_self());
+    EXPECT_EQ(sticker->position(), placed);
+    app.wait(0.4f);  // it pops back in
+    EXPECT_EQ(sticker->local_scale(), (engine::Vec3{1, 1, 1}));
+}
+
+TEST(WorkspaceTaps, UndoAndRedoLookDisabledWithNothingToTakeBackOrAgain) {
+    WorkspaceRig app;
+    auto button = [&](const char* name) {
+        return app.world().find_object(std::string("UI/Camera/ColoringScene/Content/Tools/") + name)
+            ->get_component<ui::Button>();
+    };
+    ASSERT_NE(button("undo"), nullptr);
+    EXPECT_TRUE(button("undo")->disabled);
+    EXPECT_TRUE(button("redo")->disabled);
+    app.tap(app.over_pixel(bodyX, bodyY));
+    app.step();
+    EXPECT_FALSE(button("undo")->disabled);
+    EXPECT_TRUE(button("redo")->disabled);
+    ASSERT_TRUE(app.press("Tools/undo"));
+    EXPECT_TRUE(button("undo")->disabled);
+    EXPECT_FALSE(button("redo")->disabled);
+}
+
+// A double tap on next opens the final screen and takes no photo: the camera is elsewhere.
+TEST(WorkspaceTaps, ADoubleTapOnNextOpensTheFinalScreenAndTakesNoPhoto) {
+    WorkspaceRig app;
+    const engine::Vec2 next = app.where("Buttons/next");
+    app.tap(next);
+    app.step(4);
+    app.tap(next);
+    app.wait(0.5f);
+    EXPECT_TRUE(app.gm().isFinalScreen);
+    EXPECT_EQ(count_of(app.sounds(), "Sounds/shutter"), 0);
+    const engine::Vec2 camera = app.where("FinalButtons/camera");
+    EXPECT_GT(std::hypot(camera.x - next.x, camera.y - next.y), 150.0f);
+    // A tap later is a tap of its own.
+    ASSERT_TRUE(app.press("FinalButtons/camera"));
+    EXPECT_EQ(count_of(app.sounds(), "Sounds/shutter"), 1);
+}
+
+// A double tap on a category opens its pictures, not the picture that comes under the finger;
+// a double tap on a picture opens it on a clean page.
+TEST(WorkspaceTaps, ADoubleTapOnACardOpensThatCardOnly) {
+    AppRig app;
+    ASSERT_TRUE(app.press("MainMenu/Content/Play"));
+    app.step(30);
+    ASSERT_TRUE(app.press("SelectionScene/Content/Coloring"));
+    app.step(30);
+    const engine::Vec2 category = app.where("CategorySelection/Content/Items/01");
+    ASSERT_GE(category.x, 0.0f);
+    app.tap(category.x, category.y);
+    app.step(2);
+    app.tap(category.x, category.y);
+    app.step(30);
+    EXPECT_EQ(app.stack().back(), S::ImageSelection);
+
+    const engine::Vec2 picture = app.where("ImageSelection/Content/Animals/01");
+    ASSERT_GE(picture.x, 0.0f);
+    app.tap(picture.x, picture.y);
+    app.step(2);
+    app.tap(picture.x, picture.y);
+    app.step(30);
+    ASSERT_EQ(app.stack().back(), S::ColoringScene);
+    auto* workspace = app.panel<Coloring>(S::ColoringScene);
+    ASSERT_NE(workspace, nullptr);
+    Pigmora* canvas = workspace->pigmora->get_component<Pigmora>();
+    EXPECT_EQ(canvas->undoHistory().recorded(), 0u) << "the second tap filled the page";
+}
+
+}  // namespace
+}  // namespace chromble::test
