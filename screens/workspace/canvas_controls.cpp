@@ -162,7 +162,10 @@ void CanvasControls::ShowMarks() {
     const std::int32_t index = app ? app->colorIndex : -1;
     if (!panel) return;
     if (engine::Object* bar = panel->baseGrid.get())
-        for (ToolButton* tool : bar->get_components_in_children<ToolButton>(true)) tool->ShowMark(target->drawMode, index);
+        for (ToolButton* tool : bar->get_components_in_children<ToolButton>(true)) {
+            tool->ShowMark(target->drawMode, index);
+            tool->ShowColour(target->paintColor);
+        }
     for (std::size_t i = 0; i < panel->colors.size(); ++i)
         if (engine::Object* item = panel->colors[i].get())
             if (engine::Object* ring = item->child(0)) ring->set_active(static_cast<std::int32_t>(i) == index);

@@ -14,7 +14,8 @@ namespace chromble {
 namespace {
 
 // The bar's look, in UI units of the 1280 x 800 layout: every tool alike.
-constexpr float kPlateSize = 108.0f, kIconSize = 70.0f, kMarkSize = 134.0f;
+constexpr float kPlateSize = 108.0f, kIconSize = 70.0f, kMarkSize = 134.0f, kDotSize = 48.0f;
+constexpr engine::Vec3 kDotAt{34.0f, -34.0f, 0.0f};  // the plate's lower right
 constexpr int kPlateDepth = 30;
 constexpr engine::Color kMarkTint{1.0f, 0.78f, 0.1f, 1.0f};
 
@@ -41,6 +42,7 @@ void ToolButton::describe(engine::ClassBuilder<ToolButton>& c) {
         .field("mode", &ToolButton::mode)
         .field("opens", &ToolButton::opens)
         .field("colour", &ToolButton::colour)
+        .field("showsColour", &ToolButton::showsColour)
         .field("onClick", &ToolButton::onClick)
         .method("Chosen", &ToolButton::Chosen);
 }
@@ -63,6 +65,11 @@ void ToolButton::on_create() {
         ring.set_tint(kMarkTint);
     }
     AddPicture(self, "Icon", kIconSize, kPlateDepth + 1, true).set_texture(icon);
+    if (showsColour) {
+        ui::TextureWidget& dot = AddPicture(self, "Colour", kDotSize, kPlateDepth + 3, true);
+        dot.SetTexture("UI/Plates/swatch");
+        dot.object().set_local_position(kDotAt);
+    }
 
     auto& button = self.add_component<ui::Button>();
     button.on_click.push_back({engine::Ref<engine::Component>(this), "Chosen", nullptr});
@@ -76,6 +83,14 @@ void ToolButton::Chosen() {
         if (CanvasControls* controls = FindAbove<CanvasControls>(object())) controls->ChooseMode(*mode_);
     }
     onClick.call_all();
+}
+
+void ToolButton::ShowColour(engine::Color32 paint) {
+    if (!showsColour) return;
+    for (engine::Object* child : object().children())
+        if (child->name() == "Colour")
+            if (auto* dot = child->get_component<ui::TextureWidget>())
+                dot->set_tint({paint.r / 255.0f, paint.g / 255.0f, paint.b / 255.0f, 1.0f});
 }
 
 void ToolButton::ShowMark(DrawMode current, std::int32_t colourIndex) {

@@ -9,8 +9,12 @@
 // one is named; then it calls `onClick`. The ring shows while the canvas is in `mode` (a tool
 // that opens a pop-up of that mode's choices too) or while colour number `colour` paints.
 //
+// A tool with showsColour carries a dot (a child named "Colour") in the colour that paints, so
+// the child sees it without opening the palette.
+//
 // Scene fields: icon (texture), mode (a draw mode's name as kDrawModeNames gives it; empty for
-// none), opens (bool), colour (colour number, 0 for none), onClick (bindings).
+// none), opens (bool), colour (colour number, 0 for none), showsColour (bool), onClick
+// (bindings).
 // Described method: Chosen (what a tap does).
 
 #include <cstdint>
@@ -21,6 +25,7 @@
 #include "engine/core/asset.h"
 #include "engine/core/class_info.h"
 #include "engine/core/component.h"
+#include "engine/math/color.h"
 #include "ui/bindings.h"
 
 namespace engine {
@@ -38,6 +43,7 @@ public:
     std::string mode;
     bool opens = false;
     std::int32_t colour = 0;
+    bool showsColour = false;
     ui::Bindings onClick;
 
     void Chosen();
@@ -46,6 +52,8 @@ public:
     std::optional<DrawMode> selects() const { return mode_; }
     // Shows the ring when this tool is the one in use.
     void ShowMark(DrawMode current, std::int32_t colourIndex);
+    // The dot of a tool that shows the colour in use.
+    void ShowColour(engine::Color32 paint);
 
 protected:
     void on_create() override;

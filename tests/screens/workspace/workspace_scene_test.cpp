@@ -325,6 +325,8 @@ TEST(WorkspaceScene, PreviousGoesBackToThePicturesOrInDrawModeToTheModeChoice) {
 TEST(WorkspaceScene, DrawModeFillsThePaperWholeAndBrushesRunFree) {
     WorkspaceRig app(GameMode::drawMode);
     EXPECT_FALSE(app.canvas().useLockArea);
+    ASSERT_TRUE(app.press("Tools/fill"));
+    app.wait(0.4f);
     app.tap(app.over_pixel(290, 390));
     const int total = app.canvas().texWidth() * app.canvas().texHeight();
     EXPECT_EQ(app.painted(), total);  // the paper's grain does not stop the fill

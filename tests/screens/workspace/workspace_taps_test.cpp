@@ -11,6 +11,7 @@
 #include "engine/render/mesh_collider.h"
 #include "tests/screens/workspace/workspace_rig.h"
 #include "ui/button.h"
+#include "ui/texture_widget.h"
 
 namespace chromble::test {
 namespace {
@@ -178,6 +179,38 @@ TEST(WorkspaceTaps, ADoubleTapOnACardOpensThatCardOnly) {
     ASSERT_NE(workspace, nullptr);
     Pigmora* canvas = workspace->pigmora->get_component<Pigmora>();
     EXPECT_EQ(canvas->undoHistory().recorded(), 0u) << "the second tap filled the page";
+}
+
+// Draw mode opens with the round brush: a first drag draws a line instead of flooding the paper.
+TEST(WorkspaceTaps, DrawModeOpensWithTheRoundBrushMarked) {
+    WorkspaceRig app(GameMode::drawMode);
+    EXPECT_EQ(app.canvas().drawMode, DrawMode::Default);
+    engine::Object* ring = app.world().find_object("UI/Camera/ColoringScene/Content/Tools/round/Mark");
+    ASSERT_NE(ring, nullptr);
+    EXPECT_TRUE(ring->active_self());
+    app.drag(app.over_pixel(100, 100), app.over_pixel(400, 500));
+    const int total = app.canvas().texWidth() * app.canvas().texHeight();
+    EXPECT_GT(app.painted(), 0);
+    EXPECT_LT(app.painted(), total / 10);
+}
+
+// The palette button shows the colour that paints, chosen or not.
+TEST(WorkspaceTaps, ThePaletteButtonShowsTheColourInUse) {
+    WorkspaceRig app;
+    auto dot = [&] {
+        engine::Object* o = app.world().find_object("UI/Camera/ColoringScene/Content/Tools/colors/Colour");
+        return o ? o->get_component<ui::TextureWidget>()->tint : engine::Color{};
+    };
+    auto same = [](engine::Color shown, engine::Color32 paint) {
+        return std::abs(shown.r * 255.0f - paint.r) < 1.0f && std::abs(shown.g * 255.0f - paint.g) < 1.0f &&
+               std::abs(shown.b * 255.0f - paint.b) < 1.0f;
+    };
+    EXPECT_TRUE(same(dot(), app.canvas().paintColor));
+    ASSERT_TRUE(app.press("Tools/colors"));
+    ASSERT_TRUE(app.press("colors/Grid/14"));
+    EXPECT_TRUE(same(dot(), engine::round_to_color32(app.gm().colors[13])));
+    ASSERT_TRUE(app.press("Tools/eraser"));
+    EXPECT_TRUE(same(dot(), engine::round_to_color32(app.gm().colors[30])));
 }
 
 }  // namespace
