@@ -64,6 +64,8 @@ public:
     void back_key();
 
     engine::World& world() { return runner_->world(); }
+    // This run's data folder (its pictures land in Pictures/Chromble below it).
+    const std::filesystem::path& data_dir() const { return data_; }
     engine::Runner& runner() { return *runner_; }
     engine::HeadlessBackend& backend() { return *backend_; }
     GameNavigationController& nav();

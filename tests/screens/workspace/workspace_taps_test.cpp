@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
+
+#include "engine/io/png.h"
 
 #include "engine/render/mesh_collider.h"
 #include "tests/screens/workspace/workspace_rig.h"
@@ -211,6 +214,35 @@ TEST(WorkspaceTaps, ThePaletteButtonShowsTheColourInUse) {
     EXPECT_TRUE(same(dot(), engine::round_to_color32(app.gm().colors[13])));
     ASSERT_TRUE(app.press("Tools/eraser"));
     EXPECT_TRUE(same(dot(), engine::round_to_color32(app.gm().colors[30])));
+}
+
+// The settings' camera saves what the final screen's does: the picture and its decorations, no
+// buttons and no open menu, with the flash and the shutter.
+TEST(WorkspaceTaps, TheSettingsCameraSavesThePictureWithoutButtons) {
+    WorkspaceRig app;
+    app.tap(app.over_pixel(bodyX, bodyY));
+    const engine::Vec2 palette = app.where("Tools/colors");
+    ASSERT_TRUE(app.press("Settings/Menu"));
+    app.wait(0.4f);
+    ASSERT_TRUE(app.press("Settings/camera"));
+    EXPECT_TRUE(app.world().find_object("UI/Camera/ColoringScene/Content/Flash")->active_self());
+    app.wait(0.6f);
+    EXPECT_EQ(count_of(app.sounds(), "Sounds/shutter"), 1);
+    std::vector<std::filesystem::path> saved;
+    for (const auto& e : std::filesystem::directory_iterator(app.data_dir() / "Pictures" / "Chromble"))
+        saved.push_back(e.path());
+    ASSERT_EQ(saved.size(), 1u);
+    engine::PngReadResult png = engine::read_png(saved[0]);
+    ASSERT_TRUE(png);
+    auto at_point = [&](engine::Vec2 p) {  // top-left origin
+        const std::uint8_t* px = png.image.pixel(static_cast<int>(p.x), png.image.height - 1 - static_cast<int>(p.y));
+        return engine::Color32{px[0], px[1], px[2], px[3]};
+    };
+    // The sky shows where the palette's white plate stands, and where the menu folds out.
+    const engine::Color32 plate = app.frame_at(palette);
+    EXPECT_NE(at_point(palette), plate);
+    EXPECT_GT(at_point(palette).b, at_point(palette).r + 20) << "sky blue";
+    EXPECT_TRUE(app.world().find_object("UI/Camera/ColoringScene/Content/Tools")->active_self()) << "back after";
 }
 
 }  // namespace
