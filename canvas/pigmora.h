@@ -64,6 +64,9 @@ public:
     // ---- Settings (authored on the scene object, written by the workspace) -------------
     bool enableMouse = true;           // handle the mouse each frame
     bool enableTouch = false;          // handle touches each frame
+    // With the mouse on: where the platform reports touches, each finger paints on its own
+    // (as enableTouch) and the mouse the platform emulates from a touch is not a second pointer.
+    bool touchesAsTouches = false;
     std::uint32_t paintLayerMask = 0;  // layers the pointer ray may hit (bit n = layer n)
     bool createCanvasMesh = true;      // build the quad at set-up instead of using the object's mesh
     bool connectBrushStokes = true;    // join successive pointer positions with lines
@@ -301,6 +304,7 @@ private:
     void RecordUndoStep();
     bool HasHistory() const { return undoEnabled && undoSteps > 1; }
     bool pendingStep_ = false;
+    bool mouseFromTouch_ = false;  // the held mouse button is a platform's copy of a touch
     void LockAreaAt(engine::Vec2 position);
     bool OnCanvas(std::int32_t x, std::int32_t y) const;
 

@@ -23,8 +23,17 @@ bool same_position(Vec2 a, Vec2 b) { return (a - b).sqrMagnitude() < 1e-10f; }
 
 void Pigmora::on_frame() {
     if (!ready_) return;
-    if (enableMouse) MousePaint();
-    if (enableTouch) TouchPaint();
+    bool touching = false;
+    const engine::Input* input = touchesAsTouches ? world().service<engine::Input>() : nullptr;
+    if (input) {
+        touching = input->touch_count() > 0;
+        // A mouse press that begins while a finger is down is the platform's copy of that
+        // finger, which paints as a touch: the copy paints nothing until it is released.
+        if (input->mouse_button_down(0)) mouseFromTouch_ = touching;
+    }
+    if (enableMouse && !mouseFromTouch_) MousePaint();
+    if (enableTouch || touching) TouchPaint();
+    if (input && !input->mouse_button(0)) mouseFromTouch_ = false;
     UpdateTexture();
 }
 

@@ -29,6 +29,7 @@ using engine::Vec3;
 void Pigmora::describe(engine::ClassBuilder<Pigmora>& c) {
     c.field("enableMouse", &Pigmora::enableMouse)
         .field("enableTouch", &Pigmora::enableTouch)
+        .field("touchesAsTouches", &Pigmora::touchesAsTouches)
         .field("paintLayerMask", &Pigmora::paintLayerMask)
         .field("createCanvasMesh", &Pigmora::createCanvasMesh)
         .field("connectBrushStokes", &Pigmora::connectBrushStokes)

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/input/input.h"
 #include "engine/io/png.h"
 
 #include "engine/render/mesh_collider.h"
@@ -243,6 +244,29 @@ TEST(WorkspaceTaps, TheSettingsCameraSavesThePictureWithoutButtons) {
     EXPECT_NE(at_point(palette), plate);
     EXPECT_GT(at_point(palette).b, at_point(palette).r + 20) << "sky blue";
     EXPECT_TRUE(app.world().find_object("UI/Camera/ColoringScene/Content/Tools")->active_self()) << "back after";
+}
+
+// Fingers, not a mouse: a thumb resting on the page blocks no other finger's tap, and each
+// finger fills on its own.
+TEST(WorkspaceTaps, EachFingerFillsOnItsOwnAndARestingOneBlocksNone) {
+    WorkspaceRig app;
+    engine::Input& input = app.runner().input();
+    const float height = static_cast<float>(app.backend().frame_size().height);
+    auto touch = [&](int id, engine::TouchPhase phase, engine::Vec2 p) {
+        input.queue(engine::InputEvent::touch(id, phase, {p.x, height - 1.0f - p.y}));
+        app.step();
+    };
+    const engine::Vec2 thumb = app.over_pixel(134, 98), ear = app.over_pixel(earX, earY),
+                       body = app.over_pixel(bodyX, bodyY);
+    touch(0, engine::TouchPhase::Began, thumb);
+    app.wait(0.5f);
+    touch(1, engine::TouchPhase::Began, ear);
+    touch(1, engine::TouchPhase::Ended, ear);
+    EXPECT_NE(app.pixel(earX, earY), white) << "a tap beside the resting thumb";
+    touch(2, engine::TouchPhase::Began, body);
+    touch(2, engine::TouchPhase::Ended, body);
+    EXPECT_NE(app.pixel(bodyX, bodyY), white);
+    touch(0, engine::TouchPhase::Ended, thumb);
 }
 
 }  // namespace
