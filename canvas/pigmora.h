@@ -67,6 +67,9 @@ public:
     // With the mouse on: where the platform reports touches, each finger paints on its own
     // (as enableTouch) and the mouse the platform emulates from a touch is not a second pointer.
     bool touchesAsTouches = false;
+    // A tap-to-fill whose pixel the outline layer covers fills the nearest clear pixel's area
+    // within this many pixels instead (0: where it lands; see fill_seed.h).
+    std::int32_t fillReach = 0;
     std::uint32_t paintLayerMask = 0;  // layers the pointer ray may hit (bit n = layer n)
     bool createCanvasMesh = true;      // build the quad at set-up instead of using the object's mesh
     bool connectBrushStokes = true;    // join successive pointer positions with lines

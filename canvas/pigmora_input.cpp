@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "canvas/draw_point.h"
+#include "canvas/fill_seed.h"
 #include "canvas/line_walker.h"
 #include "canvas/pigmora.h"
 #include "engine/core/object.h"
@@ -89,7 +90,11 @@ void Pigmora::PaintAt(Vec2 position, bool fill) {
         case DrawMode::CustomBrush: DrawCustomBrush(x, y); break;
         case DrawMode::FloodFill:
             if (fill && OnCanvas(x, y)) {
-                RunRegion(canvas::ChooseFill(useThreshold, useMaskLayerOnly, useMaskLayerAndPixels), x, y);
+                const canvas::RegionOperation fillOp = canvas::ChooseFill(useThreshold, useMaskLayerOnly, useMaskLayerAndPixels);
+                std::optional<canvas::SeedPoint> seed = canvas::SeedPoint{x, y};
+                if (fillReach > 0 && canvas::ReadsMask(fillOp) && maskPixels_.size() == pixels_.size())
+                    seed = canvas::nearest_clear_seed({maskPixels_.data(), texWidth_, texHeight_}, x, y, fillReach);
+                if (seed) RunRegion(fillOp, seed->x, seed->y);
                 pendingUpload_.add_whole(paintColor.a != 255);
             } else {
                 pendingUpload_.add({}, false);  // a held press that fills nothing uploads nothing

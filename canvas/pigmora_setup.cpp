@@ -30,6 +30,7 @@ void Pigmora::describe(engine::ClassBuilder<Pigmora>& c) {
     c.field("enableMouse", &Pigmora::enableMouse)
         .field("enableTouch", &Pigmora::enableTouch)
         .field("touchesAsTouches", &Pigmora::touchesAsTouches)
+        .field("fillReach", &Pigmora::fillReach)
         .field("paintLayerMask", &Pigmora::paintLayerMask)
         .field("createCanvasMesh", &Pigmora::createCanvasMesh)
         .field("connectBrushStokes", &Pigmora::connectBrushStokes)

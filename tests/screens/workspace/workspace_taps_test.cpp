@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -267,6 +268,31 @@ TEST(WorkspaceTaps, EachFingerFillsOnItsOwnAndARestingOneBlocksNone) {
     touch(2, engine::TouchPhase::Ended, body);
     EXPECT_NE(app.pixel(bodyX, bodyY), white);
     touch(0, engine::TouchPhase::Ended, thumb);
+}
+
+// A tap on an outline fills the area nearest the finger, never the line's own pixels (a fill
+// seeded on a line tints the fringe of every line in the picture).
+TEST(WorkspaceTaps, ATapOnAnOutlineFillsTheNearestAreaNotTheLine) {
+    WorkspaceRig app;
+    const Pigmora& canvas = app.canvas();
+    const std::vector<std::uint8_t>& mask = canvas.maskPixels();
+    const int w = canvas.texWidth();
+    auto covered = [&](int x, int y) { return mask[4 * (static_cast<std::size_t>(y) * w + x) + 3] != 0; };
+    // Walk left from inside the body to its outline's middle.
+    int x = bodyX;
+    while (x > 0 && !covered(x, bodyY)) --x;
+    int width = 0;
+    while (x - width > 0 && covered(x - width, bodyY)) ++width;
+    ASSERT_GT(width, 2);
+    const int lineX = x - width / 2;
+    const std::vector<std::uint8_t> before = canvas.pixels();
+    app.tap(app.over_pixel(lineX, bodyY));
+    const std::vector<std::uint8_t>& after = canvas.pixels();
+    int onLines = 0, elsewhere = 0;
+    for (std::size_t i = 0; i < after.size(); i += 4)
+        if (std::memcmp(&before[i], &after[i], 4) != 0) (mask[i + 3] != 0 ? onLines : elsewhere)++;
+    EXPECT_EQ(onLines, 0) << "line pixels tinted";
+    EXPECT_GT(elsewhere, 1000) << "an area the child can see";
 }
 
 }  // namespace
