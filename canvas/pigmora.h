@@ -21,6 +21,7 @@
 // Every method runs on the main thread, between or inside frames. Nothing here throws; faults
 // are log lines and leave the picture as it was.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -70,6 +71,9 @@ public:
     // A tap-to-fill whose pixel the outline layer covers fills the nearest clear pixel's area
     // within this many pixels instead (0: where it lands; see fill_seed.h).
     std::int32_t fillReach = 0;
+    // Brush shapes dragged across the page: 0 stamps them continuously; above 0 they fall in a
+    // row of separate shapes this many shape widths apart, measured along the finger's path.
+    float shapeSpacing = 0.0f;
     std::uint32_t paintLayerMask = 0;  // layers the pointer ray may hit (bit n = layer n)
     bool createCanvasMesh = true;      // build the quad at set-up instead of using the object's mesh
     bool connectBrushStokes = true;    // join successive pointer positions with lines
@@ -301,6 +305,8 @@ private:
     // draw mode, joining two positions by draw mode.
     std::optional<engine::Vec2> CastPointer(engine::Vec2 screen);
     void PaintAt(engine::Vec2 position, bool fill);
+    // With shapeSpacing: a shape at the press, then one each spacing along the path to position.
+    void SpacedShapes(engine::Vec2 position);
     void JoinLine(engine::Vec2 from, engine::Vec2 to);
     void TakeUndoCopy();
     // With a history: the changes since the undo copy was taken become its newest step.
@@ -359,6 +365,13 @@ private:
     engine::Vec2 pixelUVOld_;
     std::vector<engine::Vec2> pixelUVs_;
     std::vector<engine::Vec2> pixelUVOlds_;
+    // Where the pointer being handled stamped its last spaced shape (the mouse's is the last).
+    struct ShapeTrail {
+        engine::Vec2 last;
+        bool started = false;
+    };
+    std::array<ShapeTrail, kMaxFingers + 1> shapeTrails_{};
+    ShapeTrail* trail_ = nullptr;
     engine::Touch touch_;
     engine::RaycastHit hit_;
     bool ready_ = false;

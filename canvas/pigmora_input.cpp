@@ -87,7 +87,10 @@ void Pigmora::PaintAt(Vec2 position, bool fill) {
     const std::int32_t y = canvas::truncate_to_pixel(position.y);
     switch (drawMode) {
         case DrawMode::Default: DrawCircle(x, y); break;
-        case DrawMode::CustomBrush: DrawCustomBrush(x, y); break;
+        case DrawMode::CustomBrush:
+            if (shapeSpacing > 0.0f && trail_) SpacedShapes(position);
+            else DrawCustomBrush(x, y);
+            break;
         case DrawMode::FloodFill:
             if (fill && OnCanvas(x, y)) {
                 const canvas::RegionOperation fillOp = canvas::ChooseFill(useThreshold, useMaskLayerOnly, useMaskLayerAndPixels);
@@ -104,10 +107,27 @@ void Pigmora::PaintAt(Vec2 position, bool fill) {
     }
 }
 
+void Pigmora::SpacedShapes(Vec2 position) {
+    ShapeTrail& trail = *trail_;
+    if (!trail.started) {
+        trail = {position, true};
+        DrawCustomBrush(canvas::truncate_to_pixel(position.x), canvas::truncate_to_pixel(position.y));
+        return;
+    }
+    const float step = shapeSpacing * static_cast<float>(std::max(1, customBrushWidth()));
+    for (float left = engine::distance(trail.last, position); left >= step; left -= step) {
+        trail.last = trail.last + (position - trail.last) * (step / left);
+        DrawCustomBrush(canvas::truncate_to_pixel(trail.last.x), canvas::truncate_to_pixel(trail.last.y));
+    }
+}
+
 void Pigmora::JoinLine(Vec2 from, Vec2 to) {
     switch (drawMode) {
         case DrawMode::Default: DrawLine(from, to); break;
-        case DrawMode::CustomBrush: DrawLineWithBrush(from, to); break;
+        case DrawMode::CustomBrush:
+            if (shapeSpacing > 0.0f && trail_) SpacedShapes(to);
+            else DrawLineWithBrush(from, to);
+            break;
         case DrawMode::Pattern: DrawLineWithPattern(from, to); break;
         case DrawMode::FloodFill: break;
     }
@@ -123,7 +143,9 @@ void Pigmora::MousePaint() {
     if (input->pointer_consumed(engine::Input::mouse_pointer)) return;  // a press on the UI
 
     const bool pressed = input->mouse_button_down(0);
+    trail_ = &shapeTrails_[kMaxFingers];
     if (pressed) {
+        trail_->started = false;
         TakeUndoCopy();  // the stroke's only undo copy, before it paints anything
         if (useLockArea) {
             std::optional<Vec2> at = CastPointer(input->mouse_position());
@@ -180,6 +202,8 @@ void Pigmora::TouchPaint() {
         Vec2& current = pixelUVs_[static_cast<std::size_t>(id)];
         Vec2& previous = pixelUVOlds_[static_cast<std::size_t>(id)];
         const bool began = touch_.phase == engine::TouchPhase::Began;
+        trail_ = &shapeTrails_[static_cast<std::size_t>(id)];
+        if (began) trail_->started = false;
 
         if (began) {
             TakeUndoCopy();  // per new finger: the last finger down wins

@@ -295,5 +295,24 @@ TEST(WorkspaceTaps, ATapOnAnOutlineFillsTheNearestAreaNotTheLine) {
     EXPECT_GT(elsewhere, 1000) << "an area the child can see";
 }
 
+// A shape dragged across the page leaves a row of separate shapes, not a serrated band.
+TEST(WorkspaceTaps, AShapeDraggedAcrossThePageLeavesARowOfShapes) {
+    WorkspaceRig app;
+    ASSERT_TRUE(app.press("Tools/brush"));
+    ASSERT_TRUE(app.press("brush/Grid/01"));
+    const int row = 60, from = 60, to = 520;
+    app.drag(app.over_pixel(from, row), app.over_pixel(to, row), 30);
+    int runs = 0;
+    bool inside = false;
+    for (int x = from; x <= to; ++x) {
+        const bool painted = app.pixel(x, row) != white;
+        if (painted && !inside) ++runs;
+        inside = painted;
+    }
+    const int width = app.canvas().customBrushWidth();
+    EXPECT_GE(runs, (to - from) / (2 * width)) << "shapes " << width << " pixels wide";
+    EXPECT_LE(runs, (to - from) / width + 1);
+}
+
 }  // namespace
 }  // namespace chromble::test
