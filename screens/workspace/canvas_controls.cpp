@@ -1,15 +1,37 @@
 #include "screens/workspace/canvas_controls.h"
 
+#include <cstdio>
+#include <string>
+
 #include "app/game_manager.h"
 #include "audio/sound_manager.h"
 #include "catalog/decoration_list.h"
 #include "engine/core/world.h"
+#include "screens/workspace/choice_marks.h"
 #include "screens/workspace/tool_button.h"
 #include "ui/button.h"
+#include "ui/texture_widget.h"
 
 namespace chromble {
 
 namespace {
+
+// Item names are their numbers, two digits ("01").
+std::string ItemName(std::int32_t number) {
+    char name[16];
+    std::snprintf(name, sizeof name, "%02d", static_cast<int>(number));
+    return name;
+}
+
+// The picture on a grid's item of that name.
+const ui::TextureWidget* ItemPicture(engine::Object* grid, const std::string& name) {
+    if (!grid) return nullptr;
+    for (engine::Object* item : grid->children())
+        if (item->name() == name)
+            for (engine::Object* child : item->children())
+                if (child->name() == "Picture") return child->get_component<ui::TextureWidget>();
+    return nullptr;
+}
 
 void PlayClick() {
     if (SoundManager* sound = SoundManager::Instance()) sound->PlayButtonClickSound();
@@ -161,14 +183,36 @@ void CanvasControls::ShowMarks() {
     GameManager* app = GameManager::Instance();
     const std::int32_t index = app ? app->colorIndex : -1;
     if (!panel) return;
+    if (target->drawMode == DrawMode::CustomBrush) shapeChosen_ = true;
+    if (target->drawMode == DrawMode::Pattern) patternChosen_ = true;
+    const std::string shape = ItemName(target->selectedBrush + 1), pattern = ItemName(target->selectedPattern + 1);
     if (engine::Object* bar = panel->baseGrid.get())
         for (ToolButton* tool : bar->get_components_in_children<ToolButton>(true)) {
             tool->ShowMark(target->drawMode, index);
             tool->ShowColour(target->paintColor);
+            // The shapes and patterns tools show the one chosen, once the child has chosen.
+            const bool shapes = shapeChosen_ && tool->selects() == DrawMode::CustomBrush;
+            const bool patterns = patternChosen_ && tool->selects() == DrawMode::Pattern;
+            if (shapes || patterns)
+                if (const ui::TextureWidget* picture = ItemPicture(PopUpGrid(tool->object().name()), shapes ? shape : pattern))
+                    tool->ShowIcon(picture->get_texture(), picture->tint);
         }
     for (std::size_t i = 0; i < panel->colors.size(); ++i)
         if (engine::Object* item = panel->colors[i].get())
             if (engine::Object* ring = item->child(0)) ring->set_active(static_cast<std::int32_t>(i) == index);
+    ShowChoice(PopUpGrid("brush"), shape);
+    ShowChoice(PopUpGrid("patterns"), pattern);
+    ShowChoice(PopUpGrid("backgrounds"), panel->chosenBackground);
+    ShowChoice(PopUpGrid("papers"), panel->chosenPaper);
+}
+
+engine::Object* CanvasControls::PopUpGrid(std::string_view name) const {
+    if (!panel) return nullptr;
+    for (const engine::Ref<engine::Object>& popUp : panel->popUpWindows)
+        if (popUp && popUp->name() == name)
+            for (engine::Object* child : popUp->children())
+                if (child->name() == "Grid") return child;
+    return nullptr;
 }
 
 }  // namespace chromble

@@ -10,7 +10,8 @@
 // Marks are updated when a control or a palette/brush/eraser button is used (bind ShowMarks
 // after the panel's handler), never per frame: each tool of the tool bar (ToolButton) shows its
 // ring while it is the tool in use; the palette item of the current colour shows its first child
-// (its ring) and the others hide theirs.
+// (its ring) and the others hide theirs; the chosen shape, pattern, background and paper are
+// marked in their pop-ups, and the shapes and patterns tools show the one chosen.
 //
 // Undo takes back the painting's steps and the stickers' (placing, moving, throwing away) in
 // the order the child did them; undo and redo look disabled while there is nothing to take
@@ -19,6 +20,7 @@
 // Scene fields: canvas, panel.
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "canvas/pigmora.h"
@@ -69,10 +71,13 @@ private:
     // Counts the canvas's steps taken since the last look into the run on top.
     void Sync();
     void ShowUndoState();
+    // The "Grid" of the pop-up of that name.
+    engine::Object* PopUpGrid(std::string_view name) const;
 
     std::vector<Step> steps_;
     std::uint64_t seen_ = 0;
     int shownUndo_ = -1, shownRedo_ = -1;
+    bool shapeChosen_ = false, patternChosen_ = false;
 
 };
 

@@ -166,6 +166,7 @@ void Coloring::ButtonsClicked(Object* btn) {
             popUp->set_active(false);
         }
     }
+    if (auto* controls = object().get_component<CanvasControls>()) controls->ShowMarks();
 }
 
 void Coloring::CrossBtnClicked() {
@@ -214,13 +215,19 @@ void Coloring::EraserClicked() {
 
 void Coloring::BackgroundsClicked(Object* item) {
     PlayClick();
-    if (item) ShowTexture(bgTxt.get(), Decoration(world(), "Backgrounds/", item->name()));
+    if (item) {
+        ShowTexture(bgTxt.get(), Decoration(world(), "Backgrounds/", item->name()));
+        chosenBackground = item->name();
+    }
     CrossBtnClicked();
 }
 
 void Coloring::PapersClicked(Object* item) {
     PlayClick();
-    if (item) ShowTexture(paperTxt.get(), Decoration(world(), "Papers/", item->name()));
+    if (item) {
+        ShowTexture(paperTxt.get(), Decoration(world(), "Papers/", item->name()));
+        chosenPaper = item->name();
+    }
     CrossBtnClicked();
 }
 

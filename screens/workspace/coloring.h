@@ -13,6 +13,7 @@
 // Item handlers read the tapped item's number from its object name ("01" ...); a name that is
 // not a number is an authoring error, and the handler stops after its click sound.
 
+#include <string>
 #include <vector>
 
 #include "app/base_panel.h"
@@ -48,10 +49,12 @@ public:
     std::vector<engine::Ref<engine::Object>> colors;  // palette items "01" ... "30"
     engine::Ref<engine::Object> stringsBtn;     // hidden by the final screen
     engine::Ref<engine::Object> stickersPanel;  // holds the placed stickers
+    std::string chosenBackground = "00", chosenPaper = "00";  // item names; "00" is none (not authored)
 
     // ---- Tools (pop-ups, palette, brush shapes, sizes, eraser) ------------------------
-    // Opens the pop-up named like btn and closes the others; the palette's grid tween plays
-    // again from its beginning. The canvas stays disabled until the pop-ups close.
+    // Opens the pop-up named like btn and closes the others, its choice marked; the palette's
+    // grid tween plays again from its beginning. The canvas stays disabled until the pop-ups
+    // close.
     void ButtonsClicked(engine::Object* btn);
     // Closes every pop-up and enables the canvas. No sound.
     void CrossBtnClicked();

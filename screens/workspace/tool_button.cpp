@@ -85,6 +85,15 @@ void ToolButton::Chosen() {
     onClick.call_all();
 }
 
+void ToolButton::ShowIcon(const engine::AssetPtr<engine::Texture2D>& picture, engine::Color tint) {
+    for (engine::Object* child : object().children())
+        if (child->name() == "Icon")
+            if (auto* shown = child->get_component<ui::TextureWidget>()) {
+                if (shown->get_texture() != picture) shown->set_texture(picture);
+                shown->set_tint(tint);
+            }
+}
+
 void ToolButton::ShowColour(engine::Color32 paint) {
     if (!showsColour) return;
     for (engine::Object* child : object().children())

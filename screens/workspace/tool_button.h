@@ -52,6 +52,8 @@ public:
     std::optional<DrawMode> selects() const { return mode_; }
     // Shows the ring when this tool is the one in use.
     void ShowMark(DrawMode current, std::int32_t colourIndex);
+    // The icon becomes `picture` (a chosen shape or pattern), tinted.
+    void ShowIcon(const engine::AssetPtr<engine::Texture2D>& picture, engine::Color tint);
     // The dot of a tool that shows the colour in use.
     void ShowColour(engine::Color32 paint);
 

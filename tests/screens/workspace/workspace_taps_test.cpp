@@ -314,5 +314,49 @@ TEST(WorkspaceTaps, AShapeDraggedAcrossThePageLeavesARowOfShapes) {
     EXPECT_LE(runs, (to - from) / width + 1);
 }
 
+// The chosen shape, pattern, background and paper are marked when their pop-up opens, as
+// colours and sizes are, and the shapes and patterns tools show the one chosen.
+TEST(WorkspaceTaps, APopUpOpensWithItsChoiceMarkedAndTheToolShowsIt) {
+    WorkspaceRig app;
+    auto object = [&](const std::string& path) { return app.world().find_object("UI/Camera/ColoringScene/Content/" + path); };
+    auto ringed = [&](const std::string& item) {
+        engine::Object* o = object(item);
+        for (engine::Object* child : o->children())
+            if (child->name() == "Ring") return child->active_self();
+        return false;
+    };
+    auto carded = [&](const std::string& item) {
+        return object(item)->get_component<ui::TextureWidget>()->get_texture()->asset_path() == "UI/Plates/card_selected";
+    };
+    struct Case {
+        const char* opener;
+        const char* first;   // marked before any choice
+        const char* choice;
+        bool card;
+    };
+    for (const Case& c : {Case{"Tools/brush", "brush/Grid/01", "brush/Grid/03", false},
+                          Case{"Tools/patterns", "patterns/Grid/01", "patterns/Grid/04", true},
+                          Case{"Buttons/backgrounds", "backgrounds/Grid/00", "backgrounds/Grid/04", true},
+                          Case{"Buttons/papers", "papers/Grid/00", "papers/Grid/02", true}}) {
+        auto marked = [&](const char* item) { return c.card ? carded(item) : ringed(item); };
+        app.wait(0.4f);
+        ASSERT_TRUE(app.press(c.opener)) << c.opener;
+        EXPECT_TRUE(marked(c.first)) << c.opener;
+        ASSERT_TRUE(app.press(c.choice)) << c.choice;
+        app.wait(0.4f);
+        ASSERT_TRUE(app.press(c.opener)) << c.opener;
+        EXPECT_TRUE(marked(c.choice)) << c.choice;
+        EXPECT_FALSE(marked(c.first)) << c.opener << ": one mark";
+        ASSERT_TRUE(app.press(c.choice));
+    }
+    const auto icon = [&](const char* tool) {
+        return object(std::string("Tools/") + tool + "/Icon")->get_component<ui::TextureWidget>()->get_texture();
+    };
+    ASSERT_NE(icon("brush"), nullptr);
+    EXPECT_EQ(icon("brush")->asset_path(), "Brushes/03");
+    ASSERT_NE(icon("patterns"), nullptr);
+    EXPECT_EQ(icon("patterns")->asset_path(), "Patterns/04");
+}
+
 }  // namespace
 }  // namespace chromble::test
