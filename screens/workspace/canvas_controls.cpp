@@ -8,6 +8,7 @@
 #include "catalog/decoration_list.h"
 #include "engine/core/world.h"
 #include "screens/workspace/choice_marks.h"
+#include "screens/workspace/recent_colours.h"
 #include "screens/workspace/tool_button.h"
 #include "ui/button.h"
 #include "ui/texture_widget.h"
@@ -200,6 +201,7 @@ void CanvasControls::ShowMarks() {
     for (std::size_t i = 0; i < panel->colors.size(); ++i)
         if (engine::Object* item = panel->colors[i].get())
             if (engine::Object* ring = item->child(0)) ring->set_active(static_cast<std::int32_t>(i) == index);
+    if (auto* recent = panel->object().get_component_in_children<RecentColours>(true)) recent->Note(index);
     ShowChoice(PopUpGrid("brush"), shape);
     ShowChoice(PopUpGrid("patterns"), pattern);
     ShowChoice(PopUpGrid("backgrounds"), panel->chosenBackground);

@@ -6,6 +6,7 @@
 #include "screens/workspace/coloring.h"
 #include "screens/workspace/page_frame.h"
 #include "screens/workspace/page_room.h"
+#include "screens/workspace/recent_colours.h"
 #include "screens/workspace/sticker_drag.h"
 #include "screens/workspace/tool_button.h"
 
@@ -19,6 +20,7 @@ void register_workspace_components(engine::ComponentRegistry& registry) {
     registry.add<PageFrame>();
     registry.add<PageRoom>();
     registry.add<StickerDrag>();
+    registry.add<RecentColours>();
     registry.add<ToolButton>();
 }
 

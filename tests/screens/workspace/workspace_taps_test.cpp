@@ -358,5 +358,24 @@ TEST(WorkspaceTaps, APopUpOpensWithItsChoiceMarkedAndTheToolShowsIt) {
     EXPECT_EQ(icon("patterns")->asset_path(), "Patterns/04");
 }
 
+// The colours chosen last are one tap away, newest first, without opening the palette.
+TEST(WorkspaceTaps, TheLastColoursChosenAreOneTapAway) {
+    WorkspaceRig app;
+    for (const char* swatch : {"colors/Grid/08", "colors/Grid/14"}) {
+        app.wait(0.4f);
+        ASSERT_TRUE(app.press("Tools/colors"));
+        ASSERT_TRUE(app.press(swatch));
+    }
+    const int first = app.gm().colorIndex;  // the colour the page started with, then 8, then 14
+    ASSERT_EQ(first, 13);
+    ASSERT_TRUE(app.press("Recent/recent1"));
+    EXPECT_EQ(app.gm().colorIndex, 7);
+    EXPECT_EQ(app.canvas().paintColor, engine::round_to_color32(app.gm().colors[7]));
+    EXPECT_FALSE(any_open(app.panel()));
+    app.wait(0.4f);
+    ASSERT_TRUE(app.press("Recent/recent1"));  // now 14 is the newest before 8
+    EXPECT_EQ(app.gm().colorIndex, 13);
+}
+
 }  // namespace
 }  // namespace chromble::test
