@@ -377,5 +377,33 @@ TEST(WorkspaceTaps, TheLastColoursChosenAreOneTapAway) {
     EXPECT_EQ(app.gm().colorIndex, 13);
 }
 
+// Turning the device keeps the painting and the stickers on the page, where they were on it.
+TEST(WorkspaceTaps, TurningTheDeviceKeepsThePaintingAndTheStickersInPlace) {
+    WorkspaceRig app;
+    app.tap(app.over_pixel(bodyX, bodyY));
+    ASSERT_TRUE(app.press("Buttons/stickers"));
+    ASSERT_TRUE(app.press("stickers/Grid/04"));
+    app.wait(0.4f);
+    engine::Object* layer = app.panel().stickersPanel.get();
+    engine::Object* sticker = layer->child(layer->child_count() - 1);
+    const std::vector<std::uint8_t> painting = app.canvas().pixels();
+    // Where the sticker's middle lies on the page, as a share of the page's width and height.
+    auto on_page = [&] {
+        const engine::Vec2 s = app.screen_point_of(*sticker), a = app.over_pixel(0, 0);
+        const engine::Vec2 b = app.over_pixel(app.canvas().texWidth() - 1, app.canvas().texHeight() - 1);
+        return engine::Vec2{(s.x - a.x) / (b.x - a.x), (s.y - a.y) / (b.y - a.y)};
+    };
+    const engine::Vec2 before = on_page();
+    for (engine::FrameSize turned : {engine::FrameSize{800, 1280}, engine::FrameSize{1280, 800}}) {
+        app.backend().set_size(turned);
+        app.wait(0.3f);
+        EXPECT_EQ(app.canvas().pixels(), painting) << turned.width << "x" << turned.height;
+        EXPECT_TRUE(sticker->active_in_hierarchy());
+        const engine::Vec2 now = on_page();
+        EXPECT_NEAR(now.x, before.x, 0.05f) << turned.width << "x" << turned.height;
+        EXPECT_NEAR(now.y, before.y, 0.05f) << turned.width << "x" << turned.height;
+    }
+}
+
 }  // namespace
 }  // namespace chromble::test
