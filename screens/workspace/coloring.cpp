@@ -13,6 +13,7 @@
 #include "engine/render/box_collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_collider.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/render/texture2d.h"
 #include "host/ad_manager.h"
 #include "screens/workspace/canvas_controls.h"
@@ -224,6 +225,9 @@ void Coloring::BackgroundsClicked(Object* item) {
 
 void Coloring::PapersClicked(Object* item) {
     PlayClick();
+    // The grain multiplies the paint below: lines stay black and colours keep their strength.
+    auto* widget = paperTxt ? paperTxt->get_component<ui::TextureWidget>() : nullptr;
+    if (engine::SpriteRenderer* sprite = widget ? widget->sprite() : nullptr) sprite->multiply = true;
     if (item) {
         ShowTexture(paperTxt.get(), Decoration(world(), "Papers/", item->name()));
         chosenPaper = item->name();
@@ -232,8 +236,9 @@ void Coloring::PapersClicked(Object* item) {
 }
 
 void Coloring::StickersClicked(Object* item) {
-    PlayClick();
     Object* original = stickerTxt.get();
+    // A sticker that lands has its own sound; any other tap here clicks.
+    bool placed = false;
     if (item && original) {
         if (Object* copy = AddStickerCopy(*original)) {
             sticker = copy;
@@ -243,9 +248,12 @@ void Coloring::StickersClicked(Object* item) {
             }
             copy->set_local_position(StickerSpot(*copy));
             copy->set_active(true);
+            placed = true;
             if (auto* controls = object().get_component<CanvasControls>()) controls->StickerPlaced(*copy);
         }
     }
+    if (SoundManager* sound = placed ? SoundManager::Instance() : nullptr) sound->PlayStickerSound();
+    else PlayClick();
     // The page paints again at once: a touch that starts on a sticker is the sticker's (the UI
     // takes it), so dragging one never paints.
     CrossBtnClicked();
