@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/game_manager.h"
@@ -54,10 +55,17 @@ public:
     bool tap_on(const engine::Object& object);
     // Where a tap on the object would land, origin top left; (-1, -1) when it cannot.
     engine::Vec2 screen_point_of(const engine::Object& object);
+    // Taps the object at `path` as the press script command does (two frames); false, tapping
+    // nothing, when it is missing, hidden or covered (the reason goes to the log).
+    bool press(std::string_view path);
+    // Where a press on `path` would land, origin top left; (-1, -1) when it cannot.
+    engine::Vec2 where(std::string_view path);
     // The back key (Escape, the device's back button): one frame.
     void back_key();
 
     engine::World& world() { return runner_->world(); }
+    // This run's data folder (its pictures land in Pictures/Chromble below it).
+    const std::filesystem::path& data_dir() const { return data_; }
     engine::Runner& runner() { return *runner_; }
     engine::HeadlessBackend& backend() { return *backend_; }
     GameNavigationController& nav();

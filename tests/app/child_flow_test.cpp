@@ -43,7 +43,7 @@ TEST(ChildFlow, FromTheGateThroughPrivacyAndTheGridsToAPictureOnTheCanvas) {
     ASSERT_TRUE(tap(app, S::MainMenu, "Play"));
     EXPECT_EQ(app.stack(), (std::vector<S>{S::MainMenu, S::PrivacyPolicy}));
     app.back_key();
-    app.step();
+    app.step(24);  // the next tap on play, not a double tap of the one the shade took
     EXPECT_EQ(app.visible(), (std::vector<S>{S::MainMenu}));
 
     ASSERT_TRUE(tap(app, S::MainMenu, "Play"));
@@ -88,6 +88,7 @@ TEST(ChildFlow, TheSoundButtonsSwapUnderTheFinger) {
     engine::Object* off = on_screen(app, S::MainMenu, "SoundOff");
     ASSERT_NE(off, nullptr);
     ASSERT_TRUE(off->active_self());
+    app.step(24);  // a second tap, not a double tap (which acts once)
     ASSERT_TRUE(app.tap_on(*off));
     EXPECT_EQ(app.runner().audio().listener_volume(), 1.0f);
     EXPECT_TRUE(on_screen(app, S::MainMenu, "SoundOn")->active_self());

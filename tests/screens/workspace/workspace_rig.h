@@ -20,7 +20,7 @@ constexpr engine::Vec2 colors{76, 204}, eraser{204, 204}, fill{76, 332}, round{2
     patterns{204, 460}, size{76, 588}, trash{204, 588}, undo{76, 716}, redo{204, 716}, previous{80, 80},
     backgrounds{1202, 268}, papers{1202, 396}, stickers{1202, 524}, next{1181, 701}, settings{1200, 80},
     settingsHome{1068, 80}, settingsRestart{936, 80}, settingsSound{804, 80}, settingsCamera{672, 80},
-    trashKeep{382, 598}, trashClear{627, 598}, finalPrevious{94, 94}, finalHome{94, 254}, finalCamera{1161, 681};
+    trashKeep{382, 598}, trashClear{627, 598}, finalPrevious{94, 94}, finalHome{94, 254}, finalCamera{1181, 400};
 // Palette swatch n (1 ... 30), six to a row.
 inline engine::Vec2 swatch(int n) { return {352.0f + 104.0f * ((n - 1) % 6), 162.0f + 104.0f * ((n - 1) / 6)}; }
 // Brush shape n (1 ... 10), five to a row.
