@@ -46,6 +46,9 @@ public:
     ~AppRig();
 
     void step(int frames = 1);
+    // Lets this much time pass (frames of 1/60 s): a second tap on one place after it is a tap
+    // of its own, not a double tap.
+    void wait(float seconds) { step(static_cast<int>(seconds * 60.0f) + 1); }
     // Runs frames until the run is over (the script ended or quit); returns the exit code.
     int run();
     // A tap at a screen point, origin top left as a screenshot reads (two frames).
