@@ -8,6 +8,7 @@
 #include "screens/selection/selection_components.h"
 #include "gallery/gallery_components.h"
 #include "host/host_components.h"
+#include "pictures/pictures_components.h"
 #include "ui/ui_components.h"
 #include "screens/workspace/workspace_components.h"
 
@@ -23,6 +24,7 @@ void register_all_components(engine::ComponentRegistry& registry) {
     register_sound_components(registry);        // chromble_sound
     register_gallery_components(registry);      // chromble_gallery
     register_host_components(registry);         // chromble_host
+    register_pictures_components(registry);     // chromble_pictures
     register_ads_components(registry);          // chromble_ads
     register_workspace_components(registry);    // chromble_workspace
 }

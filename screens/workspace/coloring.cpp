@@ -124,6 +124,7 @@ void Coloring::on_create() {
     SetCameraSize(world(), "PopUpCamera");
     GameManager* app = GameManager::Instance();
     if (!app) return;
+    app->isFinalScreen = false;
     applyGameStateOnDecorationList(backgrounds, app->backgroundsData);
     applyGameStateOnDecorationList(papers, app->papersData);
     applyGameStateOnDecorationList(stickers, app->stickersData);
@@ -197,31 +198,41 @@ void Coloring::EraserClicked() {
 
 void Coloring::BackgroundsClicked(Object* item) {
     PlayClick();
-    if (item) ShowTexture(bgTxt.get(), Decoration(world(), "Backgrounds/", item->name()));
+    if (item) ShowBackground(item->name());
     CrossBtnClicked();
 }
 
 void Coloring::PapersClicked(Object* item) {
     PlayClick();
-    if (item) ShowTexture(paperTxt.get(), Decoration(world(), "Papers/", item->name()));
+    if (item) ShowPaper(item->name());
     CrossBtnClicked();
 }
 
 void Coloring::StickersClicked(Object* item) {
     PlayClick();
-    Object* original = stickerTxt.get();
-    if (item && original) {
-        if (Object* copy = AddStickerCopy(*original)) {
-            sticker = copy;
-            if (auto* widget = copy->get_component<ui::TextureWidget>()) {
-                widget->set_texture(Decoration(world(), "Stickers/", item->name()));
-                widget->make_pixel_perfect();
-            }
-            copy->set_active(true);
-        }
-    }
+    if (item) PlaceSticker(item->name(), 0.0f, 0.0f);
     CrossBtnClicked();
     EnableCanvas(false);
+}
+
+void Coloring::ShowBackground(const std::string& name) {
+    ShowTexture(bgTxt.get(), Decoration(world(), "Backgrounds/", name));
+}
+
+void Coloring::ShowPaper(const std::string& name) { ShowTexture(paperTxt.get(), Decoration(world(), "Papers/", name)); }
+
+Object* Coloring::PlaceSticker(const std::string& name, float x, float y) {
+    Object* original = stickerTxt.get();
+    Object* copy = original ? AddStickerCopy(*original) : nullptr;
+    if (!copy) return nullptr;
+    sticker = copy;
+    copy->set_local_position({x, y, 0.0f});
+    if (auto* widget = copy->get_component<ui::TextureWidget>()) {
+        widget->set_texture(Decoration(world(), "Stickers/", name));
+        widget->make_pixel_perfect();
+    }
+    copy->set_active(true);
+    return copy;
 }
 
 // ---- Finishing and leaving ----------------------------------------------------------------

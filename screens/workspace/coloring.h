@@ -13,6 +13,7 @@
 // Item handlers read the tapped item's number from its object name ("01" ...); a name that is
 // not a number is an authoring error, and the handler stops after its click sound.
 
+#include <string>
 #include <vector>
 
 #include "app/base_panel.h"
@@ -80,9 +81,15 @@ public:
     // Wrap-around and centre-on-nearest for a scroll list; a UI event handler of the template.
     void EnableGridWrapeMode(engine::Object* grid);
 
+    // ---- Decorations by item number, without sounds or pop-ups (a kept picture coming back)
+    void ShowBackground(const std::string& name);
+    void ShowPaper(const std::string& name);
+    // A sticker copy at a local position of the sticker layer; null when it cannot be made.
+    engine::Object* PlaceSticker(const std::string& name, float x, float y);
+
 protected:
     // Both pop-up cameras at orthographic size 1; the decoration and palette lists bound to
-    // the catalog.
+    // the catalog. A new workspace is never on the final screen, however the last one was left.
     void on_create() override;
 
 private:

@@ -6,6 +6,7 @@
 #include "screens/workspace/coloring.h"
 #include "screens/workspace/page_frame.h"
 #include "screens/workspace/page_room.h"
+#include "screens/workspace/picture_keeper.h"
 #include "screens/workspace/sticker_drag.h"
 
 namespace chromble {
@@ -18,6 +19,7 @@ void register_workspace_components(engine::ComponentRegistry& registry) {
     registry.add<PageFrame>();
     registry.add<PageRoom>();
     registry.add<StickerDrag>();
+    registry.add<PictureKeeper>();
 }
 
 }  // namespace chromble

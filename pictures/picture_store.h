@@ -1,0 +1,32 @@
+#pragma once
+// PictureStore: the app's one keeper of the child's pictures, a scene singleton over the
+// PictureStates of the data folder's "pictures" folder. Screens take the shared states when
+// they open and hold them, so the last save of a screen that closes at the end of the run
+// still lands, whichever object the run tears down first.
+
+#include <memory>
+
+#include "app/singleton.h"
+#include "engine/core/class_info.h"
+#include "pictures/picture_states.h"
+
+namespace chromble {
+
+class PictureStore : public Singleton<PictureStore> {
+public:
+    static constexpr const char* class_name = "PictureStore";
+    static void describe(engine::ClassBuilder<PictureStore>&) {}
+
+    static constexpr const char* kFolderName = "pictures";
+
+    // The states of the run's data folder; null, logged once, without a data folder.
+    std::shared_ptr<PictureStates> states();
+    // Shorthand for PictureStore::Instance()->states(), null when either is missing.
+    static std::shared_ptr<PictureStates> Shared();
+
+private:
+    std::shared_ptr<PictureStates> states_;
+    bool missingLogged_ = false;
+};
+
+}  // namespace chromble
