@@ -28,6 +28,9 @@ public:
 
     // Goes back one screen (PopMenu).
     virtual void BackBtnPressed();
+    // The back key's first say: a panel with something open over it (a tool pop-up, a
+    // question) closes that and answers true, and the key leaves the screen only next time.
+    virtual bool CloseWhatIsOpen() { return false; }
 };
 
 }  // namespace chromble

@@ -1,5 +1,6 @@
 #include "screens/workspace/coloring.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/game_manager.h"
@@ -158,6 +159,13 @@ void Coloring::CrossBtnClicked() {
     for (const Ref<Object>& popUp : popUpWindows)
         if (popUp) popUp->set_active(false);
     EnableCanvas(true);
+}
+
+bool Coloring::CloseWhatIsOpen() {
+    const bool open = std::any_of(popUpWindows.begin(), popUpWindows.end(),
+                                  [](const Ref<Object>& popUp) { return popUp && popUp->active_self(); });
+    if (open) CrossBtnClicked();
+    return open;
 }
 
 void Coloring::ColorClicked(Object* item) {

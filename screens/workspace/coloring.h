@@ -56,6 +56,8 @@ public:
     void ButtonsClicked(engine::Object* btn);
     // Closes every pop-up and enables the canvas. No sound.
     void CrossBtnClicked();
+    // The back key with a pop-up open closes the pop-ups (as the cross does) and goes nowhere.
+    bool CloseWhatIsOpen() override;
     void ColorClicked(engine::Object* item);
     void BrushClicked(engine::Object* item);
     // Sets the size and marks only that button; the size pop-up stays open.

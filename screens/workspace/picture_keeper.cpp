@@ -47,7 +47,7 @@ template <typename F> void ForEachSticker(const Coloring& panel, F&& f) {
     const engine::Object* layer = original ? original->parent() : nullptr;
     if (!layer) return;
     for (const engine::Object* child : layer->children())
-        if (child != original && child->active_self() && !child->pending_destroy()) f(*child);
+        if (child != original && child->active_self()) f(*child);  // also while the run tears them down
 }
 
 }  // namespace
