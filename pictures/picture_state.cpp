@@ -139,6 +139,12 @@ std::string_view state_error_name(StateError error) {
     return "unknown";
 }
 
+std::optional<StateHeader> peek_state_header(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() < StateHeader::kBytes || !std::equal(kMagic.begin(), kMagic.end(), bytes.begin())) return std::nullopt;
+    const std::uint8_t* h = bytes.data() + kMagic.size();
+    return StateHeader{get32(h), get32(h + 4), get32(h + 8)};
+}
+
 std::size_t max_state_bytes(int width, int height) {
     const int packed = LZ4_compressBound(static_cast<int>(pixel_bytes(width, height)));
     return kHeaderBytes + kMaxRecordBytes + static_cast<std::size_t>(packed) + 4;

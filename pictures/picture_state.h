@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -58,6 +59,16 @@ struct DecodedState {
 };
 
 inline constexpr std::uint32_t kStateVersion = 1;
+
+// What a file's first bytes say, when they are a state's: enough to judge whether it is for
+// this app and this picture before reading the rest.
+struct StateHeader {
+    static constexpr std::size_t kBytes = 20;
+    std::uint32_t version = 0;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+};
+std::optional<StateHeader> peek_state_header(std::span<const std::uint8_t> bytes);
 
 // The file bytes of a valid state; empty for an invalid one.
 std::vector<std::uint8_t> encode_state(const PictureState& state);

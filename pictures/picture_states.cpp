@@ -13,8 +13,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::size_t kPeekBytes = 28;  // magic, version, width, height: enough to judge a file
-
 std::optional<std::vector<std::uint8_t>> read_bytes(const fs::path& path, std::size_t limit, std::string& why) {
     std::error_code ec;
     const auto size = fs::file_size(path, ec);
@@ -33,10 +31,6 @@ std::optional<std::vector<std::uint8_t>> read_bytes(const fs::path& path, std::s
         return std::nullopt;
     }
     return bytes;
-}
-
-std::uint32_t get32(const std::uint8_t* p) {
-    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
 }
 
 }  // namespace
@@ -117,26 +111,27 @@ std::optional<PictureState> PictureStates::read_file(const PictureKey& key, int 
     std::string why;
     auto bytes = read_bytes(path, max_state_bytes(width, height), why);
     if (!bytes) {
-        // Too large for this canvas: another picture size, or a newer version; judge by the header.
+        // Too large for this canvas: another picture size or a newer version, if its header says so.
         std::ifstream in(path, std::ios::binary);
-        std::uint8_t head[kPeekBytes] = {};
-        if (!in.read(reinterpret_cast<char*>(head), kPeekBytes)) {
+        std::vector<std::uint8_t> head(StateHeader::kBytes);
+        if (!in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size())) ||
+            !peek_state_header(head)) {
             set_aside(why);
             return std::nullopt;
         }
-        bytes = std::vector<std::uint8_t>(head, head + kPeekBytes);
+        bytes = std::move(head);
     }
-    if (bytes->size() >= kPeekBytes) {
-        const std::uint32_t version = get32(bytes->data() + 8);
-        const std::uint32_t w = get32(bytes->data() + 12), h = get32(bytes->data() + 16);
-        if (version > kStateVersion) {
-            engine::log::warning("Pictures: ", name, " was written by a newer version (", version, "); ignored");
+    if (auto header = peek_state_header(*bytes)) {
+        if (header->version > kStateVersion) {
+            engine::log::warning("Pictures: ", name, " was written by a newer version (", header->version, "); ignored");
             return std::nullopt;
         }
-        if (version == kStateVersion && (w != static_cast<std::uint32_t>(width) || h != static_cast<std::uint32_t>(height)) &&
-            w >= 1 && h >= 1 && w <= PictureState::kMaxSide && h <= PictureState::kMaxSide) {
-            engine::log::warning("Pictures: ", name, " is for a ", w, " x ", h, " picture, this one is ", width, " x ",
-                                 height, "; ignored");
+        const bool sized = header->width >= 1 && header->height >= 1 && header->width <= PictureState::kMaxSide &&
+                           header->height <= PictureState::kMaxSide;
+        if (header->version == kStateVersion && sized &&
+            (header->width != static_cast<std::uint32_t>(width) || header->height != static_cast<std::uint32_t>(height))) {
+            engine::log::warning("Pictures: ", name, " is for a ", header->width, " x ", header->height, " picture, this one is ",
+                                 width, " x ", height, "; ignored");
             return std::nullopt;
         }
     }
