@@ -158,6 +158,32 @@ bool PictureStates::has_work(const PictureKey& key) {
     return fs::exists(state_path(key), ec);
 }
 
+engine::Image PictureStates::thumbnail(const PictureKey& key) {
+    if (!key.valid()) return {};
+    std::shared_ptr<const PictureState> handed;
+    {
+        std::lock_guard lock(mutex_);
+        if (auto it = waiting_.find(key); it != waiting_.end()) {
+            if (it->second.forget) return {};
+            handed = it->second.state;
+        } else if (writing_ && writing_->first == key) {
+            if (writing_->second.forget) return {};
+            handed = writing_->second.state;
+        }
+    }
+    if (handed) {
+        Thumbnail t = make_thumbnail(*handed, kThumbnailSide);
+        return engine::Image{t.width, t.height, std::move(t.rgba)};
+    }
+    std::error_code ec;
+    if (!fs::exists(thumbnail_path(key), ec)) return {};
+    engine::PngLimits limits;
+    limits.max_width = limits.max_height = kThumbnailSide;
+    limits.max_file_bytes = 4u << 20;
+    engine::PngReadResult png = engine::read_png(thumbnail_path(key), limits);
+    return png ? std::move(png.image) : engine::Image{};
+}
+
 std::vector<PictureStates::Work> PictureStates::works() {
     std::map<PictureKey, fs::file_time_type> found;
     std::error_code ec;

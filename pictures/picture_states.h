@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/io/image.h"
 #include "pictures/picture_key.h"
 #include "pictures/picture_state.h"
 
@@ -51,6 +52,10 @@ public:
     void forget(const PictureKey& key);
     // True when the picture has a state, handed over or on disk.
     bool has_work(const PictureKey& key);
+    // The picture's thumbnail (the child's colours under the outline, at most kThumbnailSide
+    // on its longer side): made from a state still waiting, else read from its small file; empty
+    // when there is none. Never decodes a whole picture from the disk.
+    engine::Image thumbnail(const PictureKey& key);
 
     struct Work {
         PictureKey key;

@@ -113,6 +113,19 @@ TEST(PictureKeeping, APaintingComesBackAfterHomePreviousAndQuittingAndGoesOnlyBy
         press(app, "MainMenu/Content/Play");
         press(app, "SelectionScene/Content/Coloring");
         press(app, "CategorySelection/Content/Items/01");
+        // The card of the picture worked on shows the child's colours; the others their outline.
+        auto card = [&](const char* n) {
+            engine::ScreenTargetResult r = engine::locate_on_screen(app.world(), std::string("ImageSelection/Content/Animals/") + n);
+            const engine::Object* picture = r ? r.target->object->find_child("Picture") : nullptr;
+            auto* widget = picture ? picture->get_component<ui::TextureWidget>() : nullptr;
+            return widget ? widget->get_texture() : nullptr;
+        };
+        ASSERT_TRUE(card("01") && card("02"));
+        EXPECT_EQ(card("02")->asset_path(), "Thumbnails/1/2");
+        EXPECT_EQ(card("01")->asset_path(), "");
+        const auto& thumb = card("01");
+        EXPECT_EQ(thumb->get_pixel32(bodyX * thumb->width() / 580, bodyY * thumb->height() / 781), colour_number(app.gm(), 8))
+            << "the card does not show the body's colour";
         press(app, "ImageSelection/Content/Animals/01");
         ASSERT_EQ(app.stack().back(), S::ColoringScene);
         EXPECT_TRUE(seen(app) == made) << "the painting after Home is not the one left";
