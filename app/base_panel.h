@@ -18,7 +18,7 @@ public:
     template <class C> static void describe(engine::ClassBuilder<C>& c) {
         c.field("state", &BasePanel::state,
                {game_state_names[0], game_state_names[1], game_state_names[2], game_state_names[3],
-                game_state_names[4], game_state_names[5], game_state_names[6]})
+                game_state_names[4], game_state_names[5], game_state_names[6], game_state_names[7]})
             .field("isPopup", &BasePanel::isPopup)
             .method("BackBtnPressed", &BasePanel::BackBtnPressed);
     }

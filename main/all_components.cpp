@@ -3,6 +3,7 @@
 #include "ads/ads_components.h"
 #include "app/app_components.h"
 #include "screens/menus/menu_components.h"
+#include "screens/pictures/my_pictures_components.h"
 #include "audio/sound_components.h"
 #include "canvas/pigmora_components.h"
 #include "screens/selection/selection_components.h"
@@ -19,6 +20,7 @@ void register_all_components(engine::ComponentRegistry& registry) {
     ui::register_ui_components(registry);       // chromble_ui
     register_app_components(registry);          // chromble_app
     register_menu_components(registry);         // chromble_menus
+    register_my_pictures_components(registry);  // chromble_my_pictures
     register_canvas_components(registry);       // chromble_pigmora
     register_selection_components(registry);    // chromble_selection
     register_sound_components(registry);        // chromble_sound

@@ -17,6 +17,21 @@ std::shared_ptr<PictureStates> PictureStore::states() {
     return states_;
 }
 
+std::shared_ptr<AlbumThumbnails> PictureStore::album() {
+    if (album_) return album_;
+    if (std::shared_ptr<PictureStates> s = states()) album_ = std::make_shared<AlbumThumbnails>(s->folder() / "album");
+    return album_;
+}
+
+std::filesystem::path PictureStore::AlbumFolder() {
+    auto* application = world().service<engine::Application>();
+    if (!application) return {};
+    // Where the gallery saver puts them: the device's camera folder, or the desktop's Pictures.
+    if (application->is_android())
+        return std::filesystem::path(application->data_folder().string() + "/../../../../DCIM/" + kAlbumName);
+    return application->pictures_folder() / kAlbumName;
+}
+
 std::shared_ptr<PictureStates> PictureStore::Shared() {
     PictureStore* store = Instance();
     return store ? store->states() : nullptr;

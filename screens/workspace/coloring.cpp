@@ -263,10 +263,13 @@ void Coloring::PrevBtnClicked() {
     GameManager* app = GameManager::Instance();
     if (!app) return;
     if (auto* nav = GameNavigationController::Instance()) {
-        if (app->initialMode == GameMode::drawMode)
-            nav->PopMenuToState(GameState::SelectionScene);
-        else if (app->initialMode == GameMode::colorMode)
-            nav->PopMenuToState(GameState::ImageSelection);
+        const GameState back = app->initialMode == GameMode::drawMode ? GameState::SelectionScene : GameState::ImageSelection;
+        const auto& stack = nav->navigationStack;
+        // Opened from My pictures, the grids are not on the stack: back goes where the child came from.
+        if (std::find(stack.begin(), stack.end(), back) != stack.end())
+            nav->PopMenuToState(back);
+        else
+            nav->PopMenu();
     }
     app->isImageClicked = false;
 }
