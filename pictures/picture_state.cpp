@@ -150,6 +150,14 @@ std::size_t max_state_bytes(int width, int height) {
     return kHeaderBytes + kMaxRecordBytes + static_cast<std::size_t>(packed) + 4;
 }
 
+std::uint32_t picture_signature(const PictureState& state) {
+    const std::vector<std::uint8_t> record = encode_record(state);
+    const std::uint32_t size[2] = {static_cast<std::uint32_t>(state.width), static_cast<std::uint32_t>(state.height)};
+    uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(size), sizeof size);
+    crc = crc32(crc, record.data(), static_cast<uInt>(record.size()));
+    return static_cast<std::uint32_t>(crc32_combine(crc, crc_of(state.pixels), static_cast<z_off_t>(state.pixels.size())));
+}
+
 std::vector<std::uint8_t> encode_state(const PictureState& state) {
     if (!state.valid()) return {};
     const std::vector<std::uint8_t> record = encode_record(state);

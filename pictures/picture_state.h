@@ -70,6 +70,10 @@ struct StateHeader {
 };
 std::optional<StateHeader> peek_state_header(std::span<const std::uint8_t> bytes);
 
+// A checksum of what the child sees of a state (pixels and decorations): equal states, equal
+// signatures, so a second save of an unchanged picture can be told apart without comparing.
+std::uint32_t picture_signature(const PictureState& state);
+
 // The file bytes of a valid state; empty for an invalid one.
 std::vector<std::uint8_t> encode_state(const PictureState& state);
 DecodedState decode_state(std::span<const std::uint8_t> bytes);

@@ -4,6 +4,8 @@
 // they open and hold them, so the last save of a screen that closes at the end of the run
 // still lands, whichever object the run tears down first.
 
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -33,6 +35,9 @@ public:
     static std::string SavedPictureNote(const std::string& number) { return "savedPicture" + number; }
     // The album folder the camera saves into (the Pictures folder's "Chromble").
     std::filesystem::path AlbumFolder();
+
+    // The signature of each picture as the camera last saved it into the album, this run.
+    std::map<PictureKey, std::uint32_t> savedSignatures;
 
 private:
     std::shared_ptr<PictureStates> states_;

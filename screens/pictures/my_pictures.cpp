@@ -203,7 +203,13 @@ void MyPictures::OpenWork(const PictureKey& key) {
         app->categoryIndex = key.category;
         app->imageIndex = key.picture;
     }
-    nav->PushPanel(GameState::ColoringScene);
+    // From the final screen's My pictures the workspace is still below: go back down to it
+    // (it opens the chosen picture) rather than stack a second one.
+    const auto& stack = nav->navigationStack;
+    if (std::find(stack.begin(), stack.end(), GameState::ColoringScene) != stack.end())
+        nav->PopMenuToState(GameState::ColoringScene);
+    else
+        nav->PushPanel(GameState::ColoringScene);
 }
 
 std::optional<PictureKey> MyPictures::PictureOfSaved(const fs::path& saved) {

@@ -113,6 +113,7 @@ void Coloring::describe(engine::ClassBuilder<Coloring>& c) {
         .method("PrevBtnClicked", &Coloring::PrevBtnClicked)
         .method("FinalPrevBtnClicked", &Coloring::FinalPrevBtnClicked)
         .method("HomeBtnClicked", &Coloring::HomeBtnClicked)
+        .method("MyPicturesBtnClicked", &Coloring::MyPicturesBtnClicked)
         .method("MoreFunBtnClicked", &Coloring::MoreFunBtnClicked)
         .method("ShareBtnClicked", &Coloring::ShareBtnClicked)
         .method("EnableGridWrapeMode", &Coloring::EnableGridWrapeMode);
@@ -282,6 +283,11 @@ void Coloring::FinalPrevBtnClicked() {
 void Coloring::HomeBtnClicked() {
     PlayClick();
     if (auto* nav = GameNavigationController::Instance()) nav->PopMenuToState(GameState::MainMenu);
+}
+
+void Coloring::MyPicturesBtnClicked() {
+    PlayClick();
+    if (auto* nav = GameNavigationController::Instance()) nav->PushPanel(GameState::MyPictures);
 }
 
 void Coloring::MoreFunBtnClicked() {

@@ -78,6 +78,8 @@ public:
     void PrevBtnClicked();
     void FinalPrevBtnClicked();
     void HomeBtnClicked();
+    // The child's own pictures (the final screen's button the saved page flies into).
+    void MyPicturesBtnClicked();
     void MoreFunBtnClicked();
     void ShareBtnClicked();
     // Wrap-around and centre-on-nearest for a scroll list; a UI event handler of the template.

@@ -2,6 +2,7 @@
 
 #include "screens/workspace/arm_after.h"
 #include "screens/workspace/canvas_controls.h"
+#include "screens/workspace/camera_answer.h"
 #include "screens/workspace/canvas_mode_settings.h"
 #include "screens/workspace/coloring.h"
 #include "screens/workspace/page_frame.h"
@@ -20,6 +21,7 @@ void register_workspace_components(engine::ComponentRegistry& registry) {
     registry.add<PageRoom>();
     registry.add<StickerDrag>();
     registry.add<PictureKeeper>();
+    registry.add<CameraAnswer>();
 }
 
 }  // namespace chromble

@@ -259,5 +259,48 @@ TEST(PictureKeeping, TheColourTheChildSeesIsTheColourThatPaintsOnEveryWayIn) {
     }
 }
 
+std::size_t album_files(WorkspaceRig& app) {
+    std::error_code ec;
+    const fs::path album = PictureStore::Instance()->AlbumFolder();
+    std::size_t n = 0;
+    for (fs::directory_iterator it(album, ec), end; !ec && it != end; it.increment(ec)) ++n;
+    return n;
+}
+
+TEST(PictureKeeping, TheCameraAnswersAndASecondTapOnTheSamePictureWritesNothingNew) {
+    WorkspaceRig app;
+    app.tap(app.over_pixel(bodyX, bodyY));
+    press(app, "Buttons/next");
+    const std::size_t clicks = app.sounds().size();
+    press(app, "FinalButtons/camera");
+    app.step(2);
+    EXPECT_EQ(album_files(app), 1u);
+    EXPECT_GT(app.sounds().size(), clicks) << "no shutter";
+    engine::Object* flyer = app.panel().finalPanel->find_child("Flyer");
+    ASSERT_NE(flyer, nullptr);
+    app.wait(0.15f);
+    EXPECT_TRUE(flyer->active_self()) << "the page does not fly into My pictures";
+    app.wait(0.8f);
+    EXPECT_FALSE(flyer->active_self());
+
+    press(app, "FinalButtons/camera");
+    app.wait(0.15f);
+    EXPECT_TRUE(flyer->active_self()) << "the same answer again";
+    app.wait(0.8f);
+    EXPECT_EQ(album_files(app), 1u) << "a second, identical file";
+
+    // Something more on the page: the next tap saves again.
+    press(app, "FinalButtons/previous");
+    app.tap(app.over_pixel(earX, earY));
+    press(app, "Buttons/next");
+    press(app, "FinalButtons/camera");
+    app.wait(1.0f);
+    EXPECT_EQ(album_files(app), 2u);
+
+    // The button it flew into opens My pictures, which knows which picture the saved one shows.
+    press(app, "FinalButtons/pictures");
+    EXPECT_EQ(app.stack().back(), S::MyPictures);
+}
+
 }  // namespace
 }  // namespace chromble::test
