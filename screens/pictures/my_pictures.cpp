@@ -23,9 +23,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kPerRow = 4;
 constexpr float kCellWidth = 290.0f, kCellHeight = 330.0f;
-constexpr engine::Vec2 kPictureBox{226.0f, 262.0f};  // inside the card plate's rounded rim
+constexpr engine::Vec2 kPictureBox{214.0f, 246.0f};  // inside the card plate's rounded rim
 
 void PlayClick() {
     if (SoundManager* sound = SoundManager::Instance()) sound->PlayButtonClickSound();
@@ -99,20 +98,36 @@ void MyPictures::MakeCards(std::size_t count) {
     engine::Object* parent = content.get();
     engine::Object* original = cardTemplate.get();
     if (!parent || !original) return;
-    // Rows from the top of the list's window down; the list scrolls the content up.
-    auto* window = list ? list->get_component<ui::ScrollList>() : nullptr;
-    const float top = window ? window->size.y * 0.5f : 0.0f;
     const std::size_t end = std::min(entries_.size(), cards_.size() + count);
     for (std::size_t i = cards_.size(); i < end; ++i) {
         engine::Object* card = ui::add_child(*parent, *original);
         if (!card) break;
         card->set_name(std::to_string(i));
-        const auto column = static_cast<float>(i % kPerRow), row = static_cast<float>(i / kPerRow);
-        card->set_local_position({(column - (kPerRow - 1) * 0.5f) * kCellWidth, top - (row + 0.5f) * kCellHeight, 0.0f});
-        card->set_active(true);
         cards_.emplace_back(card);
+        Place(i);
+        card->set_active(true);
     }
-    if (window) window->content_changed();
+    if (auto* window = list ? list->get_component<ui::ScrollList>() : nullptr) window->content_changed();
+}
+
+void MyPictures::Place(std::size_t i) {
+    // Rows from the top of the list's window down, as many to a row as its width holds; the
+    // list scrolls the content up.
+    auto* window = list ? list->get_component<ui::ScrollList>() : nullptr;
+    const engine::Vec2 size = window ? window->size : engine::Vec2{kCellWidth, kCellHeight};
+    const std::size_t perRow = std::max<std::size_t>(2, static_cast<std::size_t>(size.x / kCellWidth));
+    const auto column = static_cast<float>(i % perRow), row = static_cast<float>(i / perRow);
+    if (engine::Object* card = cards_[i].get())
+        card->set_local_position({(column - (static_cast<float>(perRow) - 1.0f) * 0.5f) * kCellWidth,
+                                  size.y * 0.5f - (row + 0.5f) * kCellHeight, 0.0f});
+    placedFor_ = size;
+}
+
+void MyPictures::PlaceAgainIfResized() {
+    auto* window = list ? list->get_component<ui::ScrollList>() : nullptr;
+    if (!window || window->size == placedFor_) return;
+    for (std::size_t i = 0; i < cards_.size(); ++i) Place(i);
+    window->content_changed();
 }
 
 void MyPictures::ShowThumbnails(int budget) {
@@ -148,6 +163,7 @@ void MyPictures::ShowThumbnails(int budget) {
 }
 
 void MyPictures::on_frame() {
+    PlaceAgainIfResized();  // the window turned, or the list's anchors took the screen's size
     if (settled()) return;
     if (cards_.size() < entries_.size()) MakeCards(kCardsPerFrame);
     ShowThumbnails(kThumbnailsPerFrame);

@@ -22,6 +22,7 @@
 
 #include "app/base_panel.h"
 #include "engine/core/ref.h"
+#include "engine/math/vector.h"
 #include "pictures/album_thumbnails.h"
 #include "pictures/picture_key.h"
 #include "pictures/picture_states.h"
@@ -71,6 +72,8 @@ protected:
 private:
     void ListPictures();
     void MakeCards(std::size_t count);
+    void Place(std::size_t card);
+    void PlaceAgainIfResized();
     void ShowThumbnails(int budget);
     void OpenWork(const PictureKey& key);
 
@@ -81,6 +84,7 @@ private:
     std::shared_ptr<PictureStates> states_;
     std::shared_ptr<AlbumThumbnails> album_;
     std::optional<PictureKey> viewing_;
+    engine::Vec2 placedFor_;  // the list window's size the cards were placed for
 };
 
 }  // namespace chromble
