@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstdio>
 
+#include "app/kiosk_quit.h"
 #include "main/all_components.h"
 #include "engine/command_line.h"
 #include "engine/core/component_registry.h"
@@ -14,7 +15,7 @@ namespace {
 engine::Application* signalled_app = nullptr;
 
 extern "C" void QuitOnSignal(int) {
-    if (signalled_app) signalled_app->request_quit();  // one lock-free atomic store
+    if (signalled_app) signalled_app->end_run();  // one lock-free atomic store; no guard refuses a signal
 }
 
 // SIGTERM and SIGINT end the run the way closing the window does, so the workspace hands its
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
     engine::Runner& runner = *created.runner;
     chromble::DesktopHost::Install(runner.host_bridge(), &runner.application(),
                                    chromble::ReadDesktopHostConfig(runner.application().data_folder()));
+    if (command_line.options.kiosk) chromble::GuardQuitForKiosk(runner.world(), runner.application());
     QuitOnStopSignals(runner.application());
     return created.runner->run();
 }
