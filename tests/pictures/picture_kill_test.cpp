@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -22,7 +23,9 @@ namespace chromble::test {
 namespace {
 
 namespace fs = std::filesystem;
-constexpr int kWidth = 580, kHeight = 781;  // the canvas of an outline picture
+// A quarter of an outline picture's canvas: the writes are the same kind, only quicker, so more
+// of them land between kills in every build.
+constexpr int kWidth = 290, kHeight = 390;
 
 std::uint32_t generation_of(const PictureState& s) { return s.pixels[0] | std::uint32_t(s.pixels[1]) << 8; }
 
@@ -40,8 +43,21 @@ TEST(PictureStatesUnderKill, EveryStateOpenedAfterAKillIsTheLastOrTheOneBeforeWh
     const int kills = env ? std::atoi(env) : 300;
     ScratchFolder dir;
     const fs::path file = dir.path / "colour-01-01.state";
+    // Kills within about two writes of the child's start, however fast this build writes: most
+    // then fall into a write, some before the first.
+    double write_us = 0;
+    {
+        ScratchFolder timing;
+        PictureStates states(timing.path);
+        const auto start = std::chrono::steady_clock::now();
+        for (std::uint32_t g = 1; g <= 5; ++g) {
+            states.save(PictureKey::Colour(1, 1), PatternState(g, kWidth, kHeight));
+            states.wait_idle();
+        }
+        write_us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / 5;
+    }
     std::mt19937 random(20270101);
-    std::uniform_int_distribution<int> delay_us(0, 25000);
+    std::uniform_int_distribution<int> delay_us(0, static_cast<int>(2.5 * write_us) + 1000);
     std::uint32_t last = 0;  // the newest generation seen on disk so far (0: none yet)
     int changed = 0;
     for (int kill = 0; kill < kills; ++kill) {
@@ -74,7 +90,8 @@ TEST(PictureStatesUnderKill, EveryStateOpenedAfterAKillIsTheLastOrTheOneBeforeWh
         if (entry.path().filename().string().find(".state") == std::string::npos) ++leftovers;
     RecordProperty("kills", kills);
     RecordProperty("states_written", changed);
-    std::printf("%d kills, %d of them after a new state landed, %zu temporary files left\n", kills, changed, leftovers);
+    std::printf("%d kills, %d of them after a new state landed, %zu temporary files left (one write: %.1f ms)\n", kills,
+                changed, leftovers, write_us / 1000.0);
 }
 
 }  // namespace
