@@ -229,8 +229,8 @@ void MyPictures::OpenWork(const PictureKey& key) {
 }
 
 std::optional<PictureKey> MyPictures::PictureOfSaved(const fs::path& saved) {
-    // "<prefix><date and time>_<number>_<dd-MM-yy>.png": the number the camera noted it under.
-    static const std::regex numbered(R"(_(\d{1,10})_\d\d-\d\d-\d\d\.png$)");
+    // "<prefix><date and time>_<number>_<dd-MM-yy>[-<n>].png": the number the camera noted it under.
+    static const std::regex numbered(R"(_(\d{1,10})_\d\d-\d\d-\d\d(-\d+)?\.png$)");
     std::smatch m;
     const std::string name = saved.filename().string();
     engine::World* world = engine::World::current();

@@ -24,11 +24,13 @@ void CameraAnswer::describe(engine::ClassBuilder<CameraAnswer>& c) {
 
 void CameraAnswer::on_create() {
     subscription_ = ScreenshotManager::ScreenshotFinishedSaving.Subscribe([this] { Saved(); });
+    failedSubscription_ = ScreenshotManager::ScreenshotFailedSaving.Subscribe([this] { waiting_ = false; });
 }
 
 void CameraAnswer::on_destroy() {
     ScreenshotManager::ScreenshotFinishedSaving.Unsubscribe(subscription_);
-    subscription_ = 0;
+    ScreenshotManager::ScreenshotFailedSaving.Unsubscribe(failedSubscription_);
+    subscription_ = failedSubscription_ = 0;
 }
 
 void CameraAnswer::CameraClicked() {
@@ -47,17 +49,17 @@ void CameraAnswer::CameraClicked() {
     waitingSignature_ = signature;
     ++savesAsked_;
     if (auto* capture = CaptureGalleryScreenshot::Instance()) capture->TakeScreenshot();
-    // The album's picture number, noted with the picture it shows, so My pictures can offer to
-    // colour it again.
-    if (auto* prefs = world().service<engine::Preferences>(); prefs && k)
-        prefs->set_string(PictureStore::SavedPictureNote(std::to_string(ScreenshotManager::ScreenShotNumber())),
-                          k->key().stem());
 }
 
 void CameraAnswer::Saved() {
     if (!waiting_) return;
     waiting_ = false;
     if (PictureStore* store = PictureStore::Instance(); store && keeper) store->savedSignatures[keeper->key()] = waitingSignature_;
+    // The album's picture number (the counter holds it once the file is written), noted with
+    // the picture it shows, so My pictures can offer to colour it again.
+    if (auto* prefs = world().service<engine::Preferences>(); prefs && keeper)
+        prefs->set_string(PictureStore::SavedPictureNote(std::to_string(ScreenshotManager::ScreenShotNumber())),
+                          keeper->key().stem());
     invoke("Fly", kFlightDelay);
 }
 

@@ -2,8 +2,8 @@
 // CameraAnswer: the final screen's camera answers every tap. The flash and the shutter come at
 // once; once the saver says the picture is in the album, the page shrinks into the My pictures
 // button, so the child sees where it went. A tap with nothing changed since the last save of
-// this picture gives the same answer and writes no second, identical file. A save that never
-// finishes (a failed write) shows no flight.
+// this picture gives the same answer and writes no second, identical file. A save that fails
+// (the saver says so) shows no flight, and the next tap tries again.
 //
 // On the final screen (not on the camera button, which the flash hides); the camera button is
 // bound to CameraClicked. Scene fields: shutter (the button's
@@ -50,6 +50,7 @@ private:
     void Saved();
 
     SaverEvent::HandlerId subscription_ = 0;
+    SaverEvent::HandlerId failedSubscription_ = 0;
     bool waiting_ = false;
     std::uint32_t waitingSignature_ = 0;
     int savesAsked_ = 0;

@@ -13,6 +13,7 @@
 #include "engine/render/box_collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_collider.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/render/texture2d.h"
 #include "host/ad_manager.h"
 #include "ui/add_child.h"
@@ -218,8 +219,10 @@ void Coloring::PapersClicked(Object* item) {
 }
 
 void Coloring::StickersClicked(Object* item) {
-    PlayClick();
-    if (item) PlaceSticker(item->name(), 0.0f, 0.0f);
+    // A sticker that lands has its own sound; any other tap here clicks.
+    const bool placed = item && PlaceSticker(item->name(), 0.0f, 0.0f);
+    if (SoundManager* sound = placed ? SoundManager::Instance() : nullptr) sound->PlayStickerSound();
+    else PlayClick();
     CrossBtnClicked();
     EnableCanvas(false);
 }
@@ -228,7 +231,12 @@ void Coloring::ShowBackground(const std::string& name) {
     ShowTexture(bgTxt.get(), Decoration(world(), "Backgrounds/", name));
 }
 
-void Coloring::ShowPaper(const std::string& name) { ShowTexture(paperTxt.get(), Decoration(world(), "Papers/", name)); }
+void Coloring::ShowPaper(const std::string& name) {
+    // The grain multiplies the paint below: lines stay black and colours keep their strength.
+    auto* widget = paperTxt ? paperTxt->get_component<ui::TextureWidget>() : nullptr;
+    if (engine::SpriteRenderer* sprite = widget ? widget->sprite() : nullptr) sprite->multiply = true;
+    ShowTexture(paperTxt.get(), Decoration(world(), "Papers/", name));
+}
 
 Object* Coloring::PlaceSticker(const std::string& name, float x, float y) {
     Object* original = stickerTxt.get();
