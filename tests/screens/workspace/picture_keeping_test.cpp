@@ -7,11 +7,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <unistd.h>
 
 #include "engine/render/screen_target.h"
 #include "pictures/picture_store.h"
+#include "screens/workspace/camera_answer.h"
 #include "tests/screens/workspace/workspace_rig.h"
 #include "ui/texture_widget.h"
 
@@ -300,6 +302,27 @@ TEST(PictureKeeping, TheCameraAnswersAndASecondTapOnTheSamePictureWritesNothingN
     // The button it flew into opens My pictures, which knows which picture the saved one shows.
     press(app, "FinalButtons/pictures");
     EXPECT_EQ(app.stack().back(), S::MyPictures);
+}
+
+TEST(PictureKeeping, ASaveThatFailsShowsNoFlightAndTheNextTapTriesAgain) {
+    WorkspaceRig app;
+    app.tap(app.over_pixel(bodyX, bodyY));
+    // The album folder cannot be made: a file has its name.
+    const fs::path album = PictureStore::Instance()->AlbumFolder();
+    fs::create_directories(album.parent_path());
+    std::ofstream(album) << "not a folder";
+    press(app, "Buttons/next");
+    engine::Object* flyer = app.panel().finalPanel->find_child("Flyer");
+    ASSERT_NE(flyer, nullptr);
+    for (int tap = 0; tap < 2; ++tap) {
+        press(app, "FinalButtons/camera");
+        for (int frame = 0; frame < 60; ++frame) {
+            app.step();
+            EXPECT_FALSE(flyer->active_self()) << "tap " << tap << ": the page flew though nothing was saved";
+        }
+    }
+    EXPECT_EQ(app.panel().finalPanel->get_component<CameraAnswer>()->saves_asked(), 2) << "the second tap did not try again";
+    fs::remove(album);
 }
 
 }  // namespace
