@@ -24,6 +24,7 @@ struct RunFacts {
     std::string memory_note;       // how it was measured, or why not
     std::string canvas_setup_note; // why the canvas set-up row is missing, when it is
     long undo_bytes = -1;          // what thirty undo steps store; -1 when not measured
+    std::string load;              // the machine's load average as the run began and ended
 };
 
 // Median of the repetitions, NaN when there is none.
