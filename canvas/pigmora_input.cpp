@@ -71,12 +71,12 @@ void Pigmora::PaintAt(Vec2 position, bool fill) {
         case DrawMode::Default: DrawCircle(x, y); break;
         case DrawMode::CustomBrush: DrawCustomBrush(x, y); break;
         case DrawMode::FloodFill:
-            if (fill && OnCanvas(x, y)) {
-                RunRegion(canvas::ChooseFill(useThreshold, useMaskLayerOnly, useMaskLayerAndPixels), x, y);
-                pendingUpload_.add_whole(paintColor.a != 255);
-            } else {
-                pendingUpload_.add({}, false);  // a held press that fills nothing uploads nothing
-            }
+            // Only what the fill changed goes up and is redrawn: nothing for a held press on an
+            // area that has the colour already, or a refused seed.
+            pendingUpload_.add(fill && OnCanvas(x, y)
+                                   ? RunRegion(canvas::ChooseFill(useThreshold, useMaskLayerOnly, useMaskLayerAndPixels), x, y)
+                                   : engine::PixelRect{},
+                               paintColor.a != 255);
             break;
         case DrawMode::Pattern: DrawPatternCircle(x, y); break;
     }
@@ -235,7 +235,7 @@ void Pigmora::UpdateTexture() {
     textureNeedsUpdate = false;
     const PendingUpload pending = pendingUpload_;
     pendingUpload_ = {};
-    if (!pending.known || pending.whole) {
+    if (!pending.known) {
         if (!tex_) return;
         const auto alpha = pending.known && !pending.alpha_may_drop ? engine::AlphaChange::kept : engine::AlphaChange::may_lower;
         if (tex_->load_raw_texture_data(pixels_, alpha)) tex_->apply();
