@@ -72,10 +72,11 @@ std::string probe_error(const std::string& log) {
     return {};
 }
 
-// One probe run into `sample` (and the fill alone into `fill`, for taps).
+// One probe run into `sample` (for taps also the fill alone into `fill` and the redraw of its
+// rectangle alone into `redraw`).
 void run_probe(const std::vector<std::string>& prefix, const std::string& mode, int w, int h, int repetitions,
                int frames, const std::vector<std::string>& env, const std::string& log, Sample& sample,
-               Sample* fill = nullptr) {
+               Sample* fill = nullptr, Sample* redraw = nullptr) {
     std::vector<std::string> argv = prefix;
     for (const std::string& a : {bench_path(), std::string("--frame-probe"), mode, std::to_string(w),
                                  std::to_string(h), std::to_string(repetitions), std::to_string(frames)})
@@ -83,10 +84,12 @@ void run_probe(const std::vector<std::string>& prefix, const std::string& mode, 
     const ChildRun run = run_child(argv, log, env);
     sample.ns = read_samples(log);
     if (fill) fill->ns = read_samples(log, "fill");
+    if (redraw) redraw->ns = read_samples(log, "redraw");
     const std::string said = probe_error(log);
     if (!said.empty()) sample.error = said + " (log " + log + ")";
     else if (!run.error.empty() || sample.ns.empty()) sample.error = "probe failed (" + run.error + "), log " + log;
-    if (fill && fill->ns.empty()) fill->error = sample.error.empty() ? "no figure, log " + log : sample.error;
+    for (Sample* part : {fill, redraw})
+        if (part && part->ns.empty()) part->error = sample.error.empty() ? "no figure, log " + log : sample.error;
     std::fputc('.', stderr);
 }
 
@@ -114,8 +117,17 @@ void measure_frame_loops(std::map<std::string, Sample>& samples) {
         const std::string size = std::to_string(w) + "x" + std::to_string(h);
         run_probe({}, "filldrag", w, h, 15, 60, {}, folder + "/filldrag-" + size + ".log",
                   samples[loop_name("filldrag", w, h)]);
-        run_probe({}, "filltap", w, h, 15, 6, {}, folder + "/filltap-" + size + ".log",
-                  samples[loop_name("filltap", w, h)], &samples[loop_name("filltap", w, h) + "/fill_alone"]);
+        const std::string tap = loop_name("filltap", w, h);
+        run_probe({}, "filltap", w, h, 15, 6, {}, folder + "/filltap-" + size + ".log", samples[tap],
+                  &samples[tap + "/fill_alone"], &samples[tap + "/redraw_alone"]);
+        // What a tap may cost: twice the fill plus the redraw of what it filled.
+        Sample& budget = samples[tap + "/budget"];
+        const Sample& fill = samples[tap + "/fill_alone"];
+        const Sample& redraw = samples[tap + "/redraw_alone"];
+        if (fill.error.empty() && redraw.error.empty())
+            budget.ns.push_back(2 * median_ns(fill) + median_ns(redraw));
+        else
+            budget.error = fill.error.empty() ? redraw.error : fill.error;
     }
 }
 

@@ -180,7 +180,8 @@ int fill_drag_samples(engine::Runner& runner, const Pigmora& canvas, Timer timer
 }
 
 // Taps on one area, each in the other of two colours, so that every tap fills it anew. Times
-// the frame of the press; beside it, the same fill alone on a copy of the canvas.
+// the frame of the press; beside it, the same fill alone on a copy of the canvas, and a frame
+// that only redraws the filled rectangle.
 int fill_tap_samples(engine::Runner& runner, Pigmora& canvas, Timer timer, float w, float h, int repetitions,
                      int frames) {
     const std::optional<engine::Vec2> spot = find_fill_spot(runner, canvas, w, h);
@@ -240,7 +241,24 @@ int fill_tap_samples(engine::Runner& runner, Pigmora& canvas, Timer timer, float
         }
         std::printf("fill %.1f\n", total / frames);
     }
-    std::printf("area %zu\n", area);
+    // The redraw of the filled rectangle alone: the same texels applied again, nothing painted.
+    const engine::PixelRect rect = canvas.tex()->last_change();
+    for (int r = 0; r < repetitions; ++r) {
+        double total = 0;
+        for (int f = 0; f < frames; ++f) {
+            timer.begin();
+            if (canvas.tex()->load_raw_texture_rect(canvas.pixels(), rect, engine::AlphaChange::kept))
+                canvas.tex()->apply();
+            runner.step();
+            total += timer.end();
+            if (runner.scene_renderer().redrawn().empty()) {
+                std::printf("error the filled rectangle's upload redrew nothing\n");
+                return 1;
+            }
+        }
+        std::printf("redraw %.1f\n", total / frames);
+    }
+    std::printf("area %zu rectangle %dx%d texels\n", area, rect.width(), rect.height());
     return 0;
 }
 

@@ -191,13 +191,13 @@ std::vector<Row> rows() {
                        loop_name("filldrag", w, h), {}, 50000.0, "≤ 0.05 ms"});
         out.push_back({"    the same in a window (Xvfb), CPU per frame", loop_name("filldrag-window", w, h), {}, 50000.0,
                        "≤ 0.05 ms"});
-        out.push_back({"fill tap frame " + size + " (press that fills an area: fill, upload, render)",
-                       loop_name("filltap", w, h),
-                       {{loop_name("filltap", w, h) + "/fill_alone", "the fill alone"}},
+        const std::string tap = loop_name("filltap", w, h);
+        out.push_back({"fill tap frame " + size + " (press that fills an area: fill, upload, render)", tap,
+                       {{tap + "/budget", "(2 × fill + redraw)", 1.0}, {tap + "/fill_alone", "the fill alone"}},
                        0,
-                       ""});
-        out.push_back({"    the fill alone (same area and seed)", loop_name("filltap", w, h) + "/fill_alone", {}, 0,
-                       ""});
+                       "≤ 2 × fill + redraw of its rectangle"});
+        out.push_back({"    the fill alone (same area and seed)", tap + "/fill_alone", {}, 0, ""});
+        out.push_back({"    a frame redrawing only the filled rectangle", tap + "/redraw_alone", {}, 0, ""});
     }
     out.push_back({"    fill tap frame in a window (Xvfb) 1280 × 800, CPU per frame", loop_name("filltap-window", 1280, 800),
                    {{loop_name("filltap", 1280, 800), "headless"}}, 0, ""});
