@@ -204,7 +204,7 @@ private:
     void refresh(Object& object);  // brings the hierarchy's hooks in line with its state
     void refresh(Component& component);
     void run_first_frames();
-    const std::vector<Component*>& running_components();
+    void refresh_run_lists();
     void run_fixed_step();
     void run_frame_calls();
     void destroy_pending();
@@ -237,7 +237,13 @@ private:
     std::vector<FrameHooks*> hooks_now_;  // the hooks a section of the frame calls
     // Lists of one pass of calls, kept so that a frame allocates nothing for them.
     std::vector<Component*> first_frame_scratch_;
-    std::vector<Component*> running_scratch_;
+    // The components each per-frame hook visits, in creation order: on and started, less those
+    // whose hook is the empty one. Made again only after a component went on or off, started,
+    // went, or found its hook empty; a frame that changes none of that searches nothing.
+    std::vector<Component*> frame_list_;
+    std::vector<Component*> fixed_list_;
+    bool starts_due_ = true;         // a component may be waiting for on_first_frame
+    bool run_lists_stale_ = true;    // frame_list_ and fixed_list_ may be out of date
     std::unordered_map<TypeId, void*> services_;
     std::vector<std::unique_ptr<Object>> objects_;
     std::vector<Object*> pending_objects_;
