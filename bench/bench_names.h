@@ -25,6 +25,8 @@ inline constexpr const char* kMemcpyName = "floor/memcpy";
 // The memset with cold caches: 64 MB written elsewhere before each one, as in an app between
 // taps; the fills' "ours-cold" contender does the same (flush_caches).
 inline constexpr const char* kMemsetColdName = "floor/memset/cold";
+inline constexpr const char* kPresentSwapName = "present/swap_red_blue/1280x800";
+inline constexpr const char* kPresentCopyName = "present/memcpy/1280x800";
 inline constexpr const char* kShapeName = "stamp/shape64";
 inline constexpr const char* kPatternName = "stamp/pattern/r32";
 // The same disc with its centre moving along a stroke, as circle_stroke_name.
