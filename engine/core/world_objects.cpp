@@ -42,6 +42,7 @@ Component& World::attach(Object& object, std::unique_ptr<Component> component, c
     c.object_ = &object;
     c.class_info_ = &info;
     note_change();
+    note_components_changed();
     object.components_.push_back(std::move(component));
     refresh(c);
     return c;
@@ -225,6 +226,7 @@ void World::destroy_now(std::vector<Object*> roots, std::vector<Component*> comp
                      components.end());
 
     run_lists_stale_ = true;  // the lists may name what goes here
+    note_components_changed();
     std::vector<Component*> dying;
     std::size_t objects_listed = 0;
     auto list_components = [&] {
@@ -282,6 +284,7 @@ void World::destroy_now(std::vector<Object*> roots, std::vector<Component*> comp
         objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
                                       [&](const std::unique_ptr<Object>& o) { return doomed.count(o.get()) > 0; }),
                        objects_.end());
+    note_components_changed();  // and now they are gone
 }
 
 void World::destroy_everything() {
@@ -302,6 +305,7 @@ void World::destroy_everything() {
     routines_.clear();
     delayed_calls_.clear();
     objects_.clear();  // a storage world's objects, or whatever destruction hooks kept making
+    note_components_changed();
 }
 
 // ---- Lookups ------------------------------------------------------------------------------
