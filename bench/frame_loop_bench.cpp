@@ -77,7 +77,10 @@ std::string probe_error(const std::string& log) {
 void run_probe(const std::vector<std::string>& prefix, const std::string& mode, int w, int h, int repetitions,
                int frames, const std::vector<std::string>& env, const std::string& log, Sample& sample,
                Sample* fill = nullptr, Sample* redraw = nullptr) {
-    std::vector<std::string> argv = prefix;
+    // A probe that hangs (a window waiting for an event that never comes) fails its row.
+    std::vector<std::string> argv;
+    if (fs::exists("/usr/bin/timeout")) argv = {"/usr/bin/timeout", "300"};
+    argv.insert(argv.end(), prefix.begin(), prefix.end());
     for (const std::string& a : {bench_path(), std::string("--frame-probe"), mode, std::to_string(w),
                                  std::to_string(h), std::to_string(repetitions), std::to_string(frames)})
         argv.push_back(a);

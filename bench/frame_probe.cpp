@@ -249,6 +249,7 @@ int fill_tap_samples(engine::Runner& runner, Pigmora& canvas, Timer timer, float
             timer.begin();
             if (canvas.tex()->load_raw_texture_rect(canvas.pixels(), rect, engine::AlphaChange::kept))
                 canvas.tex()->apply();
+            runner.world().request_frame();  // as the press's input does; a still window would wait
             runner.step();
             total += timer.end();
             if (runner.scene_renderer().redrawn().empty()) {
