@@ -192,10 +192,11 @@ int fill_tap_samples(engine::Runner& runner, Pigmora& canvas, Timer timer, float
     const engine::Color32 colours[] = {{30, 144, 255, 255}, {255, 200, 0, 255}};
     engine::Input& input = runner.input();
     std::size_t area = 0;
+    int taps = 0;
     for (int r = 0; r < repetitions; ++r) {
         double total = 0;
         for (int f = 0; f < frames; ++f) {
-            canvas.paintColor = colours[f % 2];
+            canvas.paintColor = colours[taps++ % 2];
             const std::vector<std::uint8_t> before = canvas.pixels();
             input.queue(engine::InputEvent::mouse_move(*spot));
             input.queue(engine::InputEvent::mouse_down(*spot));
@@ -227,7 +228,7 @@ int fill_tap_samples(engine::Runner& runner, Pigmora& canvas, Timer timer, float
     for (int r = 0; r < repetitions; ++r) {
         double total = 0;
         for (int f = 0; f < frames; ++f) {
-            const canvas::FillSettings settings{colours[f % 2], canvas.paintThreshold, canvas.canDrawOnBlack};
+            const canvas::FillSettings settings{colours[taps++ % 2], canvas.paintThreshold, canvas.canDrawOnBlack};
             const canvas::FillBuffers buffers{{pixels.data(), canvas.texWidth(), canvas.texHeight()},
                                               {mask.data(), canvas.texWidth(), canvas.texHeight()},
                                               &lock};
@@ -249,7 +250,7 @@ int fill_tap_samples(engine::Runner& runner, Pigmora& canvas, Timer timer, float
             timer.begin();
             if (canvas.tex()->load_raw_texture_rect(canvas.pixels(), rect, engine::AlphaChange::kept))
                 canvas.tex()->apply();
-            runner.world().request_frame();  // as the press's input does; a still window would wait
+            input.queue(engine::InputEvent::mouse_move(*spot));  // input: a still window would wait for it
             runner.step();
             total += timer.end();
             if (runner.scene_renderer().redrawn().empty()) {
