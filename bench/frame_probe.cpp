@@ -269,9 +269,10 @@ int fill_tap_samples(engine::Runner& runner, Pigmora& canvas, Timer timer, float
 int frame_probe_main(const std::string& mode_arg, int width, int height, int repetitions, int frames) {
     engine::log::Capture quiet;
     constexpr std::string_view kWindow = "-window";
+    const bool suffixed = mode_arg.size() > kWindow.size() && mode_arg.ends_with(kWindow);
+    const std::string mode = suffixed ? mode_arg.substr(0, mode_arg.size() - kWindow.size()) : mode_arg;
     // The idle screens ("sit-...") are only worth measuring in a window, which sleeps when still.
-    const bool window = (mode_arg.size() > kWindow.size() && mode_arg.ends_with(kWindow)) || mode_arg.starts_with("sit-");
-    const std::string mode = window ? mode_arg.substr(0, mode_arg.size() - kWindow.size()) : mode_arg;
+    const bool window = suffixed || mode.starts_with("sit-");
     const std::string data = make_temp_dir("chromble-bench-probe");
     register_all_components(engine::component_registry());
     engine::RunOptions options;
