@@ -204,8 +204,9 @@ std::string run_case(unsigned case_number, RegionFill& fill, int max_steps) {
         const auto [x, y] = pick_seed(rng, source, w, h);
 
         FillSettings settings;
-        switch (pick(rng, 0, 4)) {
+        switch (pick(rng, 0, 5)) {
             case 0: settings.paintColor = colour_at(source, w, x, y); break;  // paint equal to the seed
+            case 2: settings.paintColor = colour_at(pixels, w, x, y); break;  // what is painted there: may change nothing
             case 1: settings.paintColor = colour_at(source, w, pick(rng, 0, w - 1), pick(rng, 0, h - 1)); break;
             default: settings.paintColor = testing::random_colour(rng); break;
         }
