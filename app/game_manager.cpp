@@ -1,6 +1,5 @@
 #include "app/game_manager.h"
 
-#include "canvas/pigmora.h"
 #include "catalog/data_provider.h"
 #include "engine/core/log.h"
 
@@ -61,26 +60,17 @@ void GameManager::SetBrushColor(std::int32_t index) {
     // Compared as 64-bit so the extreme int32 values cannot wrap into range.
     if (index < 1 || static_cast<std::int64_t>(index) > static_cast<std::int64_t>(colors.size())) return;
     colorIndex = index - 1;
-    Pigmora* canvas = pigmora.get();
-    if (!canvas) return;
-    canvas->paintColor = engine::round_to_color32(colors[colorIndex]);
-    // A shape brush keeps the colour it was read with; read it again so the next stamp is in the
-    // colour just chosen (the palette's or the eraser's), not the one before.
-    if (canvas->drawMode == DrawMode::CustomBrush) canvas->ReadCurrentCustomBrush();
+    if (CanvasTools* canvas = pigmora.get()) canvas->ApplyPaintColor(engine::round_to_color32(colors[colorIndex]));
 }
 
 void GameManager::ChangeDrawMode(std::int32_t index) {
-    Pigmora* canvas = pigmora.get();
-    if (!canvas) return;
-    canvas->drawMode = DrawMode::CustomBrush;
-    // Widened so the lowest int32 cannot overflow; a number that names no shape is logged by
-    // the read and leaves the shape as it was.
-    canvas->selectedBrush = static_cast<std::int32_t>(static_cast<std::int64_t>(index) - 1);
-    canvas->ReadCurrentCustomBrush();
+    // Widened so the lowest int32 cannot overflow.
+    if (CanvasTools* canvas = pigmora.get())
+        canvas->ApplyBrushShape(static_cast<std::int32_t>(static_cast<std::int64_t>(index) - 1));
 }
 
 void GameManager::SetBrushSize(std::int32_t size) {
-    if (Pigmora* canvas = pigmora.get()) canvas->brushSize = size;
+    if (CanvasTools* canvas = pigmora.get()) canvas->ApplyBrushSize(size);
 }
 
 void GameManager::on_create() {

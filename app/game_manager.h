@@ -7,14 +7,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/canvas_tools.h"
 #include "app/singleton.h"
 #include "catalog/catalog_item.h"
 #include "engine/core/class_info.h"
 #include "engine/math/color.h"
 
 namespace chromble {
-
-class Pigmora;  // the painting canvas component
 
 enum class GameMode : std::int32_t { colorMode = 0, drawMode = 1 };
 
@@ -30,7 +29,7 @@ public:
     std::int32_t categoryIndex = 0;  // 1-based once chosen
     std::int32_t imageIndex = 0;     // 1-based once chosen
     std::int32_t colorIndex = 0;     // 0-based index into colors
-    engine::Ref<Pigmora> pigmora;    // set by the canvas when it is set up
+    engine::Ref<CanvasTools> pigmora;  // set by the canvas when it is set up
     std::vector<engine::Color> colors;  // authored; colour number n is colors[n - 1]
     CatalogArray categoriesData;
     CatalogArray animalsData;

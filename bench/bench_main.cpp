@@ -145,10 +145,8 @@ int main(int argc, char** argv) {
     // The helper roles this program plays in its own child processes.
     if (argc >= 4 && std::strcmp(argv[1], "--measure-child") == 0 && std::strcmp(argv[3], "--") == 0 && argc > 4)
         return measured_child_main(argv[2], argv + 4);
-#ifdef CHROMBLE_BENCH_HAVE_PIGMORA
     if (argc == 7 && std::strcmp(argv[1], "--frame-probe") == 0)
         return frame_probe_main(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]));
-#endif
 
     bool memory = true;
     bool app_runs = true;
@@ -186,18 +184,11 @@ int main(int argc, char** argv) {
     facts.undo_bytes = static_cast<long>(thirty_undo_steps_bytes());
     if (memory) measure_memory(facts);
     std::map<std::string, Sample> samples = collector.samples();
-#ifdef CHROMBLE_BENCH_HAVE_PIGMORA
     if (app_runs) {
         measure_frame_loops(samples);
         measure_window(samples);
         std::fputc('\n', stderr);
     }
-#else
-    (void)app_runs;
-#endif
-#ifndef CHROMBLE_BENCH_HAVE_PIGMORA
-    facts.canvas_setup_note = "not measured: this tree has no canvas component yet";
-#endif
 
     facts.load = "load average (1, 5, 15 min) " + load_before + " at the start, " + load_average() + " at the end, on " +
                  std::to_string(facts.cores) + " cores";

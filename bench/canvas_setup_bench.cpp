@@ -8,7 +8,7 @@
 #include <chrono>
 #include <filesystem>
 
-#include "app/all_components.h"
+#include "main/all_components.h"
 #include "bench/bench_names.h"
 #include "bench/bench_pictures.h"
 #include "bench/child_run.h"

@@ -16,7 +16,6 @@
 #include <string_view>
 #include <vector>
 
-#include "app/all_components.h"
 #include "bench/child_run.h"
 #include "bench/frame_loops.h"
 #include "canvas/pigmora.h"
@@ -24,6 +23,7 @@
 #include "engine/core/log.h"
 #include "engine/render/screen_target.h"
 #include "engine/runner.h"
+#include "main/all_components.h"
 
 namespace chromble::bench {
 

@@ -8,7 +8,7 @@
 #include <chrono>
 #include <filesystem>
 
-#include "app/all_components.h"
+#include "main/all_components.h"
 #include "app/game_manager.h"
 #include "app/game_navigation_controller.h"
 #include "audio/sound_manager.h"

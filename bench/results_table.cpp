@@ -344,7 +344,6 @@ void print_table(const std::map<std::string, Sample>& samples, const RunFacts& f
         }
     }
     if (!facts.memory_note.empty()) std::printf("\nmemory: %s\n", facts.memory_note.c_str());
-    if (!facts.canvas_setup_note.empty()) std::printf("canvas set-up: %s\n", facts.canvas_setup_note.c_str());
 }
 
 }  // namespace chromble::bench

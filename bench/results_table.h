@@ -22,7 +22,6 @@ struct RunFacts {
     std::string picture_note;      // areas and sizes of the outline picture
     long memory_kb = -1;           // peak RSS of the paint run; -1 when not measured
     std::string memory_note;       // how it was measured, or why not
-    std::string canvas_setup_note; // why the canvas set-up row is missing, when it is
     long undo_bytes = -1;          // what thirty undo steps store; -1 when not measured
     std::string load;              // the machine's load average as the run began and ended
 };

@@ -66,14 +66,14 @@ void CanvasKeyControls::on_frame() {
 
 void CanvasKeyControls::SelectColor(std::int32_t number) {
     GameManager* state = GameManager::Instance();
-    Pigmora* pigmora = canvas.get();
-    if (!state || !pigmora) return;
+    if (!state || !canvas) return;
     if (number < 1 || number > static_cast<std::int32_t>(state->colors.size())) {
         engine::log::warning("Canvas controls: no colour number ", number, " in a table of ", state->colors.size());
         return;
     }
-    state->colorIndex = number - 1;
-    pigmora->paintColor = engine::round_to_color32(state->colors[static_cast<std::size_t>(number - 1)]);
+    // The app state's own operation, so the keys paint as the palette does (a shape brush
+    // included); the canvas answers it once it has registered itself.
+    state->SetBrushColor(number);
     engine::log::info("Canvas controls: colour ", number);
 }
 

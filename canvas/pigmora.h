@@ -27,6 +27,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/canvas_tools.h"
 #include "canvas/circle_brush.h"
 #include "canvas/draw_mode.h"
 #include "canvas/pattern_stamp.h"
@@ -47,7 +48,7 @@
 
 namespace chromble {
 
-class Pigmora : public engine::Component {
+class Pigmora : public CanvasTools {
 public:
     static constexpr const char* class_name = "Pigmora";
     // Fields by their names below; methods: ChangeNailTexture, ReadCurrentCustomBrush,
@@ -69,8 +70,8 @@ public:
     engine::Color32 paintColor{255, 0, 0, 255};
     float resolutionScaler = 1.0f;    // canvas size scale without a mask; read-back divisor
     std::int32_t brushSize = 0;       // circle radius in pixels; also the joining distance
-    std::int32_t brushSizeMin = 1;    // offered by a size control; not read here
-    std::int32_t brushSizeMax = 64;   // offered by a size control; not read here
+    std::int32_t brushSizeMin = 1;    // SmallerBrush and LargerBrush keep brushSize within these
+    std::int32_t brushSizeMax = 64;
     bool useAdditiveColors = true;    // brushes blend toward the colour instead of overwriting
     float brushAlphaStrength = 0.5f;  // blend strength of the brushes
     DrawMode drawMode = DrawMode::Default;
@@ -120,6 +121,11 @@ public:
     // Reads customBrushes[selectedBrush], tinted with the app state's current colour. A bad
     // index, a missing texture or a missing colour is logged and changes nothing.
     void ReadCurrentCustomBrush();
+
+    // The app state's tool operations (CanvasTools).
+    void ApplyPaintColor(engine::Color32 color) override;
+    void ApplyBrushShape(std::int32_t shape) override;
+    void ApplyBrushSize(std::int32_t size) override;
     // Reads customPatterns[selectedPattern]; logs "Problem: No custom patterns assigned on
     // <object name>" and changes nothing when there is none.
     void ReadCurrentCustomPattern();

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string_view>
 
-#include "app/all_components.h"
-#include "app/sandboxed_run.h"
+#include "main/all_components.h"
+#include "main/sandboxed_run.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 #include "engine/core/ref.h"

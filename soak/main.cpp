@@ -18,8 +18,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/all_components.h"
-#include "app/sandboxed_run.h"
+#include "main/all_components.h"
+#include "main/sandboxed_run.h"
 #include "engine/backend/headless/headless_backend.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"

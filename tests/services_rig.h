@@ -73,6 +73,8 @@ inline void reset_service_statics() {
     CaptureGalleryScreenshot::ResetStatics();
     ScreenshotManager::ScreenshotFinishedSaving.Clear();
     ScreenshotManager::ImageFinishedSaving.Clear();
+    ScreenshotManager::ScreenshotFailedSaving.Clear();
+    ScreenshotManager::ResetStatics();
     ADManager::instance = nullptr;
     TimeGame::instance = nullptr;
 }

@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include "app/all_components.h"
+#include "main/all_components.h"
 #include "audio/sound_manager.h"
 #include "host/ad_manager.h"
 #include "engine/render/camera.h"

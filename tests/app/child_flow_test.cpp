@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "canvas/pigmora.h"
-#include "catalog/image_selection.h"
+#include "screens/selection/image_selection.h"
 #include "engine/render/camera.h"
 #include "engine/render/texture2d.h"
 #include "ui/widget.h"

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/main_menu.h"
+#include "screens/menus/main_menu.h"
 #include "canvas/pigmora.h"
 #include "engine/core/log.h"
 #include "engine/render/sprite_renderer.h"

@@ -18,7 +18,7 @@
 #include "ui/button.h"
 #include "ui/ui_root.h"
 #include "ui/widget.h"
-#include "workspace/page_frame.h"
+#include "screens/workspace/page_frame.h"
 
 namespace chromble::test {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/main_menu.h"
+#include "screens/menus/main_menu.h"
 #include "engine/core/log.h"
 #include "engine/core/template.h"
 #include "tests/app/app_rig.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/all_components.h"
+#include "main/all_components.h"
 #include "engine/backend/headless/headless_backend.h"
 #include "engine/runner.h"
 #include "tests/services_rig.h"

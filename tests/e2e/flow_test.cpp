@@ -39,7 +39,7 @@ std::vector<float> click_volumes(AppRig& app, std::size_t from) {
 std::size_t plays_so_far(AppRig& app) { return app.backend().recorder().plays().size(); }
 
 Pigmora& canvas(AppRig& app) {
-    Pigmora* c = app.gm().pigmora.get();
+    auto* c = dynamic_cast<Pigmora*>(app.gm().pigmora.get());
     if (!c) throw std::runtime_error("no canvas on the workspace");
     return *c;
 }

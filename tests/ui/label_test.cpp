@@ -1,6 +1,8 @@
 // Labels: Latin and CJK glyphs, rasterised once per change and never per frame.
 #include <gtest/gtest.h>
 
+#include "engine/core/log.h"
+#include "engine/io/catalogue.h"
 #include "engine/render/texture2d.h"
 #include "ui/label.h"
 #include "ui/text_rasteriser.h"
@@ -38,11 +40,129 @@ TEST(Label, ChineseMailboxLineHasRealGlyphs) {
     EXPECT_NEAR(l.size.x, 5 * 40, 40);
 }
 
+TEST(Label, ShowsItsTextInTheChosenLanguageAndSetsItAgainWhenTheLanguageChanges) {
+    UiRig rig;
+    Label& word = rig.widget<Label>("Heading", {0, 0, 0}, {0, 0});
+    word.set_text("Privacy");
+    Label& digits = rig.widget<Label>("Digits", {0, 100, 0}, {0, 0});
+    digits.translate = false;
+    digits.set_text("Privacy");
+    rig.step();
+    EXPECT_EQ(word.shown_text(), "Privacy");
+    ASSERT_TRUE(engine::catalogue::use(engine::catalogue::default_dir(), "de"));
+    rig.ui_root().relayout();
+    rig.step();
+    EXPECT_EQ(word.shown_text(), "Datenschutz");
+    EXPECT_EQ(word.get_text(), "Privacy");
+    EXPECT_EQ(digits.shown_text(), "Privacy");
+    engine::catalogue::use({}, "");
+}
+
+// In a right-to-left language a left-aligned paragraph is set as a right-aligned one would be
+// in a left-to-right language, and the other way round; centred stays centred.
+TEST(Label, ARightToLeftLanguageMirrorsTheAlignment) {
+    for (const char* lang : {"de", "ar"}) {
+        SCOPED_TRACE(lang);
+        ASSERT_TRUE(engine::catalogue::use(engine::catalogue::default_dir(), lang));
+        const bool rtl = std::string(lang) == "ar";
+        for (const auto& [align, expected] : {std::pair{TextAlign::Left, rtl ? 2 : 0}, std::pair{TextAlign::Right, rtl ? 0 : 2},
+                                             std::pair{TextAlign::Centre, 1}}) {
+            UiRig rig;
+            Label& l = rig.widget<Label>("Text", {0, 0, 0}, {0, 0});
+            l.alignment = align;
+            l.wrap_width = 420;
+            l.set_text("For grown-ups: the white button shows our privacy terms; the green button accepts them and starts.");
+            rig.step();
+            ASSERT_NE(l.text_texture(), nullptr);
+            TextStyle style;
+            style.pixel_size = l.font_size;  // one UI unit is one pixel at 1280 x 800
+            style.wrap_width = 420;
+            style.align = expected;
+            const TextImage want = rasterise_text(l.shown_text(), style);
+            ASSERT_GE(want.lines, 2);
+            const auto got = l.text_texture()->raw_data();
+            EXPECT_TRUE(std::equal(got.begin(), got.end(), want.rgba.begin(), want.rgba.end())) << static_cast<int>(align);
+        }
+    }
+    engine::catalogue::use({}, "");
+}
+
+TEST(Label, ALongTextShrinksToItsMaximumHeightButNotBelowSixTenths) {
+    UiRig rig;
+    Label& l = rig.widget<Label>("Text", {0, 0, 0}, {0, 0});
+    l.font_size = 30;
+    l.wrap_width = 300;
+    l.set_text("One two three four five six seven eight nine ten eleven twelve thirteen fourteen fifteen");
+    rig.step();
+    const float natural = l.size.y;
+    l.max_height = natural * 0.7f;
+    l.set_text(l.text + ".");
+    rig.step();
+    EXPECT_LE(l.size.y, natural * 0.7f);
+    EXPECT_GT(l.size.y, natural * 0.4f);
+    l.max_height = 10;  // cannot be met: six tenths of the size is the floor
+    l.set_text(l.text + ".");
+    rig.step();
+    EXPECT_GT(l.size.y, natural * 0.25f);
+}
+
 TEST(Label, GlyphsNoFontHasAreCountedNotDrawn) {
     TextStyle style;
     TextImage img = rasterise_text("a\U0010FFFD", style);  // a private-use plane code point
     EXPECT_EQ(img.missing_glyphs, 1);
     EXPECT_GT(img.width, 0);
+}
+
+TEST(Label, TextsTooLargeToSetAreRefusedBeforeAnyGlyphIsDrawn) {
+    struct Case {
+        const char* name;
+        std::string text;
+        float pixel_size, wrap_width;
+    } cases[] = {
+        {"10,000 letters at a title's size", std::string(10000, 'W'), 120.0f, 0.0f},
+        {"100,000 letters in a wrapped paragraph", std::string(100000, 'a'), 40.0f, 900.0f},
+        {"a line per letter", [] { std::string t; for (int i = 0; i < 5000; ++i) t += "x\n"; return t; }(), 40.0f, 0.0f},
+        {"more characters than any text may hold", std::string(max_text_code_points + 1, ' '), 12.0f, 0.0f},
+        {"a text longer in bytes than any may be", std::string(4 * max_text_code_points + 1, 'a'), 12.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextStyle style;
+        style.pixel_size = c.pixel_size;
+        style.wrap_width = c.wrap_width;
+        engine::log::Capture log;
+        TextImage image = rasterise_text(c.text, style);
+        EXPECT_TRUE(image.refused);
+        EXPECT_EQ(image.width, 0);
+        EXPECT_TRUE(image.rgba.empty());
+        int refusals = 0;  // (a font missing on this machine says so once, too)
+        for (const std::string& m : log.messages(engine::log::Level::Warning)) refusals += m.rfind("Text: a ", 0) == 0;
+        EXPECT_EQ(refusals, 1);
+    }
+    TextStyle style;
+    EXPECT_FALSE(rasterise_text(std::string(300, 'a'), style).refused);
+}
+
+TEST(Label, ALabelShowsAtMostItsMaxLengthWhateverAHostMessageSends) {
+    UiRig rig;
+    Label& l = rig.widget<Label>("Title", {0, 0, 0}, {0, 0});
+    l.font_size = 30;
+    l.max_length = 12;
+    engine::log::Capture log;
+    l.SetText(std::string(100000, 'a'));
+    rig.step();
+    ASSERT_NE(l.text_texture(), nullptr);
+    Label& twelve = rig.widget<Label>("Twelve", {0, 0, 0}, {0, 0});
+    twelve.font_size = 30;
+    twelve.set_text(std::string(12, 'a'));
+    rig.step();
+    ASSERT_NE(twelve.text_texture(), nullptr);
+    EXPECT_EQ(l.text_texture()->width(), twelve.text_texture()->width());
+    EXPECT_EQ(log.messages(engine::log::Level::Warning).size(), 1u);  // the cut, once
+    // Cut at a character, never inside one.
+    l.SetText("客服邮箱客服邮箱客服邮箱客服邮箱");
+    rig.step();
+    EXPECT_EQ(l.missing_glyphs(), 0);
 }
 
 TEST(Label, WrapsInAWidthAndAligns) {

@@ -68,7 +68,9 @@ TEST(CanvasKeyControls, ColoursComeFromTheTableRoundedAndTheEraserIsAskedByNumbe
     EXPECT_EQ(canvas->paintColor, (Color32{255, 0, 0, 255}));
 }
 
-TEST(CanvasKeyControls, ChoosingTheShapeAgainReTintsItWithTheCurrentColour) {
+// The keys choose colours through the app state's one colour operation, as the palette does:
+// the shape in use takes the new colour at once.
+TEST(CanvasKeyControls, TheNextColourReTintsTheShapeInUse) {
     test::CanvasRig rig;
     Pigmora* canvas = rig.open(scene_with_controls());
     ASSERT_NE(canvas, nullptr);
@@ -77,10 +79,11 @@ TEST(CanvasKeyControls, ChoosingTheShapeAgainReTintsItWithTheCurrentColour) {
     ASSERT_FALSE(canvas->customBrushBytes().empty());
     EXPECT_EQ(canvas->customBrushBytes()[0], 255);  // white shape under red
     rig.key('c');
-    EXPECT_EQ(canvas->customBrushBytes()[0], 255) << "a colour change alone keeps the tint";
-    rig.key('s');
     EXPECT_EQ(canvas->customBrushBytes()[0], 0);
     EXPECT_EQ(canvas->customBrushBytes()[1], 127);  // 1.0 * (0.5 * 255) truncated
+    rig.key('s');
+    EXPECT_EQ(canvas->customBrushBytes()[0], 0) << "the next shape keeps the colour";
+    EXPECT_EQ(canvas->customBrushBytes()[1], 127);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 #include <unistd.h>
 
-#include "app/all_components.h"
+#include "main/all_components.h"
 #include "app/game_manager.h"
 #include "engine/backend/headless/headless_backend.h"
 #include "engine/core/component_registry.h"

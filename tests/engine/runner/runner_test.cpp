@@ -9,9 +9,11 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/backend/headless/headless_backend.h"
+#include "engine/io/catalogue.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 #include "engine/io/png.h"
+#include "engine/io/window_place.h"
 #include "engine/render/box_collider.h"
 #include "engine/render/camera.h"
 
@@ -215,6 +217,61 @@ TEST(Runner, StopsAfterTheFrameLimitOrWhenTheAppOrWindowAsks) {
     }
 }
 
+TEST(Runner, AQuitGuardDecidesTheAppsQuitAndTheWindowsCloseButNotThePlatformsEnd) {
+    HeadlessRun run("", {64, 32}, 100);
+    Application& app = run.runner->application();
+    std::vector<QuitCause> asked;
+    app.set_quit_guard([&](QuitCause cause) {
+        asked.push_back(cause);
+        return false;
+    });
+    app.request_quit();
+    EXPECT_TRUE(run.runner->step());
+    run.backend->request_close();
+    EXPECT_TRUE(run.runner->step());
+    EXPECT_FALSE(run.backend->close_requested());  // the window stays
+    EXPECT_TRUE(run.runner->step());
+    EXPECT_EQ(asked, (std::vector<QuitCause>{QuitCause::App, QuitCause::WindowClose}));
+
+    app.end_run();  // a grown-up let the app quit
+    EXPECT_FALSE(run.runner->step());
+    EXPECT_EQ(run.runner->stop_reason(), Runner::Stop::QuitRequested);
+
+    HeadlessRun signalled("", {64, 32}, 100);
+    bool guard_asked = false;
+    signalled.runner->application().set_quit_guard([&](QuitCause) { return guard_asked = true, false; });
+    signalled.backend->request_end();
+    EXPECT_FALSE(signalled.runner->step());
+    EXPECT_EQ(signalled.runner->stop_reason(), Runner::Stop::WindowClosed);
+    EXPECT_FALSE(guard_asked);
+}
+
+// A backend with a window whose place the runner keeps for the next run.
+class PlacedBackend : public HeadlessBackend {
+public:
+    explicit PlacedBackend(WindowPlace place) : HeadlessBackend({64, 32}), place_(place) {}
+    std::optional<WindowPlace> window_place() const override { return place_; }
+
+private:
+    WindowPlace place_;
+};
+
+TEST(Runner, KeepsTheWindowsPlaceInTheStateFolderOfItsDataFolder) {
+    TempFolder assets, data;
+    RunOptions o;
+    o.asset_root = assets.path;
+    o.data_dir = data.path;
+    o.frames = 1;
+    const WindowPlace place{30, 40, 900, 600, false};
+    {
+        log::Capture quiet;
+        Runner runner(o, std::make_unique<PlacedBackend>(place), std::nullopt);
+        EXPECT_EQ(runner.application().state_folder(), data.path / "state");
+        runner.run();
+    }
+    EXPECT_EQ(read_window_place(data.path / "state" / window_place_file_name), place);
+}
+
 // What can be read from fd until the writer closes it (or nothing is waiting after 1 s).
 std::string read_until_closed(int fd) {
     std::string got;
@@ -348,6 +405,29 @@ TEST(Runner, CreateRefusesABadScriptBeforeAnythingOpens) {
     EXPECT_EQ(c.exit_code, 2);
     EXPECT_EQ(capture.messages(log::Level::Error),
               (std::vector<std::string>{"script " + (dir.path / "bad.txt").string() + " line 2: unknown command 'wiggle'"}));
+}
+
+TEST(Runner, CreateChoosesTheLanguageOrRefusesOneWithoutACatalogue) {
+    RunOptions o;
+    o.headless = true;
+    o.frames = 1;
+    o.language = "xx";
+    {
+        log::Capture capture;
+        Runner::Created c = Runner::create(o);
+        EXPECT_FALSE(c.runner);
+        EXPECT_EQ(c.exit_code, 2);
+        ASSERT_EQ(capture.messages(log::Level::Error).size(), 1u);
+        EXPECT_TRUE(capture.messages(log::Level::Error)[0].starts_with("chromble: no catalogue for language 'xx' for --lang; shipped: en ar de"));
+    }
+    for (const auto& [asked, chosen] : {std::pair{"fr_CA", "fr"}, std::pair{"en", ""}, std::pair{"hi", "hi"}}) {
+        o.language = asked;
+        log::Capture quiet;
+        Runner::Created c = Runner::create(o);
+        EXPECT_TRUE(c.runner) << asked;
+        EXPECT_EQ(catalogue::language(), chosen);
+    }
+    catalogue::use({}, "");
 }
 
 }  // namespace

@@ -1,0 +1,70 @@
+#include "screens/workspace/page_room.h"
+
+#include <algorithm>
+
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/scene_renderer.h"
+#include "ui/ui_root.h"
+#include "ui/widget.h"
+
+namespace chromble {
+
+void PageRoom::describe(engine::ClassBuilder<PageRoom>& c) {
+    c.field("canvas", &PageRoom::canvas)
+        .field("keepClear", &PageRoom::keepClear)
+        .field("spacing", &PageRoom::spacing)
+        .method("Measure", &PageRoom::Measure);
+}
+
+bool PageRoom::Measure() {
+    Pigmora* page = canvas.get();
+    engine::Camera* camera = page ? page->cam() : nullptr;
+    CanvasCameraFit* fit = camera ? camera->object().get_component<CanvasCameraFit>() : nullptr;
+    const engine::SceneRenderer* renderer = world().service<engine::SceneRenderer>();
+    if (!fit || !renderer) return false;
+    fit_ = fit;
+    if (!found_) {
+        found_ = true;
+        for (const engine::Ref<engine::Object>& root : keepClear)
+            if (root)
+                for (ui::Button* b : root->get_components_in_children<ui::Button>(true)) buttons_.emplace_back(b);
+    }
+
+    const int screen_w = renderer->screen_width(), screen_h = renderer->screen_height();
+    std::vector<engine::Rect>& rects = measured_;  // kept, so a still screen allocates nothing
+    rects.clear();
+    for (const engine::Ref<ui::Button>& ref : buttons_) {
+        ui::Button* button = ref.get();
+        if (!button || !button->object().active_in_hierarchy()) continue;
+        const ui::Widget* widget = button->object().get_component<ui::Widget>();
+        const ui::UiRoot* root = widget ? widget->ui_root() : nullptr;
+        const engine::Camera* ui_camera = root ? root->camera() : nullptr;
+        if (!ui_camera) continue;
+        // Buttons still placed for the screen before would send the page to the wrong room.
+        if (root->laid_out_width() != screen_w || root->laid_out_height() != screen_h) return false;
+        const engine::Rect r = widget->world_rect();
+        const float z = button->object().position().z;
+        const engine::Vec3 a = ui_camera->world_to_screen_point({r.x, r.y, z});
+        const engine::Vec3 b = ui_camera->world_to_screen_point({r.xMax(), r.yMax(), z});
+        const float pad = spacing * root->pixels_per_unit();
+        const float x0 = std::min(a.x, b.x) - pad, y0 = std::min(a.y, b.y) - pad;
+        rects.push_back({x0, y0, std::abs(b.x - a.x) + 2.0f * pad, std::abs(b.y - a.y) + 2.0f * pad});
+    }
+    if (rects.empty()) return false;
+    if (rects == sent_ && screen_w == sentWidth_ && screen_h == sentHeight_) return true;
+    sent_ = rects;
+    sentWidth_ = screen_w;
+    sentHeight_ = screen_h;
+    fit->SetKeepClear(rects, screen_w, screen_h);
+    fit->Fit();
+    return true;
+}
+
+void PageRoom::on_destroy() {
+    // The canvas camera outlives the workspace; the next screen that paints keeps no room of ours.
+    if (CanvasCameraFit* fit = fit_.get()) fit->SetKeepClear({}, 0, 0);
+}
+
+}  // namespace chromble

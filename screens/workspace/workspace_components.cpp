@@ -1,0 +1,23 @@
+#include "screens/workspace/workspace_components.h"
+
+#include "screens/workspace/arm_after.h"
+#include "screens/workspace/canvas_controls.h"
+#include "screens/workspace/canvas_mode_settings.h"
+#include "screens/workspace/coloring.h"
+#include "screens/workspace/page_frame.h"
+#include "screens/workspace/page_room.h"
+#include "screens/workspace/sticker_drag.h"
+
+namespace chromble {
+
+void register_workspace_components(engine::ComponentRegistry& registry) {
+    registry.add<Coloring>();
+    registry.add<CanvasControls>();
+    registry.add<ArmAfter>();
+    registry.add<CanvasModeSettings>();
+    registry.add<PageFrame>();
+    registry.add<PageRoom>();
+    registry.add<StickerDrag>();
+}
+
+}  // namespace chromble
