@@ -103,8 +103,14 @@ std::optional<engine::Vec2> find_fill_spot(engine::Runner& runner, const Pigmora
     return std::nullopt;
 }
 
-int paint_samples(engine::Runner& runner, const Pigmora& canvas, Timer timer, float w, float h, int repetitions,
+int paint_samples(engine::Runner& runner, Pigmora& canvas, Timer timer, float w, float h, int repetitions,
                   int frames) {
+    // Each sample in another colour: the stroke passes over its own path, where blending toward
+    // one colour alone would in the end change nothing.
+    const engine::Color32 colours[] = {{30, 144, 255, 255}, {255, 200, 0, 255}, {220, 40, 60, 255}};
+    // The zig-zag crosses the picture's lines; kept inside the area it began in, as colour mode
+    // keeps a stroke, most of it would paint nothing.
+    canvas.useLockArea = false;
     // A fast zig-zag stroke over the picture, which fills the screen's height in the middle.
     const float left = w / 2 - 0.28f * h, right = w / 2 + 0.28f * h, bottom = 0.1f * h, top = 0.9f * h;
     const float step = 0.015f * h;  // about 12 pixels a frame at 800 rows
@@ -114,6 +120,7 @@ int paint_samples(engine::Runner& runner, const Pigmora& canvas, Timer timer, fl
     input.queue(engine::InputEvent::mouse_down({x, y}));
     runner.step();
     for (int r = 0; r < repetitions; ++r) {
+        canvas.paintColor = colours[r % 3];
         const std::vector<std::uint8_t> before = canvas.pixels();
         double total = 0;
         for (int f = 0; f < frames; ++f) {
