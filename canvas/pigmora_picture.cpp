@@ -22,12 +22,14 @@ void Pigmora::DoUndo() {
     if (!HasHistory()) {
         std::memcpy(pixels_.data(), undoPixels_.data(), pixels_.size());
         Upload(undoPixels_);
+        sinceCopy_ = {};
         return;
     }
     RecordUndoStep();  // the changes since the last press are the newest step
     if (!history_.Undo(pixels_)) return;
     undoPixels_ = pixels_;
     Upload(pixels_);
+    sinceCopy_ = {};
 }
 
 void Pigmora::DoRedo() {
@@ -36,6 +38,7 @@ void Pigmora::DoRedo() {
     if (!history_.Redo(pixels_)) return;
     undoPixels_ = pixels_;
     Upload(pixels_);
+    sinceCopy_ = {};
 }
 
 void Pigmora::ClearImage() {
@@ -63,9 +66,12 @@ bool Pigmora::RestorePixels(std::span<const std::uint8_t> bytes) {
     if (!ready_ || pixels_.empty() || bytes.size() != pixels_.size()) return false;
     std::memcpy(pixels_.data(), bytes.data(), bytes.size());
     history_.Clear();
-    if (undoEnabled && undoPixels_.size() == pixels_.size()) undoPixels_ = pixels_;
     textureNeedsUpdate = false;
     Upload(pixels_);
+    if (undoEnabled && undoPixels_.size() == pixels_.size()) {
+        undoPixels_ = pixels_;
+        sinceCopy_ = {};
+    }
     return true;
 }
 

@@ -15,12 +15,14 @@
 // Limits: at most `max_steps` steps back, and the stored steps (both ways) at most `max_bytes`;
 // the oldest steps back are dropped first. A new step drops every step forward.
 //
-// Engine-free and single-threaded; not for use from two threads at once.
+// Engine-free but for its log and rectangle; single-threaded; not for use from two threads at once.
 
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <vector>
+
+#include "engine/math/rect.h"
 
 namespace chromble::canvas {
 
@@ -39,6 +41,11 @@ public:
     // was recorded. A picture of another size than the stored steps' forgets them first.
     bool Record(const std::vector<std::uint8_t>& before, const std::vector<std::uint8_t>& after, int width,
                 int height);
+    // The same, when the caller knows the pictures can differ only inside `changed` (pixels,
+    // x1 and y1 exclusive): only the tiles it touches are compared, so a small change on a large
+    // picture costs what it touched. Clipped to the picture; an empty one records nothing.
+    bool Record(const std::vector<std::uint8_t>& before, const std::vector<std::uint8_t>& after, int width,
+                int height, const engine::PixelRect& changed);
 
     // Takes the newest step back (Undo) or forward (Redo) in `pixels`, which must be the
     // picture the steps were recorded on, as the last step left it. False, with nothing
