@@ -71,8 +71,7 @@ void Pigmora::CommitStep() {
 
 engine::PixelRect Pigmora::SinceUndoCopy() const {
     // Painting not yet uploaded counts too; painting that did not say where may be anywhere.
-    if (!textureNeedsUpdate) return sinceCopy_;
-    if (!pendingUpload_.known) return {0, 0, texWidth_, texHeight_};
+    if (textureNeedsUpdate && !pendingUpload_.known) return {0, 0, texWidth_, texHeight_};
     return sinceCopy_.united(pendingUpload_.rect);
 }
 
