@@ -1,6 +1,7 @@
 #include "screens/workspace/page_room.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/object.h"
 #include "engine/core/world.h"
@@ -25,6 +26,7 @@ bool PageRoom::Measure() {
     const engine::SceneRenderer* renderer = world().service<engine::SceneRenderer>();
     if (!fit || !renderer) return false;
     fit_ = fit;
+    KeepCanvasWorldScale(*page);
     if (!found_) {
         found_ = true;
         for (const engine::Ref<engine::Object>& root : keepClear)
@@ -60,6 +62,24 @@ bool PageRoom::Measure() {
     fit->SetKeepClear(rects, screen_w, screen_h);
     fit->Fit();
     return true;
+}
+
+void PageRoom::KeepCanvasWorldScale(Pigmora& page) {
+    engine::Object& o = page.object();
+    const engine::Object* parent = o.parent();
+    if (!parent) return;
+    if (!canvasScaleKept_) {
+        canvasScaleKept_ = true;
+        canvasWorldScale_ = o.world_scale();
+        return;
+    }
+    const engine::Vec3 p = parent->world_scale();
+    if (p.x == 0.0f || p.y == 0.0f || p.z == 0.0f) return;
+    const engine::Vec3 want{canvasWorldScale_.x / p.x, canvasWorldScale_.y / p.y, canvasWorldScale_.z / p.z};
+    const engine::Vec3 now = o.local_scale();
+    if (std::abs(want.x - now.x) > 1e-6f * std::abs(want.x) || std::abs(want.y - now.y) > 1e-6f * std::abs(want.y) ||
+        std::abs(want.z - now.z) > 1e-6f * std::abs(want.z))
+        o.set_local_scale(want);
 }
 
 void PageRoom::on_destroy() {

@@ -42,11 +42,18 @@ protected:
     void on_destroy() override;
 
 private:
+    // The canvas built its quad in world units for the screen it started on, and the camera fit
+    // sizes its view for that quad; the UI root above rescales everything when the window turns,
+    // so the canvas keeps the world scale it started with.
+    void KeepCanvasWorldScale(Pigmora& page);
+
     std::vector<engine::Ref<ui::Button>> buttons_;  // found once, shown or not
     bool found_ = false;
     engine::Ref<CanvasCameraFit> fit_;
     std::vector<engine::Rect> measured_, sent_;
     int sentWidth_ = 0, sentHeight_ = 0;
+    bool canvasScaleKept_ = false;
+    engine::Vec3 canvasWorldScale_;
 };
 
 }  // namespace chromble
