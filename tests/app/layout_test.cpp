@@ -43,8 +43,10 @@ struct Screen {
 const std::vector<Screen>& screens() {
     static const std::vector<Screen> s = {
         {"gate", {}, {"Gate/Accept"}},
-        {"main menu", {"Gate/Accept"}, {"MainMenu/Content/Play", "MainMenu/Content/Privacy", "MainMenu/Content/RateUs"}},
-        {"privacy", {"MainMenu/Content/Privacy"}, {"PrivacyPolicy/Content/Card/Ok"}},
+        {"main menu", {"Gate/Accept"},
+         {"MainMenu/Content/Play", "MainMenu/Content/MyPictures", "MainMenu/Content/Privacy", "MainMenu/Content/RateUs"}},
+        {"my pictures", {"MainMenu/Content/MyPictures"}, {"MyPictures/Content/Back"}},
+        {"privacy", {"MyPictures/Content/Back", "MainMenu/Content/Privacy"}, {"PrivacyPolicy/Content/Card/Ok"}},
         {"mode choice", {"PrivacyPolicy/Content/Card/Ok", "MainMenu/Content/Play"},
          {"SelectionScene/Content/Coloring", "SelectionScene/Content/Draw", "SelectionScene/Content/Back"}},
         {"categories", {"SelectionScene/Content/Coloring"},
