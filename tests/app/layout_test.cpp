@@ -189,6 +189,7 @@ TEST_P(Layout, EveryScreenShowsItsButtonsWholeLargeAndApart) {
     AppRig app(0, GetParam());
     app.step(30);
     const engine::FrameSize f = app.backend().frame_size();
+    engine::Rect workspace_page;
     for (const Screen& screen : screens()) {
         for (const char* path : screen.presses) {
             const engine::ScreenTargetResult r = engine::locate_on_screen(app.world(), path);
@@ -197,6 +198,20 @@ TEST_P(Layout, EveryScreenShowsItsButtonsWholeLargeAndApart) {
             app.step(40);  // pop-ups, panels and the fan-out finish their tweens
         }
         for (const std::string& m : faults(app, screen)) ADD_FAILURE() << m;
+        const std::string name = screen.name;
+        if (name == "workspace") workspace_page = page_on_screen(app);
+        if (name != "final") continue;
+        // The finished picture stays where it was painted (where the final screen's buttons need
+        // more room than the tools, as at 4:3, it only shrinks in place), and only the final
+        // screen's buttons show: the tools are gone, the recent colours too.
+        const engine::Rect final_page = page_on_screen(app);
+        EXPECT_GE(final_page.x, workspace_page.x - 0.5f);
+        EXPECT_GE(final_page.y, workspace_page.y - 0.5f);
+        EXPECT_LE(final_page.xMax(), workspace_page.xMax() + 0.5f);
+        EXPECT_LE(final_page.yMax(), workspace_page.yMax() + 0.5f);
+        if (f.width * 10 >= f.height * 16 || f.height > f.width) EXPECT_EQ(final_page, workspace_page);
+        for (const Shown& s : shown_buttons(app))
+            EXPECT_NE(s.path.find("/Final/"), std::string::npos) << "final: " << s.path << " still shows";
     }
 }
 

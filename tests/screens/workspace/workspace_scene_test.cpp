@@ -238,13 +238,10 @@ TEST(WorkspaceScene, StickersComeWhereTheyShowFollowTheFingerAndLeaveThePageToPa
     app.tap(app.over_pixel(bodyX, bodyY));
     EXPECT_GT(app.painted(), 0);
 
-    // The final screen's page takes the room the tools leave, the stickers with it; a drag there moves none.
     app.tap(at::next);
     for (auto* box : layer->get_components_in_children<engine::BoxCollider>()) EXPECT_FALSE(box->enabled());
-    app.step(2);
-    const engine::Vec3 on_final = layer->child(3)->position();
     app.drag({on.x + 80.0f, on.y + 60.0f}, {500, 300});
-    EXPECT_EQ(layer->child(3)->position(), on_final);
+    EXPECT_EQ(layer->child(3)->position(), moved);
 }
 
 TEST(WorkspaceScene, DecorationsShowTheirPicturesAndNoneTakesThemAway) {
