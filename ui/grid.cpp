@@ -11,7 +11,7 @@ namespace ui {
 void Grid::describe(engine::ClassBuilder<Grid>& c) {
     c.field("cellSize", &Grid::cell_size)
         .field("perLine", &Grid::per_line)
-        .field("arrangement", &Grid::arrangement, {{"rows", Arrangement::Rows}, {"columns", Arrangement::Columns}})
+        .field("arrangement", &Grid::arrangement, std::span<const engine::EnumName<Arrangement>>(kArrangementNames))
         .field("origin", &Grid::origin, {{"centre", GridOrigin::Centre}, {"topLeft", GridOrigin::TopLeft}})
         .method("Reposition", &Grid::Reposition);
 }

@@ -20,6 +20,9 @@ namespace ui {
 enum class Arrangement { Rows, Columns };
 enum class GridOrigin { Centre, TopLeft };
 
+inline constexpr engine::EnumName<Arrangement> kArrangementNames[] = {{"rows", Arrangement::Rows},
+                                                                   {"columns", Arrangement::Columns}};
+
 class Grid : public engine::Component {
 public:
     static constexpr const char* class_name = "Grid";

@@ -6,6 +6,7 @@
 #include "ui/grid.h"
 #include "ui/grown_up_gate.h"
 #include "ui/label.h"
+#include "ui/portrait.h"
 #include "ui/scroll_list.h"
 #include "ui/texture_widget.h"
 #include "ui/tween.h"
@@ -24,6 +25,7 @@ void register_ui_components(engine::ComponentRegistry& r) {
     r.add<PositionTween>();
     r.add<ScaleTween>();
     r.add<Grid>();
+    r.add<Portrait>();
     r.add<ScrollList>();
     r.add<WrapAroundContent>();
     r.add<CentreOnNearest>();

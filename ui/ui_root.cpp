@@ -7,6 +7,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/scene_renderer.h"
 #include "ui/grid.h"
+#include "ui/portrait.h"
 #include "ui/ui_input.h"
 #include "ui/widget.h"
 
@@ -15,7 +16,8 @@ namespace ui {
 void UiRoot::describe(engine::ClassBuilder<UiRoot>& c) {
     c.field("referenceSize", &UiRoot::reference_size)
         .field("fit", &UiRoot::fit, {{"inside", Fit::Inside}, {"height", Fit::Height}, {"width", Fit::Width}})
-        .field("camera", &UiRoot::camera_ref);
+        .field("camera", &UiRoot::camera_ref)
+        .field("portraitReferenceSize", &UiRoot::portrait_reference_size);
 }
 
 engine::Camera* UiRoot::camera() const {
@@ -33,6 +35,16 @@ engine::Rect UiRoot::visible_rect() const {
     return {v.position.x - w * 0.5f, v.position.y - h * 0.5f, w, h};
 }
 
+bool UiRoot::upright() const {
+    if (portrait_reference_size.x <= 0.0f || portrait_reference_size.y <= 0.0f) return false;
+    const engine::Camera* cam = camera();
+    if (!cam) return false;
+    const engine::Rect px = cam->view().pixel_rect;
+    return px.height > px.width;
+}
+
+engine::Vec2 UiRoot::current_reference() const { return upright() ? portrait_reference_size : reference_size; }
+
 float UiRoot::unit() const { return std::abs(object().world_scale().y); }
 
 float UiRoot::pixels_per_unit() const {
@@ -42,11 +54,12 @@ float UiRoot::pixels_per_unit() const {
 
 float UiRoot::wanted_unit() const {
     const engine::Camera* cam = camera();
-    if (!cam || reference_size.x <= 0.0f || reference_size.y <= 0.0f) return unit();
+    const engine::Vec2 reference = current_reference();
+    if (!cam || reference.x <= 0.0f || reference.y <= 0.0f) return unit();
     const engine::CameraView v = cam->view();
     const float ppu = v.pixels_per_unit();  // screen pixels per world unit
     if (ppu <= 0.0f) return unit();
-    const float kx = v.pixel_rect.width / reference_size.x, ky = v.pixel_rect.height / reference_size.y;
+    const float kx = v.pixel_rect.width / reference.x, ky = v.pixel_rect.height / reference.y;
     float k = std::min(kx, ky);  // screen pixels per UI unit
     if (fit == Fit::Height) k = ky;
     else if (fit == Fit::Width) k = kx;
@@ -67,7 +80,10 @@ void UiRoot::relayout() {
         laid_out_size_ = cam->orthographic_size;
         laid_out_rect_ = cam->rect;
     }
-    // Anchored widgets first move with the new scale; grids put their children back after.
+    // The arrangement for the window's orientation first, hidden objects too (a pop-up opens as
+    // the window stands); then anchored widgets move with the new scale; grids put their children back after.
+    const bool up = upright();
+    for (Portrait* p : object().get_components_in_children<Portrait>(true)) p->Apply(up);
     for (Widget* w : object().get_components_in_children<Widget>()) w->layout_now();
     for (Grid* g : object().get_components_in_children<Grid>()) g->Reposition();
 }

@@ -15,7 +15,8 @@
 // Scene fields: referenceSize ([w, h], default [1280, 800]); fit ("inside": the whole
 // reference layout shows, "height": the reference height fills the screen height, "width":
 // the reference width fills the screen width); camera (optional; default: the first camera
-// below the root).
+// below the root); portraitReferenceSize ([w, h]; none by default): the reference layout of a
+// screen taller than wide, where the root stands upright and every Portrait below it applies.
 
 #include "engine/core/class_info.h"
 #include "engine/core/component.h"
@@ -37,8 +38,14 @@ public:
     static void describe(engine::ClassBuilder<UiRoot>& c);
 
     engine::Vec2 reference_size{1280.0f, 800.0f};
+    engine::Vec2 portrait_reference_size{0.0f, 0.0f};
     Fit fit = Fit::Inside;
     engine::Ref<engine::Camera> camera_ref;
+
+    // True while the screen is taller than wide and a portrait reference size is set.
+    bool upright() const;
+    // The reference size in use for the screen as it is now.
+    engine::Vec2 current_reference() const;
 
     // The camera the widgets below are shown through; null when there is none.
     engine::Camera* camera() const;

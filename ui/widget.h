@@ -19,6 +19,8 @@
 // Layout runs when something changes (the widget is enabled, resized, re-anchored, or the
 // window changes size), before the frame is drawn; never per frame.
 
+#include <span>
+
 #include "engine/core/class_info.h"
 #include "engine/core/component.h"
 #include "engine/math/rect.h"
@@ -33,19 +35,21 @@ enum class Anchor {
     Stretch, StretchTop, StretchBottom, StretchLeft, StretchRight, Cover
 };
 
+inline constexpr engine::EnumName<Anchor> kAnchorNames[] = {
+    {"none", Anchor::None}, {"centre", Anchor::Centre}, {"center", Anchor::Centre},
+    {"left", Anchor::Left}, {"right", Anchor::Right}, {"top", Anchor::Top},
+    {"bottom", Anchor::Bottom}, {"topLeft", Anchor::TopLeft}, {"topRight", Anchor::TopRight},
+    {"bottomLeft", Anchor::BottomLeft}, {"bottomRight", Anchor::BottomRight},
+    {"stretch", Anchor::Stretch}, {"stretchTop", Anchor::StretchTop},
+    {"stretchBottom", Anchor::StretchBottom}, {"stretchLeft", Anchor::StretchLeft},
+    {"stretchRight", Anchor::StretchRight}, {"cover", Anchor::Cover}};
+
 class Widget : public engine::Component {
 public:
     template <class C> static void describe(engine::ClassBuilder<C>& c) {
         c.field("size", &Widget::size)
             .field("pivot", &Widget::pivot)
-            .field("anchor", &Widget::anchor,
-                   {{"none", Anchor::None}, {"centre", Anchor::Centre}, {"center", Anchor::Centre},
-                    {"left", Anchor::Left}, {"right", Anchor::Right}, {"top", Anchor::Top},
-                    {"bottom", Anchor::Bottom}, {"topLeft", Anchor::TopLeft}, {"topRight", Anchor::TopRight},
-                    {"bottomLeft", Anchor::BottomLeft}, {"bottomRight", Anchor::BottomRight},
-                    {"stretch", Anchor::Stretch}, {"stretchTop", Anchor::StretchTop},
-                    {"stretchBottom", Anchor::StretchBottom}, {"stretchLeft", Anchor::StretchLeft},
-                    {"stretchRight", Anchor::StretchRight}, {"cover", Anchor::Cover}})
+            .field("anchor", &Widget::anchor, std::span<const engine::EnumName<Anchor>>(kAnchorNames))
             .field("anchorOffset", &Widget::anchor_offset)
             .field("depth", &Widget::depth);
     }

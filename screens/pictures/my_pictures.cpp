@@ -18,6 +18,7 @@
 #include "ui/grown_up_gate.h"
 #include "ui/scroll_list.h"
 #include "ui/texture_widget.h"
+#include "ui/ui_root.h"
 
 namespace chromble {
 
@@ -194,7 +195,11 @@ void MyPictures::CardClicked(engine::Object* card) {
     engine::PngReadResult png = engine::read_png(e.saved);
     if (!png || !viewer) return;
     ShowImage(viewerPicture.get(), std::move(png.image));
-    FitInto(viewerPicture.get(), {1100.0f, 620.0f});
+    // The screen's layout less a rim for the buttons: 1100 x 620 in landscape, 620 x 1100 upright.
+    const ui::Widget* shown = viewerPicture ? viewerPicture->get_component<ui::Widget>() : nullptr;
+    const ui::UiRoot* root = shown ? shown->ui_root() : nullptr;
+    const engine::Vec2 layout = root ? root->current_reference() : engine::Vec2{1280.0f, 800.0f};
+    FitInto(viewerPicture.get(), {layout.x - 180.0f, layout.y - 180.0f});
     viewing_ = PictureOfSaved(e.saved);
     viewedEntry_ = *index;
     if (colourAgain) colourAgain->set_active(viewing_.has_value());

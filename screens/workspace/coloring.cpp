@@ -106,6 +106,7 @@ void Coloring::describe(engine::ClassBuilder<Coloring>& c) {
         .field("popUpWindows", &Coloring::popUpWindows)
         .field("colorsGrid", &Coloring::colorsGrid)
         .field("baseGrid", &Coloring::baseGrid)
+        .field("recentColours", &Coloring::recentColours)
         .field("uiButtonPanel", &Coloring::uiButtonPanel)
         .field("pigmora", &Coloring::pigmora)
         .field("finalPanel", &Coloring::finalPanel)
@@ -288,6 +289,7 @@ void Coloring::NextBtnClicked() {
     if (GameManager* app = GameManager::Instance()) app->isFinalScreen = true;
     if (baseGrid) baseGrid->set_active(false);
     if (uiButtonPanel) uiButtonPanel->set_active(false);
+    if (recentColours) recentColours->set_active(false);
     EnableCanvas(false);
     if (stringsBtn) stringsBtn->set_active(false);
     if (finalPanel) finalPanel->set_active(true);

@@ -40,6 +40,7 @@ public:
     engine::Ref<engine::Object> colorsGrid;     // palette grid with a position tween
     engine::Ref<engine::Object> baseGrid;       // the tool bar
     engine::Ref<engine::Object> uiButtonPanel;  // the workspace buttons
+    engine::Ref<engine::Object> recentColours;  // the last colours' swatches, hidden by the final screen
     engine::Ref<engine::Object> pigmora;        // the canvas object (Pigmora + MeshCollider)
     engine::Ref<engine::Object> finalPanel;     // the final screen, inactive in the template
     std::vector<engine::Ref<engine::Object>> brushSizes;  // named by size; first child = marker

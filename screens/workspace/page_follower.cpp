@@ -26,12 +26,19 @@ bool PageFollower::Follow() {
     const engine::Vec3 high = camera->screen_to_world_point({sheet.xMax(), sheet.yMax(), 0.0f});
     const float height = high.y - low.y;
     if (height <= 0.0f) return false;
+    // The UI root above rescales the layer's parent when the window turns: the layer's own scale
+    // makes up the rest, so its world scale follows the page alone.
+    const engine::Object* parent = object().parent();
+    const engine::Vec3 parent_scale = parent ? parent->world_scale() : engine::Vec3{1.0f, 1.0f, 1.0f};
+    if (parent_scale.x == 0.0f || parent_scale.y == 0.0f) return false;
     if (baseHeight_ <= 0.0f) {
         baseHeight_ = height;
         baseScale_ = object().local_scale();
+        baseParentScale_ = parent_scale;
     }
     const float k = height / baseHeight_;
-    object().set_local_scale({baseScale_.x * k, baseScale_.y * k, baseScale_.z});
+    object().set_local_scale({baseScale_.x * k * baseParentScale_.x / parent_scale.x,
+                              baseScale_.y * k * baseParentScale_.y / parent_scale.y, baseScale_.z});
     const engine::Vec3 p = object().position();
     object().set_position({(low.x + high.x) / 2.0f, (low.y + high.y) / 2.0f, p.z});
     return true;

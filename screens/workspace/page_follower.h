@@ -33,6 +33,7 @@ private:
     engine::Rect followed_;
     float baseHeight_ = 0.0f;  // the page's world height when first followed
     engine::Vec3 baseScale_;
+    engine::Vec3 baseParentScale_;  // the parent's world scale then
 };
 
 }  // namespace chromble

@@ -1,6 +1,7 @@
 #include "screens/workspace/page_room.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/object.h"
 #include "engine/core/world.h"
@@ -30,20 +31,29 @@ bool PageRoom::Measure() {
     const engine::SceneRenderer* renderer = world().service<engine::SceneRenderer>();
     if (!fit || !renderer) return false;
     fit_ = fit;
+    KeepCanvasWorldScale(*page);
     if (!found_) {
         found_ = true;
         for (const engine::Ref<engine::Object>& root : keepClear)
             if (root)
                 for (ui::Button* b : root->get_components_in_children<ui::Button>(true)) buttons_.emplace_back(b);
+        rooms_.resize(buttons_.size());
     }
 
     const int screen_w = renderer->screen_width(), screen_h = renderer->screen_height();
     ++measurements_;
     std::vector<engine::Rect>& rects = measured_;  // kept, so a still screen allocates nothing
     rects.clear();
-    for (const engine::Ref<ui::Button>& ref : buttons_) {
-        ui::Button* button = ref.get();
-        if (!button || !button->object().active_in_hierarchy()) continue;
+    for (std::size_t i = 0; i < buttons_.size(); ++i) {
+        ui::Button* button = buttons_[i].get();
+        if (!button) continue;
+        Room& room = rooms_[i];
+        // A hidden button keeps its room while the window keeps its shape: the final screen hides
+        // the tools and the picture stays where it is.
+        if (!button->object().active_in_hierarchy()) {
+            if (room.width == screen_w && room.height == screen_h) rects.push_back(room.rect);
+            continue;
+        }
         const ui::Widget* widget = button->object().get_component<ui::Widget>();
         const ui::UiRoot* root = widget ? widget->ui_root() : nullptr;
         const engine::Camera* ui_camera = root ? root->camera() : nullptr;
@@ -56,7 +66,8 @@ bool PageRoom::Measure() {
         const engine::Vec3 b = ui_camera->world_to_screen_point({r.xMax(), r.yMax(), z});
         const float pad = spacing * root->pixels_per_unit();
         const float x0 = std::min(a.x, b.x) - pad, y0 = std::min(a.y, b.y) - pad;
-        rects.push_back({x0, y0, std::abs(b.x - a.x) + 2.0f * pad, std::abs(b.y - a.y) + 2.0f * pad});
+        room = {{x0, y0, std::abs(b.x - a.x) + 2.0f * pad, std::abs(b.y - a.y) + 2.0f * pad}, screen_w, screen_h};
+        rects.push_back(room.rect);
     }
     if (rects.empty()) return Concluded(false, screen_w, screen_h);
     if (rects == sent_ && screen_w == sentWidth_ && screen_h == sentHeight_) return Concluded(true, screen_w, screen_h);
@@ -75,6 +86,24 @@ bool PageRoom::Concluded(bool result, int screen_w, int screen_h) {
     measuredHeight_ = screen_h;
     measuredResult_ = result;
     return result;
+}
+
+void PageRoom::KeepCanvasWorldScale(Pigmora& page) {
+    engine::Object& o = page.object();
+    const engine::Object* parent = o.parent();
+    if (!parent) return;
+    if (!canvasScaleKept_) {
+        canvasScaleKept_ = true;
+        canvasWorldScale_ = o.world_scale();
+        return;
+    }
+    const engine::Vec3 p = parent->world_scale();
+    if (p.x == 0.0f || p.y == 0.0f || p.z == 0.0f) return;
+    const engine::Vec3 want{canvasWorldScale_.x / p.x, canvasWorldScale_.y / p.y, canvasWorldScale_.z / p.z};
+    const engine::Vec3 now = o.local_scale();
+    if (std::abs(want.x - now.x) > 1e-6f * std::abs(want.x) || std::abs(want.y - now.y) > 1e-6f * std::abs(want.y) ||
+        std::abs(want.z - now.z) > 1e-6f * std::abs(want.z))
+        o.set_local_scale(want);
 }
 
 void PageRoom::on_destroy() {

@@ -3,9 +3,9 @@
 // measures where the named buttons really are on the screen (the tool columns, the
 // decorations, next, the settings button), each with a margin around it, and hands those
 // rectangles to the canvas camera's fit, which sizes the page to the room they leave. It
-// measures again only when a button moves (a new window shape); while the buttons are all
-// hidden the page stays where it was; name the final screen's buttons too, and the page takes the
-// room they leave when it opens.
+// measures again only when a button moves (a new window shape). A hidden button keeps the room it
+// had while the window keeps its shape, so the page stays where it is when the final screen hides
+// the tools; name the final screen's buttons too, so a window turned there leaves them clear.
 //
 // Scene fields: canvas (the Pigmora), keepClear (objects whose buttons, theirs and those
 // below them, the page stays clear of; name a fan-out by its always-shown button, or the page
@@ -45,7 +45,17 @@ protected:
 
 private:
     bool Concluded(bool result, int screen_w, int screen_h);
+    // The canvas built its quad in world units for the screen it started on, and the camera fit
+    // sizes its view for that quad; the UI root above rescales everything when the window turns,
+    // so the canvas keeps the world scale it started with.
+    void KeepCanvasWorldScale(Pigmora& page);
+
     std::vector<engine::Ref<ui::Button>> buttons_;  // found once, shown or not
+    struct Room {
+        engine::Rect rect;
+        int width = 0, height = 0;  // the screen it was measured on
+    };
+    std::vector<Room> rooms_;  // each button's last measured room
     bool found_ = false;
     engine::Ref<CanvasCameraFit> fit_;
     std::vector<engine::Rect> measured_, sent_;
@@ -56,6 +66,8 @@ private:
     int measuredWidth_ = -1, measuredHeight_ = -1;
     bool measuredResult_ = false;
     std::uint64_t measurements_ = 0;
+    bool canvasScaleKept_ = false;
+    engine::Vec3 canvasWorldScale_;
 };
 
 }  // namespace chromble

@@ -1,6 +1,7 @@
 // Every screen a child meets, at the window shapes the app runs in: each button that shows is
 // inside the window, big enough for a fingertip and clear of every other button; on the
-// workspace at rest and the final screen, clear of the page too.
+// workspace at rest and the final screen, clear of the page too. Upright, every button is at
+// least 12 % of the window's width and the page as wide as the window lets it be.
 
 #include <gtest/gtest.h>
 
@@ -23,8 +24,13 @@
 namespace chromble::test {
 namespace {
 
-// The smallest button, in pixels of the 1280 x 800 layout.
+// The smallest button, in pixels of the 1280 x 800 layout; upright, as a share of the width
+// (96 is that share of 800).
 constexpr float kMinButton = 96.0f;
+constexpr float kMinButtonShare = 0.12f;
+// Upright, the page takes at least this much of the window, and this much of its width.
+constexpr float kMinPageShare = 0.55f;
+constexpr float kMinPageWidth = 0.8f;
 
 struct Screen {
     const char* name;
@@ -37,8 +43,10 @@ struct Screen {
 const std::vector<Screen>& screens() {
     static const std::vector<Screen> s = {
         {"gate", {}, {"Gate/Accept"}},
-        {"main menu", {"Gate/Accept"}, {"MainMenu/Content/Play", "MainMenu/Content/Privacy", "MainMenu/Content/RateUs"}},
-        {"privacy", {"MainMenu/Content/Privacy"}, {"PrivacyPolicy/Content/Card/Ok"}},
+        {"main menu", {"Gate/Accept"},
+         {"MainMenu/Content/Play", "MainMenu/Content/MyPictures", "MainMenu/Content/Privacy", "MainMenu/Content/RateUs"}},
+        {"my pictures", {"MainMenu/Content/MyPictures"}, {"MyPictures/Content/Back"}},
+        {"privacy", {"MyPictures/Content/Back", "MainMenu/Content/Privacy"}, {"PrivacyPolicy/Content/Card/Ok"}},
         {"mode choice", {"PrivacyPolicy/Content/Card/Ok", "MainMenu/Content/Play"},
          {"SelectionScene/Content/Coloring", "SelectionScene/Content/Draw", "SelectionScene/Content/Back"}},
         {"categories", {"SelectionScene/Content/Coloring"},
@@ -127,7 +135,9 @@ engine::Rect page_on_screen(AppRig& app) {
 // What is wrong with the screen as it shows now, one line a fault; empty when it is right.
 std::vector<std::string> faults(AppRig& app, const Screen& screen) {
     const engine::FrameSize f = app.backend().frame_size();
+    const bool upright = f.height > f.width;
     const float scale = std::min(f.width / 1280.0f, f.height / 800.0f);  // pixels per layout pixel
+    const float min_button = upright ? kMinButtonShare * static_cast<float>(f.width) : kMinButton * scale;
     const float slack = 0.5f;
     const std::vector<Shown> shown = shown_buttons(app);
     std::vector<std::string> out;
@@ -137,6 +147,12 @@ std::vector<std::string> faults(AppRig& app, const Screen& screen) {
             fault(std::string(want) + " is not there to tap");
     const engine::Rect page = screen.page_clear ? page_on_screen(app) : engine::Rect{};
     if (screen.page_clear && !(page.width > 0.0f && page.height > 0.0f)) fault("the page is not there");
+    if (screen.page_clear && upright) {
+        const float share = page.width * page.height / (static_cast<float>(f.width) * static_cast<float>(f.height));
+        std::ostringstream m;
+        m << "the page is " << page.width << " x " << page.height << ", " << 100.0f * share << " % of the window";
+        if (share < kMinPageShare || page.width < kMinPageWidth * static_cast<float>(f.width)) fault(m.str());
+    }
     for (std::size_t i = 0; i < shown.size(); ++i) {
         const Shown& s = shown[i];
         if (page.width > 0.0f && std::min(s.x1, page.xMax()) - std::max(s.x0, page.x) > slack &&
@@ -152,10 +168,10 @@ std::vector<std::string> faults(AppRig& app, const Screen& screen) {
             m << s.path << " reaches out of the window: [" << s.x0 << ", " << s.y0 << "] - [" << s.x1 << ", " << s.y1 << "]";
             fault(m.str());
         }
-        const float across = std::min(s.x1 - s.x0, s.y1 - s.y0) / scale;
-        if (across < kMinButton - slack) {
+        const float across = std::min(s.x1 - s.x0, s.y1 - s.y0);
+        if (across < min_button - slack) {
             std::ostringstream m;
-            m << s.path << " is " << across << " across";
+            m << s.path << " is " << across << " pixels across, less than " << min_button;
             fault(m.str());
         }
         for (std::size_t j = i + 1; j < shown.size(); ++j) {
@@ -173,6 +189,7 @@ TEST_P(Layout, EveryScreenShowsItsButtonsWholeLargeAndApart) {
     AppRig app(0, GetParam());
     app.step(30);
     const engine::FrameSize f = app.backend().frame_size();
+    engine::Rect workspace_page;
     for (const Screen& screen : screens()) {
         for (const char* path : screen.presses) {
             const engine::ScreenTargetResult r = engine::locate_on_screen(app.world(), path);
@@ -181,11 +198,25 @@ TEST_P(Layout, EveryScreenShowsItsButtonsWholeLargeAndApart) {
             app.step(40);  // pop-ups, panels and the fan-out finish their tweens
         }
         for (const std::string& m : faults(app, screen)) ADD_FAILURE() << m;
+        const std::string name = screen.name;
+        if (name == "workspace") workspace_page = page_on_screen(app);
+        if (name != "final") continue;
+        // The finished picture stays where it was painted (where the final screen's buttons need
+        // more room than the tools, as at 4:3, it only shrinks in place), and only the final
+        // screen's buttons show: the tools are gone, the recent colours too.
+        const engine::Rect final_page = page_on_screen(app);
+        EXPECT_GE(final_page.x, workspace_page.x - 0.5f);
+        EXPECT_GE(final_page.y, workspace_page.y - 0.5f);
+        EXPECT_LE(final_page.xMax(), workspace_page.xMax() + 0.5f);
+        EXPECT_LE(final_page.yMax(), workspace_page.yMax() + 0.5f);
+        if (f.width * 10 >= f.height * 16 || f.height > f.width) EXPECT_EQ(final_page, workspace_page);
+        for (const Shown& s : shown_buttons(app))
+            EXPECT_NE(s.path.find("/Final/"), std::string::npos) << "final: " << s.path << " still shows";
     }
 }
 
 // A tablet turned upright on the workspace and back: the page takes the new room each time
-// and comes back to where it was.
+// (upright, the portrait arrangement's) and comes back to where it was.
 TEST(LayoutTurned, WorkspacePageFollowsTheRoomAsTheWindowTurns) {
     AppRig app(0, {1280, 800});
     app.step(30);
@@ -207,7 +238,7 @@ TEST(LayoutTurned, WorkspacePageFollowsTheRoomAsTheWindowTurns) {
     app.backend().set_size({800, 1280});
     app.step(5);
     for (const std::string& m : faults(app, *workspace)) ADD_FAILURE() << "upright: " << m;
-    EXPECT_LT(page_on_screen(app).width, 800.0f * 0.75f);
+    EXPECT_GE(page_on_screen(app).width, 800.0f * kMinPageWidth);
     app.backend().set_size({1280, 800});
     app.step(5);
     for (const std::string& m : faults(app, *workspace)) ADD_FAILURE() << "back: " << m;

@@ -118,6 +118,7 @@ void FlowRecorder::back_key() {
 }
 
 void FlowRecorder::resize(int w, int h) {
+    settle();  // the last tap has answered before the window turns
     note("resize " + std::to_string(w) + " " + std::to_string(h));
     app_.backend().set_size({w, h});
     app_.step();

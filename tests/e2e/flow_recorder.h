@@ -14,7 +14,7 @@
 //
 // Every tap goes to the point engine::locate_on_screen gives for the object, so a layout that
 // moves a button moves the tap with it; a press that cannot be placed fails the test. Before
-// every tap, drag and key the screen settles, as a child waits for it.
+// every tap, drag, key and resize the screen settles, as a child waits for it.
 
 #include <filesystem>
 #include <string>

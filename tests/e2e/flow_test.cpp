@@ -115,9 +115,22 @@ TEST(Flow, FromLaunchToQuitLikeAChild) {
     }
     flow.shot("main-menu-again");
 
-    // A smaller window lays the menu out again; back to the first size.
+    // A smaller window lays the menu out again; upright, the front screens stand in columns;
+    // back to the first size.
     flow.resize(1024, 768);
     flow.shot("main-menu-1024x768");
+    flow.resize(800, 1280);
+    flow.shot("main-menu-upright");
+    ASSERT_TRUE(flow.press("MainMenu/Content/Play"));
+    flow.shot("mode-choice-upright");
+    ASSERT_TRUE(flow.press("SelectionScene/Content/Coloring"));
+    flow.shot("categories-upright");
+    ASSERT_TRUE(flow.press("CategorySelection/Content/Items/01"));
+    flow.shot("pictures-upright");
+    for (S expected_top : {S::CategoryScene, S::SelectionScene, S::MainMenu}) {
+        flow.back_key();
+        EXPECT_EQ(app.stack().back(), expected_top);
+    }
     flow.resize(1280, 800);
     flow.shot("main-menu-1280x800");  // the window run waits here until the window has its size back
 
@@ -200,6 +213,21 @@ TEST(Flow, FromLaunchToQuitLikeAChild) {
     ASSERT_TRUE(flow.press("papers/Grid/04"));
     flow.shot("decorated");
     flow.keep_as_screenshot("colouring");
+
+    // Turned upright: the page spans the width between the rows of buttons, the palette opens
+    // above the tools, and the painting is the same when the window turns back.
+    const std::vector<std::uint8_t> decorated = canvas(app).pixels();
+    flow.resize(800, 1280);
+    flow.shot("decorated-upright");
+    ASSERT_TRUE(flow.press("Tools/colors"));
+    flow.shot("palette-upright");
+    ASSERT_TRUE(flow.press("colors/Cross"));
+    ASSERT_TRUE(flow.press("Buttons/stickers"));
+    flow.shot("stickers-upright");
+    ASSERT_TRUE(flow.press("stickers/Cross"));
+    flow.resize(1280, 800);
+    flow.shot("decorated-again");
+    EXPECT_TRUE(canvas(app).pixels() == decorated) << "turning the window changed the painting";
 
     // Next: the final screen; the camera saves it into the album.
     const std::vector<std::uint8_t> finished = canvas(app).pixels();

@@ -386,6 +386,9 @@ TEST(WorkspaceTaps, TurningTheDeviceKeepsThePaintingAndTheStickersInPlace) {
     app.wait(0.4f);
     engine::Object* layer = app.panel().stickersPanel.get();
     engine::Object* sticker = layer->child(layer->child_count() - 1);
+    // Away from the page's middle, where a wrong scale of the layer would show.
+    app.drag(app.screen_point_of(*sticker), app.over_pixel(470, 640));
+    app.wait(0.4f);
     const std::vector<std::uint8_t> painting = app.canvas().pixels();
     // Where the sticker's middle lies on the page, as a share of the page's width and height.
     auto on_page = [&] {
