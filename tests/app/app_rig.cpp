@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "main/all_components.h"
 #include "audio/sound_manager.h"
 #include "host/ad_manager.h"
@@ -118,8 +120,9 @@ std::vector<std::string> AppRig::sounds() const {
 
 std::vector<GameState> AppRig::visible() {
     std::vector<GameState> out;
-    for (const auto& n : game_state_names)
-        if (nav().VisiblePanel(n.value)) out.push_back(n.value);
+    for (const auto& [state, panel] : nav().panelsTable)
+        if (nav().VisiblePanel(state)) out.push_back(state);
+    std::sort(out.begin(), out.end());
     return out;
 }
 
