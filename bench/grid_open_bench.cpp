@@ -11,14 +11,13 @@
 #include "main/all_components.h"
 #include "app/game_manager.h"
 #include "app/game_navigation_controller.h"
-#include "audio/sound_manager.h"
 #include "bench/bench_names.h"
 #include "bench/bench_pictures.h"
 #include "bench/child_run.h"
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
 #include "engine/runner.h"
-#include "host/ad_manager.h"
+#include "main/app_singletons.h"
 #include "ui/ui_root.h"
 #include "ui/widget.h"
 
@@ -28,11 +27,7 @@ namespace {
 
 // The app's singletons keep their instance in statics; this app must not find the canvas
 // benchmark's (which lives on in the same process), nor leave it a quitting flag.
-void forget_singletons() {
-    GameManager::ResetStatics();
-    SoundManager::ResetStatics();
-    ADManager::instance = nullptr;
-}
+void forget_singletons() { ResetAppSingletons(); }
 
 // A headless app on scene 1 for the length of one benchmark.
 struct MenuApp {

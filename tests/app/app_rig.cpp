@@ -1,37 +1,25 @@
 #include "tests/app/app_rig.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 
 #include "main/all_components.h"
-#include "audio/sound_manager.h"
-#include "host/ad_manager.h"
+#include "main/app_singletons.h"
 #include "engine/render/camera.h"
 #include "ui/ui_root.h"
 #include "ui/widget.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"
+#include "tests/scratch_folder.h"
+#include "tests/tap.h"
 
 namespace chromble::test {
 
 namespace fs = std::filesystem;
 
-namespace {
-// Singletons keep their instance and quitting flag in statics; each rig is a fresh app.
-void reset_statics() {
-    GameManager::ResetStatics();
-    SoundManager::ResetStatics();
-    ADManager::instance = nullptr;
-}
-}  // namespace
-
 AppRig::AppRig(int first_scene, engine::FrameSize size, std::optional<engine::Script> script) {
     register_all_components(engine::component_registry());
-    reset_statics();
-
-    static int n = 0;
-    data_ = fs::temp_directory_path() / ("chromble_app_" + std::to_string(::getpid()) + "_" + std::to_string(n++));
+    ResetAppSingletons();
+    data_ = fresh_test_folder("app");
     const char* root = std::getenv("CHROMBLE_SOURCE_DIR");
     engine::RunOptions o;
     o.headless = true;
@@ -57,7 +45,7 @@ AppRig::AppRig(int first_scene, engine::FrameSize size, std::optional<engine::Sc
 
 AppRig::~AppRig() {
     runner_.reset();
-    reset_statics();
+    ResetAppSingletons();
     std::error_code ignored;
     fs::remove_all(data_, ignored);
 }
@@ -69,12 +57,11 @@ void AppRig::step(int frames) {
 int AppRig::run() { return runner_->run(); }
 
 void AppRig::tap(float x, float y) {
-    const engine::Vec2 p{x, static_cast<float>(backend_->frame_size().height) - 1.0f - y};
-    runner_->input().queue(engine::InputEvent::mouse_move(p));
-    runner_->input().queue(engine::InputEvent::mouse_down(p));
-    step();
-    runner_->input().queue(engine::InputEvent::mouse_up(p));
-    step();
+    tap_point(runner_->input(), from_top_left({x, y}, backend_->frame_size().height), [this] { step(); });
+}
+
+bool AppRig::press(std::string_view path) {
+    return test::press(world(), runner_->input(), path, [this] { step(); });
 }
 
 engine::Vec2 AppRig::screen_point_of(const engine::Object& object) {

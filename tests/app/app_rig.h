@@ -1,11 +1,13 @@
 #pragma once
 // The app on the headless backend with the real asset tree, driven frame by frame the way a
-// child drives it: taps at screen points, the back key. Each rig is a fresh run (its own data
-// folder, a fresh app state).
+// child drives it: taps on widgets by their object path (tests/tap.h), taps at screen points
+// (the canvas), the back key. Each rig is a fresh run: its own data folder in the process's
+// scratch folder, the services' statics reset.
 
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/game_manager.h"
@@ -47,6 +49,9 @@ public:
     void step(int frames = 1);
     // Runs frames until the run is over (the script ended or quit); returns the exit code.
     int run();
+    // A tap on the widget at `path` ("Tools/colors"), where a run script's press taps it (two
+    // frames). False, tapping nothing and failing the test, when it cannot be placed.
+    bool press(std::string_view path);
     // A tap at a screen point, origin top left as a screenshot reads (two frames).
     void tap(float x, float y);
     // A tap on the middle of a widget's object, as the UI camera shows it (two frames). False,
@@ -74,6 +79,8 @@ public:
     // Host calls so far; the rig plays the host activity and answers every known method.
     std::vector<HostCallSeen> host_calls;
     std::vector<std::string> opened_urls;
+    // The data folder; saved pictures land in its Pictures/Chromble.
+    const std::filesystem::path& data_folder() const { return data_; }
 
 private:
     std::filesystem::path data_;

@@ -8,6 +8,7 @@
 #include "ui/tween.h"
 #include "ui/widget.h"
 #include "ui_rig.h"
+#include "tests/scratch_folder.h"
 
 namespace ui::test {
 namespace {
@@ -17,7 +18,7 @@ TEST(GalleryScene, LoadsWithEveryWidgetAndNoErrors) {
     engine::RunOptions o;
     o.headless = true;
     o.asset_root = source_dir() / "assets";
-    o.data_dir = std::filesystem::temp_directory_path() / "chromble_ui_tests";
+    o.data_dir = chromble::test::fresh_test_folder("ui");
     o.first_scene_name = "ui-gallery";
     engine::log::Capture log;
     engine::Runner runner(o, std::make_unique<engine::HeadlessBackend>(engine::FrameSize{1280, 800}), std::nullopt);
@@ -40,7 +41,7 @@ TEST(GalleryScene, AStillGalleryDrawsNothingAndATweenKeepsFramesComingUntilItEnd
     engine::RunOptions o;
     o.headless = true;
     o.asset_root = source_dir() / "assets";
-    o.data_dir = std::filesystem::temp_directory_path() / "chromble_ui_tests";
+    o.data_dir = chromble::test::fresh_test_folder("ui");
     o.first_scene_name = "ui-gallery";
     engine::Runner runner(o, std::make_unique<engine::HeadlessBackend>(engine::FrameSize{1280, 800}), std::nullopt);
     engine::World& w = runner.world();
@@ -67,7 +68,7 @@ TEST(GalleryScene, SettingsOpensThePopUpAndTheCrossClosesIt) {
     engine::RunOptions o;
     o.headless = true;
     o.asset_root = source_dir() / "assets";
-    o.data_dir = std::filesystem::temp_directory_path() / "chromble_ui_tests";
+    o.data_dir = chromble::test::fresh_test_folder("ui");
     o.first_scene_name = "ui-gallery";
     engine::Runner runner(o, std::make_unique<engine::HeadlessBackend>(engine::FrameSize{1024, 768}), std::nullopt);
     engine::World& w = runner.world();

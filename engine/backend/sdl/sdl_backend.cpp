@@ -145,7 +145,12 @@ void SdlBackend::poll_events(Input& input) {
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) close_requested_ = true;
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) update_size();
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    update_size();
+                    // SDL makes the window a new surface, which holds nothing; its address may
+                    // well be the old one's, so the next present must not go by the address.
+                    surface_ = nullptr;
+                }
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.release_all();
                 // The window system lost what was shown: show the last frame again, no redraw.
                 if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {

@@ -15,7 +15,7 @@
 #include "ui/wrap_around_content.h"
 #include "ui/texture_widget.h"
 #include "engine/core/log.h"
-#include "host/ad_manager.h"
+#include "main/app_singletons.h"
 #include "tests/screens/workspace/click_counter.h"
 #include "screens/workspace/coloring.h"
 
@@ -43,8 +43,7 @@ AssetPtr<Texture2D> picture(int w, int h) { return Texture2D::create(w, h); }
 class Workspace : public ::testing::Test {
 protected:
     void SetUp() override {
-        GameManager::ResetStatics();
-        ADManager::instance = nullptr;
+        ResetAppSingletons();
         world = std::make_unique<engine::World>();
         sound = std::make_unique<test::ClickCounter>(*world);
         world->set_service<engine::AssetResolver>(&shelf);
@@ -107,8 +106,7 @@ protected:
     void TearDown() override {
         world.reset();
         sound.reset();
-        GameManager::ResetStatics();
-        ADManager::instance = nullptr;
+        ResetAppSingletons();
     }
 
     Object& item(const std::string& name) { return world->create_object(name); }

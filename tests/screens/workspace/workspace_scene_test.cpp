@@ -8,15 +8,16 @@
 #include <filesystem>
 
 #include "main/all_components.h"
+#include "main/app_singletons.h"
 #include "screens/menus/setting.h"
-#include "audio/sound_manager.h"
-#include "host/ad_manager.h"
 #include "engine/core/component_registry.h"
 #include "engine/audio/audio.h"
 #include "engine/core/log.h"
 #include "engine/io/png.h"
 #include "engine/render/box_collider.h"
 #include "engine/render/mesh_collider.h"
+#include "engine/render/screen_target.h"
+#include "tests/scratch_folder.h"
 #include "tests/screens/workspace/workspace_rig.h"
 #include "ui/texture_widget.h"
 
@@ -218,7 +219,8 @@ TEST(WorkspaceScene, StickersComeInThePagesMiddleAndFollowTheFingerUntilTheFinal
     // The last one is on top: a drag from the middle takes it along, and paints nothing.
     const engine::Vec3 start = layer->child(3)->position();
     app.tap(at::fill);  // the page takes paint again
-    app.drag({640, 400}, {800, 600});
+    const engine::Vec2 grip = app.screen_point_of(*layer->child(3));
+    app.drag(grip, grip + engine::Vec2{160, 200});
     const engine::Vec3 moved = layer->child(3)->position();
     EXPECT_GT(moved.x, start.x);
     EXPECT_LT(moved.y, start.y);
@@ -227,7 +229,7 @@ TEST(WorkspaceScene, StickersComeInThePagesMiddleAndFollowTheFingerUntilTheFinal
 
     app.tap(at::next);
     for (auto* box : layer->get_components_in_children<engine::BoxCollider>()) EXPECT_FALSE(box->enabled());
-    app.drag({800, 600}, {500, 300});
+    app.drag(grip + engine::Vec2{160, 200}, grip + engine::Vec2{-140, -100});
     EXPECT_EQ(layer->child(3)->position(), moved);
 }
 
@@ -242,12 +244,12 @@ TEST(WorkspaceScene, DecorationsShowTheirPicturesAndNoneTakesThemAway) {
     EXPECT_FALSE(app.panel().popUpWindows[5]->active_self());
     EXPECT_TRUE(app.canvas().object().get_component<engine::MeshCollider>()->enabled());
     app.tap(at::papers);
-    app.tap({670, 353});
+    app.tap(at::paper(2));
     ASSERT_NE(paper->get_texture(), nullptr);
     EXPECT_EQ(paper->get_texture()->asset_path(), "Papers/02");
     app.tap(at::backgrounds);
     engine::log::Capture log;
-    app.tap(at::background(11));
+    app.tap(at::background(0));
     EXPECT_EQ(background->get_texture(), nullptr);
     EXPECT_EQ(log.messages(engine::log::Level::Warning), std::vector<std::string>{})
         << "the none item has no picture to look for";
@@ -333,8 +335,9 @@ TEST(WorkspaceScene, TheSettingsFoldOutAndInWithTheirColliders) {
         return on;
     };
     EXPECT_EQ(colliders_on(), (std::vector<bool>{false, false, false, false}));
-    app.tap(at::settingsHome);  // folded in: nothing there
-    EXPECT_EQ(app.stack().back(), S::ColoringScene);
+    // Folded in, the home button takes no tap.
+    EXPECT_EQ(engine::locate_on_screen(app.world(), at::settingsHome).error,
+              engine::ScreenTargetResult::Error::ColliderOff);
     app.tap(at::settings);
     app.wait(0.4f);
     EXPECT_TRUE(menu->flag);
@@ -394,23 +397,35 @@ TEST(WorkspaceScene, HomeFromTheSettingsAndFromTheFinalScreen) {
     }
 }
 
+// Each rig is a fresh run: the second one in a process still has its capture trigger, and
+// its camera saves the picture.
+TEST(WorkspaceScene, EveryRunInOneProcessSavesWhatItsCameraTakes) {
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        WorkspaceRig app;
+        app.tap(app.over_pixel(bodyX, bodyY));
+        app.tap(at::next);
+        ASSERT_TRUE(app.tap(at::finalCamera));
+        app.wait(1.0f);
+        const fs::path album = app.data_folder() / "Pictures" / "Chromble";
+        ASSERT_TRUE(fs::is_directory(album));
+        EXPECT_EQ(std::distance(fs::directory_iterator(album), fs::directory_iterator()), 1);
+    }
+}
+
 // The scripted run of assets/scripts/workspace.txt: its last shot is the final screen, and the
 // camera saved the decorated picture without its buttons.
 TEST(WorkspaceScript, ColoursDecoratesAndSavesThePicture) {
     const char* root = std::getenv("CHROMBLE_SOURCE_DIR");
     const fs::path source = root ? root : ".";
-    const fs::path work = fs::temp_directory_path() / ("chromble_workspace_script_" + std::to_string(::getpid()));
-    fs::remove_all(work);
-    fs::create_directories(work);
+    const fs::path work = fresh_test_folder("workspace-script");
     engine::ScriptParseResult script = engine::load_script(source / "assets/scripts/workspace.txt");
     ASSERT_TRUE(script.ok()) << script.error;
     const fs::path before = fs::current_path();
     fs::current_path(work);  // the shots land in the working folder
     {
         register_all_components(engine::component_registry());
-        GameManager::ResetStatics();
-        SoundManager::ResetStatics();
-        ADManager::instance = nullptr;
+        ResetAppSingletons();
         engine::RunOptions o;
         o.headless = true;
         o.asset_root = source / "assets";
@@ -418,9 +433,7 @@ TEST(WorkspaceScript, ColoursDecoratesAndSavesThePicture) {
         engine::Runner runner(o, std::make_unique<engine::HeadlessBackend>(engine::FrameSize{1280, 800}),
                               std::move(script.script));
         EXPECT_EQ(runner.run(), 0);
-        GameManager::ResetStatics();
-        SoundManager::ResetStatics();
-        ADManager::instance = nullptr;
+        ResetAppSingletons();
     }
     fs::current_path(before);
 
@@ -447,7 +460,6 @@ TEST(WorkspaceScript, ColoursDecoratesAndSavesThePicture) {
     const std::uint8_t* in_shot = shot.image.pixel(1161, 800 - 1 - 681);
     const std::uint8_t* in_file = file.image.pixel(1161, 800 - 1 - 681);
     EXPECT_NE(std::vector<std::uint8_t>(in_shot, in_shot + 3), std::vector<std::uint8_t>(in_file, in_file + 3));
-    fs::remove_all(work);
 }
 
 }  // namespace
