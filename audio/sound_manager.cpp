@@ -73,6 +73,10 @@ void SoundManager::PlayOneShot(const engine::AssetPtr<engine::AudioClip>& clip) 
 }
 
 void SoundManager::PlayButtonClickSound() { PlayOneShot(buttonClickSound); }
+
+void PlayClick() {
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlayButtonClickSound();
+}
 void SoundManager::PlayPlayButtonSound() { PlayOneShot(playButtonSound); }
 void SoundManager::PlayPopUpSound() { PlayOneShot(popUpSound); }
 void SoundManager::PlayLevelFailedSound() { PlayOneShot(levelFailedSound); }

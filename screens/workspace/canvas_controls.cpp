@@ -11,10 +11,6 @@ namespace {
 
 constexpr std::int32_t kEraserColorIndex = 30;  // colour number 31
 
-void PlayClick() {
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlayButtonClickSound();
-}
-
 }  // namespace
 
 void CanvasControls::describe(engine::ClassBuilder<CanvasControls>& c) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/centre_highlight.h"
 #include "app/game_manager.h"
 #include "app/game_navigation_controller.h"
 #include "audio/sound_manager.h"
@@ -275,6 +276,7 @@ void Coloring::EnableGridWrapeMode(Object* grid) {
     if (!content) return;
     SwitchOn<ui::WrapAroundContent>(*content);
     SwitchOn<ui::CentreOnNearest>(*content);
+    SwitchOn<CentreHighlight>(*content);  // after the centring, whose hooks it takes
 }
 
 // ---- Helpers ------------------------------------------------------------------------------
@@ -282,10 +284,6 @@ void Coloring::EnableGridWrapeMode(Object* grid) {
 void Coloring::EnableCanvas(bool enabled) {
     if (auto* collider = pigmora ? pigmora->get_component<engine::MeshCollider>() : nullptr)
         collider->set_enabled(enabled);
-}
-
-void Coloring::PlayClick() {
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlayButtonClickSound();
 }
 
 }  // namespace chromble

@@ -77,7 +77,8 @@ public:
     void HomeBtnClicked();
     void MoreFunBtnClicked();
     void ShareBtnClicked();
-    // Wrap-around and centre-on-nearest for a scroll list; a UI event handler of the template.
+    // Wrap-around and centre-on-nearest, with the app's highlight of the centred item, for a
+    // scroll list; a UI event handler of the template.
     void EnableGridWrapeMode(engine::Object* grid);
 
 protected:
@@ -87,7 +88,6 @@ protected:
 
 private:
     void EnableCanvas(bool enabled);
-    static void PlayClick();
 };
 
 }  // namespace chromble

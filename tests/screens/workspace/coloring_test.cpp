@@ -330,6 +330,31 @@ TEST_F(Workspace, WrapModeSwitchesOnWrappingAndCentringOfTheListsContent) {
     panel->EnableGridWrapeMode(nullptr);
 }
 
+// The workspace's lists centre as the grids do: of five items the middle one is centred and
+// grows, the others shrink back.
+TEST_F(Workspace, WrapModeCentresFiveItemsAndHighlightsTheMiddleOne) {
+    Object& list = world->create_object("List");
+    list.add_component<ui::ScrollList>().size = {1000.0f, 200.0f};
+    Object& content = world->create_object("Content", &list);
+    std::vector<Object*> items;
+    for (int n = 1; n <= 5; ++n) {
+        Object& item = world->create_object("0" + std::to_string(n), &content);
+        item.set_local_position({(n - 3) * 200.0f, 0.0f, 0.0f});
+        item.add_component<ui::ScaleTween>().to = {1.2f, 1.2f, 1.0f};
+        items.push_back(&item);
+    }
+    panel->EnableGridWrapeMode(&list);
+    auto* centring = content.get_component<ui::CentreOnNearest>();
+    ASSERT_NE(centring, nullptr);
+    ASSERT_EQ(centring->Recentre(), items[2]);
+    std::string played;
+    for (Object* item : items) {
+        auto* t = item->get_component<ui::ScaleTween>();
+        played += !t->playing() ? '.' : t->forward() ? '+' : '-';
+    }
+    EXPECT_EQ(played, "--+--");
+}
+
 TEST_F(Workspace, MoreFunAndShareOnlyClick) {
     panel->MoreFunBtnClicked();
     panel->ShareBtnClicked();
