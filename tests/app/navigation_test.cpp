@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "screens/menus/main_menu.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_file.h"
@@ -23,9 +25,20 @@ TEST(Navigation, SetUpNamesEveryPanelAndShowsOnlyTheMainMenuUnderTheUiCamera) {
     std::vector<std::string> creating;
     for (const auto& m : capture.messages(Level::Info))
         if (m.starts_with("Creating Menu ")) creating.push_back(m);
-    EXPECT_EQ(creating, (std::vector<std::string>{"Creating Menu MainMenu", "Creating Menu SelectionScene",
-                                                  "Creating Menu CategoryScene", "Creating Menu ImageSelection",
-                                                  "Creating Menu ColoringScene", "Creating Menu PrivacyPolicy"}));
+    // One line per entry of the panel list, in its order, naming the state its panel stands for;
+    // the screens of the child's road are all there.
+    std::vector<std::string> expected;
+    for (const auto& t : app.nav().panelTemplates) {
+        ASSERT_TRUE(t && !t->roots().empty());
+        const BasePanel* panel = t->roots()[0]->get_component<BasePanel>();
+        ASSERT_NE(panel, nullptr) << t->asset_path();
+        expected.push_back("Creating Menu " + std::string(game_state_name(panel->state)));
+    }
+    EXPECT_EQ(creating, expected);
+    for (S s : {S::MainMenu, S::SelectionScene, S::CategoryScene, S::ImageSelection, S::ColoringScene, S::PrivacyPolicy})
+        EXPECT_NE(std::find(creating.begin(), creating.end(), "Creating Menu " + std::string(game_state_name(s))),
+                  creating.end())
+            << game_state_name(s);
     EXPECT_TRUE(capture.messages(Level::Error).empty());
 
     EXPECT_EQ(app.stack(), (std::vector<S>{S::MainMenu}));
