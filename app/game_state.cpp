@@ -19,6 +19,8 @@ struct StateNames {
     std::mutex lock;
     std::deque<NamedState> names;
     std::int32_t next = 8;
+    // Files read by a long-running process (the scene fuzzer) must not grow it without end.
+    static constexpr std::size_t max_names = 256;
 
     StateNames() {
         for (const auto& n : built_in_game_states) names.push_back({n.name, n.value});
@@ -42,6 +44,7 @@ std::optional<GameState> game_state_named(std::string_view name) {
     StateNames& t = state_names();
     std::lock_guard hold(t.lock);
     if (const NamedState* n = t.find(name)) return n->state;
+    if (t.names.size() >= StateNames::max_names) return std::nullopt;
     t.names.push_back({std::string(name), static_cast<GameState>(t.next++)});
     return t.names.back().state;
 }
@@ -77,8 +80,11 @@ bool FieldCodec<chromble::GameState>::read(FieldReader& r, chromble::GameState& 
         return true;
     }
     if (r.kind() != FieldReader::Kind::text) return r.fail("expected the name of a screen, such as \"MainMenu\"");
-    std::optional<chromble::GameState> state = chromble::game_state_named(r.as_text());
-    if (!state) return r.fail("expected the name of a screen, not an empty text");
+    const std::string name = r.as_text();
+    std::optional<chromble::GameState> state = chromble::game_state_named(name);
+    if (!state)
+        return r.fail(name.empty() ? "expected the name of a screen, not an empty text"
+                                   : "too many screen names; the app has at most 256");
     out = *state;
     return true;
 }

@@ -33,7 +33,8 @@ inline constexpr engine::EnumName<GameState> built_in_game_states[] = {
     {"Isolated", GameState::Isolated},
 };
 
-// The state of a name, numbering a new name (see the top). An empty name has none.
+// The state of a name, numbering a new name (see the top). An empty name has none, nor a new
+// one once 256 names are known.
 std::optional<GameState> game_state_named(std::string_view name);
 // The state of a name already known, without numbering a new one.
 std::optional<GameState> find_game_state(std::string_view name);
