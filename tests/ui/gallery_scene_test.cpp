@@ -9,6 +9,7 @@
 #include "ui/widget.h"
 #include "ui_rig.h"
 #include "tests/scratch_folder.h"
+#include "tests/tap.h"
 
 namespace ui::test {
 namespace {
@@ -76,16 +77,9 @@ TEST(GalleryScene, SettingsOpensThePopUpAndTheCrossClosesIt) {
     engine::Object* popup = w.find_object("UI/UICamera/Gallery/Popup");
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->local_scale().x, 0.0f);
-    const engine::Camera* cam = w.find_first<UiRoot>()->camera();
     auto tap = [&](const char* path) {
-        engine::Object* b = w.find_object(path);
-        ASSERT_NE(b, nullptr) << path;
-        const engine::Rect r = b->get_component<Widget>()->world_rect();
-        const engine::Vec3 s = cam->world_to_screen_point({r.x + r.width / 2, r.y + r.height / 2, 0});
-        runner.input().queue(engine::InputEvent::mouse_down({s.x, s.y}));
-        runner.step();
-        runner.input().queue(engine::InputEvent::mouse_up({s.x, s.y}));
-        for (int i = 0; i < 40; ++i) runner.step();
+        ASSERT_TRUE(chromble::test::press(w, runner.input(), path, [&] { runner.step(); }));
+        for (int i = 0; i < 39; ++i) runner.step();
     };
     tap("UI/UICamera/Gallery/Settings");
     EXPECT_EQ(popup->local_scale().x, 1.0f);
