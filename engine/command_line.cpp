@@ -62,7 +62,8 @@ CommandLine parse_command_line(std::span<const std::string_view> args) {
         const bool takes_value =
             name == "--size" || name == "--script" || name == "--frames" || name == "--data-dir" || name == "--scene" ||
                                 name == "--first-frame-fd";
-        const bool is_flag = name == "--headless" || name == "--help" || name == "-h";
+        const bool is_flag = name == "--headless" || name == "--fullscreen" || name == "--kiosk" || name == "--help" ||
+                             name == "-h";
         if (!takes_value && !is_flag) {
             if (arg.starts_with("-")) return fail("unknown option '" + std::string(name) + "'");
             return fail("unexpected argument '" + std::string(arg) + "'");
@@ -72,6 +73,8 @@ CommandLine parse_command_line(std::span<const std::string_view> args) {
         if (is_flag) {
             if (inline_value) return fail("option " + key + " takes no value");
             if (key == "--headless") cl.options.headless = true;
+            else if (key == "--fullscreen") cl.options.fullscreen = true;
+            else if (key == "--kiosk") cl.options.kiosk = true;
             else cl.help = true;
             continue;
         }
@@ -92,6 +95,7 @@ CommandLine parse_command_line(std::span<const std::string_view> args) {
                 return fail("bad size '" + std::string(value) + "' for --size: expected WxH, e.g. 1280x800, sides 1 to " +
                             std::to_string(max_side));
             cl.options.size = *size;
+            cl.options.size_given = true;
         } else if (key == "--frames") {
             auto n = whole_number<std::int64_t>(value);
             if (!n || *n < 1)
@@ -114,6 +118,9 @@ CommandLine parse_command_line(std::span<const std::string_view> args) {
             cl.options.data_dir = std::filesystem::path(std::string(value));
         }
     }
+    if (cl.options.headless && (cl.options.fullscreen || cl.options.kiosk))
+        return fail(std::string("option ") + (cl.options.kiosk ? "--kiosk" : "--fullscreen") +
+                    " needs a window; leave out --headless");
     return cl;
 }
 
@@ -126,20 +133,29 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
 std::string command_line_help(std::string_view program) {
     std::string p(program);
     return "Usage: " + p +
-           " [--headless] [--size WxH] [--scene NAME] [--script FILE] [--frames N] [--data-dir DIR]\n"
-           "       [--first-frame-fd FD] [--help]\n"
+           " [--headless] [--fullscreen] [--kiosk] [--size WxH] [--scene NAME] [--script FILE]\n"
+           "       [--frames N] [--data-dir DIR] [--first-frame-fd FD] [--help]\n"
            "\n"
            "Chromble, a colouring and drawing app for young children.\n"
            "\n"
            "  --headless       run without a window: frames are drawn in memory at a fixed\n"
            "                   60 frames per second and sounds are recorded, not played\n"
+           "  --fullscreen     fill the screen; F11 leaves full screen and enters it again\n"
+           "                   (in any window)\n"
+           "  --kiosk          full screen with no way out for a child: F11 does nothing, and\n"
+           "                   closing the window or the back key on the first screens asks\n"
+           "                   a grown-up first (for now: refused); a signal (Ctrl+C in the\n"
+           "                   terminal, kill) still ends the run\n"
            "  --size WxH       frame size in pixels (default 1280x800); the window's first size\n"
+           "                   (without it the window opens where and as large as it was\n"
+           "                   left last time)\n"
            "  --scene NAME     open assets/scenes/NAME.json first instead of the app's first\n"
            "                   scene (e.g. ui-gallery, the widget gallery)\n"
            "  --script FILE    drive the run with a script of taps, drags, keys and shots;\n"
            "                   the run ends with the script\n"
            "  --frames N       stop after N frames\n"
-           "  --data-dir DIR   keep preferences and saved pictures (DIR/Pictures) in DIR\n"
+           "  --data-dir DIR   keep preferences, saved pictures (DIR/Pictures) and the\n"
+           "                   window's place (DIR/state) in DIR\n"
            "  --first-frame-fd FD\n"
            "                   once the first frame is shown, write \"first frame\" to the open\n"
            "                   file descriptor FD and close it (for timing the start)\n"
@@ -149,6 +165,10 @@ std::string command_line_help(std::string_view program) {
            "  wait S | tap X Y | down X Y | move X Y | up X Y | drag X0 Y0 X1 Y1 S\n"
            "  touch ID began|moved|stationary|ended|cancelled X Y | key escape|back|LETTER\n"
            "  shot FILE | quit\n"
+           "\n"
+           "Files: preferences in $XDG_DATA_HOME/chromble (~/.local/share/chromble), the\n"
+           "window's place in $XDG_STATE_HOME/chromble (~/.local/state/chromble), pictures in\n"
+           "the Chromble album of the Pictures folder.\n"
            "\n"
            "Exit status: 0 on success, 1 when the run failed, 2 for bad options or a bad script.\n";
 }

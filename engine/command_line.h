@@ -1,8 +1,8 @@
 #pragma once
 // The command line of the app:
 //
-//   chromble [--headless] [--size WxH] [--scene NAME] [--script FILE] [--frames N] [--data-dir DIR]
-//            [--first-frame-fd FD] [--help]
+//   chromble [--headless] [--fullscreen] [--kiosk] [--size WxH] [--scene NAME] [--script FILE]
+//            [--frames N] [--data-dir DIR] [--first-frame-fd FD] [--help]
 //
 // Values follow their option as the next argument or after '=' (--size=640x480).
 
@@ -23,8 +23,8 @@ struct CommandLine {
 
 // Reads the arguments after the program name. An unknown option, a missing or malformed value
 // (sizes are WxH with sides 1..16384, frames a whole number from 1, a scene a file name of
-// assets/scenes/ without extension), an option given twice or
-// a stray argument is an error naming it.
+// assets/scenes/ without extension), an option given twice, a stray argument or a window
+// option (--fullscreen, --kiosk) in a headless run is an error naming it.
 CommandLine parse_command_line(std::span<const std::string_view> args);
 CommandLine parse_command_line(int argc, const char* const* argv);
 

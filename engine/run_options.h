@@ -12,14 +12,22 @@ namespace engine {
 
 struct RunOptions {
     bool headless = false;
-    // Headless: the frame size. Windowed: the window's first size.
+    // Headless: the frame size. Windowed: the window's first size, given on the command line
+    // (size_given), else the remembered one (engine/io/window_place.h).
     FrameSize size{1280, 800};
+    bool size_given = false;
+    // Windowed: the window fills the screen; F11 toggles it.
+    bool fullscreen = false;
+    // Windowed: full screen that F11 does not leave; the app installs a quit guard, which the
+    // back key's quit and the window's close must pass (engine/io/application.h).
+    bool kiosk = false;
     // A run script (engine/input/script.h); relative shot names land in the working folder.
     std::optional<std::filesystem::path> script;
     // Stop after this many frames (at least 1).
     std::optional<std::int64_t> frames;
     // Replaces the persistent data folder (preferences) and puts the Pictures folder (screen
-    // captures) inside it as "Pictures"; empty keeps the XDG defaults.
+    // captures) and the state folder (the window's place) inside it as "Pictures" and
+    // "state"; empty keeps the XDG defaults.
     std::filesystem::path data_dir;
     // Replaces the asset root; empty keeps the default (<source tree>/assets).
     std::filesystem::path asset_root;

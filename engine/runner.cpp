@@ -16,6 +16,8 @@
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_file.h"
+#include "engine/io/folders.h"
+#include "engine/io/window_place.h"
 #include "engine/render/render_registration.h"
 #include "engine/render/screen_target.h"
 #include "engine/render/texture_loader.h"
@@ -42,6 +44,12 @@ const char* stop_name(Runner::Stop stop) {
     return "?";
 }
 
+// Where the window's place is kept: the state folder, inside --data-dir when given.
+std::filesystem::path state_folder_for(const RunOptions& options) {
+    if (!options.data_dir.empty()) return options.data_dir / "state";
+    return state_folder(FolderEnvironment::from_process());
+}
+
 }  // namespace
 
 Runner::Created Runner::create(const RunOptions& options) {
@@ -66,11 +74,17 @@ Runner::Created Runner::create(const RunOptions& options) {
     }
 
     std::unique_ptr<Backend> backend;
+    std::optional<WindowPlace> remembered;
     if (options.headless) {
         backend = std::make_unique<HeadlessBackend>(options.size);
     } else {
         SdlBackendOptions sdl;
         sdl.size = options.size;
+        sdl.fullscreen = options.fullscreen;
+        sdl.kiosk = options.kiosk;
+        const std::filesystem::path state = state_folder_for(options);
+        if (!options.size_given && !state.empty()) remembered = read_window_place(state / window_place_file_name);
+        sdl.place = remembered;
         backend = SdlBackend::create(sdl);
         if (!backend) {
             log::error("Runner: no window could be opened; use --headless on a machine without a display");
@@ -79,6 +93,7 @@ Runner::Created Runner::create(const RunOptions& options) {
         }
     }
     created.runner = std::make_unique<Runner>(options, std::move(backend), std::move(script));
+    created.runner->remembered_place_ = remembered;
     return created;
 }
 
@@ -91,6 +106,7 @@ Runner::Runner(const RunOptions& options, std::unique_ptr<Backend> backend, std:
         application_.set_data_folder(options_.data_dir);
         application_.set_pictures_folder(options_.data_dir / "Pictures");
     }
+    application_.set_state_folder(state_folder_for(options_));
     preferences_ = application_.data_folder().empty()
                        ? std::make_unique<Preferences>()
                        : std::make_unique<Preferences>(Preferences::file_in(application_.data_folder()));
@@ -132,7 +148,7 @@ Runner::Runner(const RunOptions& options, std::unique_ptr<Backend> backend, std:
     log::info("Runner: ", backend_->name(), " ", backend_->frame_size().width, "x",
               backend_->frame_size().height, ", scene ",
               options_.first_scene_name.empty() ? std::to_string(options_.first_scene) : options_.first_scene_name,
-              script_ ? ", script " + script_->script().name : std::string());
+              script_ ? ", script " + script_->script().name : std::string(), ", assets from ", assets_.root().string());
     if (!options_.first_scene_name.empty()) w.load_scene(options_.first_scene_name);
     else w.load_scene(options_.first_scene);
 }
@@ -142,6 +158,13 @@ Runner::~Runner() {
     if (world_) world_->remove_frame_hooks(this);
     world_.reset();  // components go down while every service still exists
     // The preferences go after the world and save what the run left unsaved on their way.
+    remember_window_place();
+}
+
+void Runner::remember_window_place() {
+    const std::optional<WindowPlace> place = backend_->window_place();
+    if (!place || place == remembered_place_ || application_.state_folder().empty()) return;
+    write_window_place(application_.state_folder() / window_place_file_name, *place);
 }
 
 bool Runner::step() {
@@ -154,7 +177,13 @@ bool Runner::step() {
     backend_->audio_device().advance(frame_dt_);
     ++frames_run_;
 
-    if (backend_->close_requested()) stop_ = Stop::WindowClosed;
+    // A quit guard (kiosk mode) decides the app's quit and the window's close; the platform's
+    // own end of the app (a signal) is never refused.
+    application_.settle_quit_request();
+    const bool closed = backend_->close_requested() &&
+                        (!application_.has_quit_guard() || !backend_->refuse_close() ||
+                         application_.quit_allowed(QuitCause::WindowClose));
+    if (closed) stop_ = Stop::WindowClosed;
     else if (application_.quit_requested()) stop_ = Stop::QuitRequested;
     else if (script_failed_) stop_ = Stop::ScriptFailed;
     else if (script_ && (script_quit_ || script_->finished())) stop_ = Stop::ScriptEnded;

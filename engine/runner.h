@@ -12,9 +12,10 @@
 //            after the first present the run reports it on RunOptions::first_frame_fd, if given
 // A frame in which nothing changed draws and presents nothing, and a window then sleeps until
 // the next event or due timer (World::frame_was_still); a scripted run never sleeps.
-// The run ends after the frame in which the window was closed, the app asked to quit, the
-// script ended, quit or failed (a press that found no object to tap), or --frames frames
-// have run.
+// The run ends after the frame in which the window was closed, the app asked to quit (both
+// past the app's quit guard, if it installed one), the script ended, quit or failed (a press
+// that found no object to tap), or --frames frames have run. A windowed run keeps the
+// window's place in the state folder for the next one.
 //
 // Services on the World: Input, AssetResolver and AssetLoader, Preferences, Application,
 // ScreenCapture, HostBridge, Audio, SceneRenderer, Physics. The engine's own component
@@ -109,6 +110,8 @@ private:
     // --first-frame-fd: says "first frame" there once, after the first present.
     void report_first_frame();
     void close_first_frame_fd();
+    // Keeps the window's place in the state folder for the next run, when it moved.
+    void remember_window_place();
 
     RunOptions options_;
     // Declared first, so destroyed last: components may still reach these while the World
@@ -136,6 +139,7 @@ private:
     std::int64_t frames_run_ = 0;
     int failed_shots_ = 0;
     Stop stop_ = Stop::Running;
+    std::optional<WindowPlace> remembered_place_;  // as the run found it
     std::unique_ptr<World> world_;
 };
 

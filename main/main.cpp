@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/kiosk_quit.h"
 #include "main/all_components.h"
 #include "engine/command_line.h"
 #include "engine/core/component_registry.h"
@@ -26,5 +27,6 @@ int main(int argc, char** argv) {
     engine::Runner& runner = *created.runner;
     chromble::DesktopHost::Install(runner.host_bridge(), &runner.application(),
                                    chromble::ReadDesktopHostConfig(runner.application().data_folder()));
+    if (command_line.options.kiosk) chromble::GuardQuitForKiosk(runner.world(), runner.application());
     return created.runner->run();
 }

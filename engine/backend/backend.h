@@ -18,14 +18,18 @@
 //   6. Stillness   wait_for_event(timeout): after a frame in which nothing changed, sleep until
 //                  the platform has an event or timeout seconds passed; present_changed(frame,
 //                  rects): show a frame of which only those rectangles differ from the last one.
+//   7. Window      refuse_close(): keep the window open on a close the app may refuse (kiosk
+//                  mode); window_place(): where the window is, for the next run to open there.
 //
 // A backend never calls into the World; the runner (engine/runner.h) wires them together.
 
+#include <optional>
 #include <span>
 #include <string_view>
 
 #include "engine/audio/audio_device.h"
 #include "engine/input/input.h"
+#include "engine/io/window_place.h"
 #include "engine/math/rect.h"
 #include "engine/render/frame_buffer.h"
 
@@ -48,6 +52,13 @@ public:
     virtual void poll_events(Input& input) = 0;
     // True once the user closed the window (or the platform asked the app to end).
     virtual bool close_requested() const = 0;
+    // Forgets a close of the window, so the window stays, for an app that may refuse it (kiosk
+    // mode) and then decides. Returns false, and the close stays, when the platform itself
+    // asked the app to end (a signal, the session ending): that one is never refused.
+    virtual bool refuse_close() = 0;
+    // The window's own place and size (not full screen) for the next run; nullopt without a
+    // window.
+    virtual std::optional<WindowPlace> window_place() const { return std::nullopt; }
 
     virtual FrameSize frame_size() const = 0;
     virtual void present(const FrameBuffer& frame) = 0;

@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/io/asset_path.h"
+#include "engine/io/install_prefix.h"
 
 #ifndef CHROMBLE_DEFAULT_ASSET_ROOT
 #define CHROMBLE_DEFAULT_ASSET_ROOT "assets"
@@ -19,6 +20,7 @@ AssetLoader::AssetLoader(fs::path root) : root_(std::move(root)) {}
 
 fs::path AssetLoader::default_asset_root() {
     if (const char* source = std::getenv("CHROMBLE_SOURCE_DIR"); source && *source) return fs::path(source) / "assets";
+    if (fs::path share = installed_data_folder(); !share.empty()) return share / "chromble" / "assets";
     return fs::path(CHROMBLE_DEFAULT_ASSET_ROOT);
 }
 

@@ -42,8 +42,9 @@ public:
     AssetLoader();
     explicit AssetLoader(std::filesystem::path root);
 
-    // $CHROMBLE_SOURCE_DIR/assets when that variable is set, else the source tree's assets
-    // folder this program was built from.
+    // $CHROMBLE_SOURCE_DIR/assets when that variable is set; else the installed tree's
+    // share/chromble/assets beside this program (engine/io/install_prefix.h); else the folder
+    // the build configured (the source tree's assets, or an installed prefix's).
     static std::filesystem::path default_asset_root();
 
     const std::filesystem::path& root() const { return root_; }

@@ -33,12 +33,19 @@ FolderEnvironment FolderEnvironment::from_process() {
     }
     env.xdg_data_home = env_value("XDG_DATA_HOME");
     env.xdg_config_home = env_value("XDG_CONFIG_HOME");
+    env.xdg_state_home = env_value("XDG_STATE_HOME");
     return env;
 }
 
 fs::path data_folder(const FolderEnvironment& env) {
     if (auto data = absolute_or_none(env.xdg_data_home)) return *data / "chromble";
     if (auto home = home_of(env)) return *home / ".local" / "share" / "chromble";
+    return {};
+}
+
+fs::path state_folder(const FolderEnvironment& env) {
+    if (auto state = absolute_or_none(env.xdg_state_home)) return *state / "chromble";
+    if (auto home = home_of(env)) return *home / ".local" / "state" / "chromble";
     return {};
 }
 

@@ -19,7 +19,11 @@ public:
 
     std::string_view name() const override { return "headless"; }
     void poll_events(Input&) override {}
-    bool close_requested() const override { return close_requested_; }
+    bool close_requested() const override { return close_requested_ || end_requested_; }
+    bool refuse_close() override {
+        close_requested_ = false;
+        return !end_requested_;
+    }
     FrameSize frame_size() const override { return size_; }
     void present(const FrameBuffer& frame) override;
     AudioDevice& audio_device() override { return audio_; }
@@ -38,6 +42,8 @@ public:
     }
     // As if the window were closed: the runner stops after the current frame.
     void request_close() { close_requested_ = true; }
+    // As if the platform asked the app to end (a signal): a close that cannot be refused.
+    void request_end() { end_requested_ = true; }
 
 private:
     FrameSize size_;
@@ -46,6 +52,7 @@ private:
     FrameBuffer nothing_;
     int presented_count_ = 0;
     bool close_requested_ = false;
+    bool end_requested_ = false;
     RecordingAudioDevice audio_;
 };
 

@@ -10,6 +10,7 @@
 #include "engine/backend/headless/recording_audio_device.h"
 #include "engine/backend/sdl/opening_audio_device.h"
 #include "engine/backend/sdl/sound_driver_choice.h"
+#include "engine/backend/sdl/window_manager_check.h"
 #include "engine/core/log.h"
 #include "engine/input/key_code.h"
 
@@ -27,6 +28,28 @@ int key_code_of(SDL_Keycode key) {
 
 constexpr double longest_frame = 0.1;  // a stall (window drag, debugger) never becomes one huge step
 
+// A remembered place stays where it was while enough of the window shows on some display to
+// take hold of it (a monitor may be gone since), shrunk to that display's usable area (without
+// panels); else it is centred on the first display.
+WindowPlace place_on_a_display(const WindowPlace& remembered) {
+    constexpr int min_visible_width = 64, min_visible_height = 32;
+    const SDL_Rect window{remembered.x, remembered.y, remembered.width, remembered.height};
+    const int displays = std::max(1, SDL_GetNumVideoDisplays());
+    for (int i = 0; i < displays; ++i) {
+        SDL_Rect usable{};
+        if (SDL_GetDisplayUsableBounds(i, &usable) != 0) continue;
+        SDL_Rect shown{};
+        if (SDL_IntersectRect(&window, &usable, &shown) && shown.w >= min_visible_width && shown.h >= min_visible_height)
+            return {remembered.x, remembered.y, std::min(remembered.width, usable.w), std::min(remembered.height, usable.h),
+                    remembered.maximised};
+    }
+    SDL_Rect usable{0, 0, remembered.width, remembered.height};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    const int width = std::clamp(remembered.width, 1, std::max(1, usable.w));
+    const int height = std::clamp(remembered.height, 1, std::max(1, usable.h));
+    return {usable.x + (usable.w - width) / 2, usable.y + (usable.h - height) / 2, width, height, remembered.maximised};
+}
+
 }  // namespace
 
 std::unique_ptr<SdlBackend> SdlBackend::create(const SdlBackendOptions& options) {
@@ -34,6 +57,11 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const SdlBackendOptions& options)
     // must reach the app as a key instead of closing it.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    // The window's close is then its own event, which kiosk mode may refuse; SDL_QUIT stays
+    // the platform's end of the app (a signal), which nothing refuses.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // A kiosk window that shrank to an icon on Alt+Tab would show the desktop behind it.
+    if (options.kiosk) SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
 #ifndef __ANDROID__
     // The engine draws every frame itself; the window only shows it, at its own size, through
     // the window surface (X11 shared memory) with no GL context, whose creation (a driver load,
@@ -53,13 +81,42 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const SdlBackendOptions& options)
     auto opening = std::make_unique<OpeningAudioDevice>(false);
     b->opening_audio_ = opening.get();
     b->audio_ = std::move(opening);
-    const FrameSize size = options.size.width > 0 && options.size.height > 0 ? options.size : FrameSize{1280, 800};
-    b->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  size.width, size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+    FrameSize size = options.size.width > 0 && options.size.height > 0 ? options.size : FrameSize{1280, 800};
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN;
+    if (options.place) {
+        const WindowPlace place = place_on_a_display(*options.place);
+        size = {place.width, place.height};
+        x = place.x;
+        y = place.y;
+        if (place.maximised) flags |= SDL_WINDOW_MAXIMIZED;
+    }
+    const bool fullscreen = options.fullscreen || options.kiosk;
+    // A full-screen window is shown once it covers the screen, not first as a window.
+    if (fullscreen) flags = (flags & ~SDL_WINDOW_SHOWN) | SDL_WINDOW_HIDDEN;
+    b->kiosk_ = options.kiosk;
+    b->window_ = SDL_CreateWindow(options.title.c_str(), x, y, size.width, size.height, flags);
     if (!b->window_) {
         log::error("SDL: cannot open a window (", SDL_GetError(), ")");
         return nullptr;
     }
+    b->no_window_manager_ = lacks_window_manager(b->window_);
+    // The window's own place, for the next run; maximised, it is the one asked for, which the
+    // window comes back to.
+    b->windowed_place_ = {x, y, size.width, size.height, false};
+    if (x == SDL_WINDOWPOS_CENTERED) {
+        SDL_Rect bounds{0, 0, size.width, size.height};
+        SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(b->window_)), &bounds);
+        b->windowed_place_.x = bounds.x + (bounds.w - size.width) / 2;
+        b->windowed_place_.y = bounds.y + (bounds.h - size.height) / 2;
+    }
+    if (!(flags & SDL_WINDOW_MAXIMIZED)) b->note_windowed_place(false);
+    b->previous_windowed_place_ = b->windowed_place_;
+    if (fullscreen) {
+        b->set_fullscreen(true);
+        SDL_ShowWindow(b->window_);
+    }
+    if (options.kiosk) SDL_SetWindowKeyboardGrab(b->window_, SDL_TRUE);
     // Without a GPU renderer the frame goes straight into the window surface: SDL's software
     // renderer would copy it into a texture of its own and convert all of it into that same
     // surface on every present, however little changed.
@@ -80,8 +137,8 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const SdlBackendOptions& options)
     // The software renderer says vsync when asked but cannot wait for it: pace it as without.
     b->vsync_ = b->accelerated_ && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     if (options.frames_per_second > 0.0) b->min_frame_seconds_ = 1.0 / options.frames_per_second;
-    log::info("SDL: window ", size.width, "x", size.height, ", renderer ", info.name,
-              b->accelerated_ ? " (accelerated)" : " (software)", b->vsync_ ? ", vsync" : "");
+    log::info("SDL: window ", size.width, "x", size.height, options.kiosk ? ", kiosk" : fullscreen ? ", full screen" : "",
+              ", renderer ", info.name, b->accelerated_ ? " (accelerated)" : " (software)", b->vsync_ ? ", vsync" : "");
     b->update_size();
 
     return b;
@@ -103,6 +160,81 @@ void SdlBackend::set_window_size(FrameSize size) {
     if (size.width > 0 && size.height > 0) SDL_SetWindowSize(window_, size.width, size.height);
 }
 
+void SdlBackend::set_fullscreen(bool on) {
+    if (on == fullscreen()) return;
+    note_windowed_place(false);  // what leaving full screen comes back to
+    if (no_window_manager_) {
+        // Nobody would act on SDL's request: the window covers its display itself.
+        covers_display_ = on;
+        if (on) {
+            SDL_Rect bounds{0, 0, windowed_place_.width, windowed_place_.height};
+            SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &bounds);
+            SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+            SDL_SetWindowSize(window_, bounds.w, bounds.h);
+        }
+    } else if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        log::warning("SDL: cannot ", on ? "enter" : "leave", " full screen (", SDL_GetError(), ")");
+    }
+    // Not every window manager (nor a display without one) gives the window its own size back.
+    if (!on && !(SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED)) {
+        int top = 0, left = 0;
+        if (SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) != 0) top = left = 0;
+        SDL_SetWindowSize(window_, windowed_place_.width, windowed_place_.height);
+        SDL_SetWindowPosition(window_, windowed_place_.x + left, windowed_place_.y + top);  // SDL's: the inside's
+    }
+    update_size();  // the size event follows; the next frame is already drawn at the new size
+}
+
+bool SdlBackend::fullscreen() const {
+    return covers_display_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+bool SdlBackend::refuse_close() {
+    window_closed_ = false;
+    return !end_requested_;
+}
+
+WindowPlace SdlBackend::usable_display_area() const {
+    SDL_Rect usable{0, 0, 0, 0};
+    SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &usable);
+    return {usable.x, usable.y, usable.w, usable.h, false};
+}
+
+std::optional<WindowPlace> SdlBackend::window_place() const {
+    WindowPlace place = windowed_place_;
+    place.maximised = (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) != 0;
+    return place;
+}
+
+// The window manager puts a new window's frame (title bar and border) where the window asks to
+// be, while SDL tells where its inside is: the place kept is the frame's, or each run would
+// open a title bar lower.
+WindowPlace SdlBackend::frame_place() const {
+    WindowPlace place{};
+    SDL_GetWindowPosition(window_, &place.x, &place.y);
+    SDL_GetWindowSize(window_, &place.width, &place.height);
+    int top = 0, left = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) == 0) {
+        place.x -= left;
+        place.y -= top;
+    }
+    return place;
+}
+
+void SdlBackend::note_windowed_place(bool maximising) {
+    const WindowPlace now = frame_place();
+    if (maximising) {
+        // The window system may report the maximised size a poll before it says the window
+        // is maximised; the place before that one is the window's own.
+        if (now.width == windowed_place_.width && now.height == windowed_place_.height) windowed_place_ = previous_windowed_place_;
+        return;
+    }
+    if (fullscreen() || (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))) return;
+    if (now.width <= 0 || now.height <= 0 || now == windowed_place_) return;
+    previous_windowed_place_ = windowed_place_;
+    windowed_place_ = now;
+}
+
 void SdlBackend::update_size() {
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
@@ -116,7 +248,11 @@ void SdlBackend::update_size() {
         w = window_size_.width;
         h = window_size_.height;
     }
+    const FrameSize before = size_;
     size_ = {std::max(w, 1), std::max(h, 1)};
+    // SDL makes the window a new surface at a new size, which may well sit at the old one's
+    // address: forget that one, so the next present writes the new one whole.
+    if (size_ != before) surface_ = nullptr;
 }
 
 Vec2 SdlBackend::to_screen(float window_x, float window_y) const {
@@ -141,16 +277,14 @@ void SdlBackend::poll_events(Input& input) {
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT:
-                close_requested_ = true;
+                end_requested_ = true;
                 break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_CLOSE) close_requested_ = true;
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                    update_size();
-                    // SDL makes the window a new surface, which holds nothing; its address may
-                    // well be the old one's, so the next present must not go by the address.
-                    surface_ = nullptr;
-                }
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) window_closed_ = true;
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) update_size();
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_MOVED)
+                    note_windowed_place(false);
+                if (e.window.event == SDL_WINDOWEVENT_MAXIMIZED) note_windowed_place(true);
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.release_all();
                 // The window system lost what was shown: show the last frame again, no redraw.
                 if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
@@ -186,6 +320,10 @@ void SdlBackend::poll_events(Input& input) {
             }
             case SDL_KEYDOWN:
                 if (e.key.repeat) break;
+                if (e.key.keysym.sym == SDLK_F11) {
+                    if (!kiosk_) set_fullscreen(!fullscreen());
+                    break;
+                }
                 if (int code = key_code_of(e.key.keysym.sym)) input.queue(InputEvent::key_press(code));
                 break;
             default:

@@ -3,7 +3,8 @@
 // machine has one, software otherwise), a streaming texture that takes the changed rectangles
 // of each presented frame with their rows flipped (the frame is bottom-up, the texture
 // top-down), SDL events as input and SDL2_mixer for sound. On a still screen it sleeps in
-// SDL's event wait. SDL headers stay in the .cpp files.
+// SDL's event wait. F11 toggles full screen (the desktop's size, no border), except in kiosk
+// mode, which stays full screen. SDL headers stay in the .cpp files.
 
 #include <cstdint>
 #include <memory>
@@ -24,7 +25,14 @@ namespace engine {
 class OpeningAudioDevice;
 
 struct SdlBackendOptions {
-    FrameSize size{1280, 800};  // landscape by default
+    FrameSize size{1280, 800};  // landscape by default; the window's size when `place` is not given
+    // Where the window was last time: it opens there again while that still shows on a
+    // display (shrunk to fit it), else centred at that size.
+    std::optional<WindowPlace> place;
+    bool fullscreen = false;
+    // Full screen that F11 does not leave, holding the keyboard (no Alt+Tab or Super key out
+    // to the desktop) while the window has focus.
+    bool kiosk = false;
     std::string title = "Chromble";
     // Without vsync (or on a renderer that lacks it) the clock sleeps to this rate.
     double frames_per_second = 60.0;
@@ -42,7 +50,9 @@ public:
 
     std::string_view name() const override { return "sdl"; }
     void poll_events(Input& input) override;
-    bool close_requested() const override { return close_requested_; }
+    bool close_requested() const override { return window_closed_ || end_requested_; }
+    bool refuse_close() override;
+    std::optional<WindowPlace> window_place() const override;
     FrameSize frame_size() const override { return size_; }
     void present(const FrameBuffer& frame) override;
     void present_changed(const FrameBuffer& frame, std::span<const PixelRect> changed) override;
@@ -53,6 +63,12 @@ public:
     // Asks the window system for a new window size, as a person dragging its border would;
     // frame_size() follows once the change arrives as an event.
     void set_window_size(FrameSize size);
+
+    // Full screen on the window's display, or back to the window's own place and size.
+    void set_fullscreen(bool on);
+    bool fullscreen() const;
+    // The part of the window's display that windows may take (without panels).
+    WindowPlace usable_display_area() const;
 
     // True when the renderer is a hardware one.
     bool accelerated() const { return accelerated_; }
@@ -66,6 +82,9 @@ public:
 private:
     SdlBackend() = default;
     void update_size();
+    // Follows the window's own place and size while it is neither full screen nor maximised.
+    void note_windowed_place(bool maximising);
+    WindowPlace frame_place() const;
     // Screen pixels, origin bottom left, from window coordinates (origin top left).
     Vec2 to_screen(float window_x, float window_y) const;
     int small_finger_id(long long sdl_finger, bool allocate);
@@ -90,7 +109,13 @@ private:
     FrameSize window_size_;
     bool accelerated_ = false;
     bool vsync_ = false;
-    bool close_requested_ = false;
+    bool window_closed_ = false;  // the window's close button or Alt+F4: refusable
+    bool end_requested_ = false;  // SDL_QUIT: a signal or the session ending
+    bool kiosk_ = false;
+    bool no_window_manager_ = false;
+    bool covers_display_ = false;  // full screen by the window's own place and size
+    WindowPlace windowed_place_;
+    WindowPlace previous_windowed_place_;
     double min_frame_seconds_ = 1.0 / 60.0;
     unsigned long long last_frame_counter_ = 0;
     std::unique_ptr<AudioDevice> audio_;

@@ -46,6 +46,7 @@ void key(std::string_view name) {
     SDL_Keycode code = SDLK_UNKNOWN;
     if (name == "escape") code = SDLK_ESCAPE;
     else if (name == "back") code = SDLK_AC_BACK;
+    else if (name == "f11") code = SDLK_F11;
     else if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z') code = static_cast<SDL_Keycode>(name[0]);
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
@@ -53,6 +54,14 @@ void key(std::string_view name) {
     e.key.state = SDL_PRESSED;
     e.key.keysym.sym = code;
     e.key.keysym.scancode = SDL_GetScancodeFromKey(code);
+    SDL_PushEvent(&e);
+}
+
+void window_close() {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_CLOSE;
+    e.window.windowID = window_id();
     SDL_PushEvent(&e);
 }
 

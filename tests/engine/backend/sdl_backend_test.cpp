@@ -151,6 +151,94 @@ TEST_F(SdlWindow, ResizeChangesTheFrameSizeAndQuitIsACloseRequest) {
     EXPECT_TRUE(backend->close_requested());
 }
 
+TEST_F(SdlWindow, TheWindowsCloseMayBeRefusedButThePlatformsEndMayNot) {
+    sdl_inject::window_close();
+    backend->poll_events(input);
+    ASSERT_TRUE(backend->close_requested());
+    EXPECT_TRUE(backend->refuse_close());
+    EXPECT_FALSE(backend->close_requested());  // the window stays open
+
+    sdl_inject::quit();  // a signal
+    backend->poll_events(input);
+    EXPECT_FALSE(backend->refuse_close());
+    EXPECT_TRUE(backend->close_requested());
+}
+
+// Polls until the frame has this size (the window system answers a size change with events).
+bool reaches_size(SdlBackend& backend, Input& input, FrameSize size) {
+    for (int i = 0; i < 100 && backend.frame_size() != size; ++i) {
+        backend.poll_events(input);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return backend.frame_size() == size;
+}
+
+std::unique_ptr<SdlBackend> open_window(const SdlBackendOptions& options) {
+    log::Capture quiet;
+    return SdlBackend::create(options);
+}
+
+// The expectations follow the display's usable area, whatever display the test gets.
+TEST(SdlWindowPlace, ARememberedPlaceIsKeptWhileItShowsElseTheWindowIsCentredAndFitsTheDisplay) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display";
+    const WindowPlace area = open_window({})->usable_display_area();
+    ASSERT_GT(area.width, 900);
+    ASSERT_GT(area.height, 600);
+    const WindowPlace centred{area.x + (area.width - 900) / 2, area.y + (area.height - 600) / 2, 900, 600, false};
+    struct Case {
+        WindowPlace remembered, opened;
+    } cases[] = {
+        {{area.x + 100, area.y + 50, 900, 600, false}, {area.x + 100, area.y + 50, 900, 600, false}},
+        {{area.x - 5000, area.y + 40, 900, 600, false}, centred},  // on a monitor that is gone
+        // a corner too small to take hold of
+        {{area.x + area.width - 30, area.y + area.height - 10, 900, 600, false}, centred},
+        {{area.x, area.y, 16000, 12000, false}, {area.x, area.y, area.width, area.height, false}},
+    };
+    for (const Case& c : cases) {
+        SdlBackendOptions options;
+        options.place = c.remembered;
+        std::unique_ptr<SdlBackend> backend = open_window(options);
+        ASSERT_TRUE(backend);
+        Input input;
+        EXPECT_TRUE(reaches_size(*backend, input, {c.opened.width, c.opened.height})) << c.remembered.x;
+        EXPECT_EQ(backend->window_place(), c.opened) << c.remembered.x;
+    }
+}
+
+// Polls until the frame is no longer `size`; returns the new size.
+FrameSize leaves_size(SdlBackend& backend, Input& input, FrameSize size) {
+    for (int i = 0; i < 100 && backend.frame_size() == size; ++i) {
+        backend.poll_events(input);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return backend.frame_size();
+}
+
+// F11 leaves full screen and enters it again; in kiosk mode it does nothing.
+TEST(SdlWindowPlace, F11TogglesFullScreenOutsideKioskModeAndTheWindowComesBackToItsOwnSize) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display";
+    for (bool kiosk : {false, true}) {
+        SdlBackendOptions options;
+        options.size = {900, 600};
+        options.fullscreen = !kiosk;
+        options.kiosk = kiosk;
+        std::unique_ptr<SdlBackend> backend = open_window(options);
+        ASSERT_TRUE(backend);
+        Input input;
+        const FrameSize screen = leaves_size(*backend, input, {900, 600});
+        EXPECT_GT(screen.width, 900) << kiosk;
+        EXPECT_TRUE(backend->fullscreen()) << kiosk;
+        sdl_inject::key("f11");
+        EXPECT_EQ(reaches_size(*backend, input, {900, 600}), !kiosk) << kiosk;
+        EXPECT_EQ(backend->fullscreen(), kiosk) << kiosk;
+        sdl_inject::key("f11");
+        EXPECT_TRUE(reaches_size(*backend, input, screen)) << kiosk;
+        // The place for the next run is the window's own, not the screen's.
+        EXPECT_EQ(backend->window_place()->width, 900) << kiosk;
+        EXPECT_EQ(backend->window_place()->height, 600) << kiosk;
+    }
+}
+
 // After a resize the window's surface is a new one that holds nothing (at an address that may
 // be the old one's): the next present shows the whole frame even when only a small rectangle of
 // it changed.

@@ -12,25 +12,33 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(Folders, DataFolderFollowsXdgDataHome) {
+TEST(Folders, DataAndStateFoldersFollowTheirXdgVariables) {
     struct Case {
-        std::optional<std::string> home, data_home;
-        fs::path expected;
+        std::optional<std::string> home, xdg_home;  // $XDG_DATA_HOME, and $XDG_STATE_HOME alike
+        fs::path data, state;
     } cases[] = {
-        {"/home/kid", std::nullopt, "/home/kid/.local/share/chromble"},
-        {"/home/kid", "/data", "/data/chromble"},
-        {"/home/kid", "", "/home/kid/.local/share/chromble"},
-        {"/home/kid", "relative/data", "/home/kid/.local/share/chromble"},  // must be absolute
-        {std::nullopt, "/data", "/data/chromble"},
-        {std::nullopt, std::nullopt, ""},
-        {"relative-home", std::nullopt, ""},
+        {"/home/kid", std::nullopt, "/home/kid/.local/share/chromble", "/home/kid/.local/state/chromble"},
+        {"/home/kid", "/x", "/x/chromble", "/x/chromble"},
+        {"/home/kid", "", "/home/kid/.local/share/chromble", "/home/kid/.local/state/chromble"},
+        // must be absolute
+        {"/home/kid", "relative/x", "/home/kid/.local/share/chromble", "/home/kid/.local/state/chromble"},
+        {std::nullopt, "/x", "/x/chromble", "/x/chromble"},
+        {std::nullopt, std::nullopt, "", ""},
+        {"relative-home", std::nullopt, "", ""},
     };
     for (const Case& c : cases) {
         FolderEnvironment env;
         env.home = c.home;
-        env.xdg_data_home = c.data_home;
-        EXPECT_EQ(data_folder(env), c.expected) << c.home.value_or("(no home)") << " / " << c.data_home.value_or("-");
+        env.xdg_data_home = c.xdg_home;
+        env.xdg_state_home = c.xdg_home;
+        const std::string label = c.home.value_or("(no home)") + " / " + c.xdg_home.value_or("-");
+        EXPECT_EQ(data_folder(env), c.data) << label;
+        EXPECT_EQ(state_folder(env), c.state) << label;
     }
+    FolderEnvironment only_data;  // each folder reads its own variable
+    only_data.home = "/home/kid";
+    only_data.xdg_data_home = "/x";
+    EXPECT_EQ(state_folder(only_data), fs::path("/home/kid/.local/state/chromble"));
 }
 
 TEST(Folders, UserDirsLinesAreReadLikeXdgUserDir) {
@@ -100,9 +108,11 @@ TEST(Application, ReadsTheProcessEnvironmentAndSimulatesAndroid) {
     testing::TempFolder tmp;
     ScopedEnv data("XDG_DATA_HOME", (tmp / "data").string());
     ScopedEnv config("XDG_CONFIG_HOME", (tmp / "config").string());
+    ScopedEnv state("XDG_STATE_HOME", (tmp / "state").string());
     ScopedEnv home("HOME", (tmp / "home").string());
     Application app;
     EXPECT_EQ(app.data_folder(), tmp / "data" / "chromble");
+    EXPECT_EQ(app.state_folder(), tmp / "state" / "chromble");
     EXPECT_EQ(app.pictures_folder(), tmp / "home" / "Pictures");
     EXPECT_EQ(app.platform(), Platform::Desktop);
     EXPECT_FALSE(app.is_android());

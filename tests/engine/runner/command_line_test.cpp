@@ -18,6 +18,7 @@ TEST(CommandLine, DefaultsAreAWindowedRunAt1280x800) {
     EXPECT_FALSE(cl.options.frames);
     EXPECT_TRUE(cl.options.data_dir.empty());
     EXPECT_EQ(cl.options.first_frame_fd, -1);
+    EXPECT_FALSE(cl.options.size_given);
     EXPECT_FALSE(cl.help);
 }
 
@@ -35,6 +36,12 @@ TEST(CommandLine, ReadsEveryOptionInEitherForm) {
     EXPECT_EQ(parse({"--scene", "ui-gallery"}).options.first_scene_name, "ui-gallery");
     EXPECT_EQ(parse({"--scene=1"}).options.first_scene_name, "1");
     EXPECT_EQ(parse({"--first-frame-fd", "3"}).options.first_frame_fd, 3);
+    EXPECT_TRUE(parse({"--fullscreen"}).options.fullscreen);
+    CommandLine kiosk = parse({"--kiosk", "--size", "800x600"});
+    EXPECT_TRUE(kiosk.options.kiosk);
+    EXPECT_FALSE(kiosk.options.fullscreen);  // kiosk is full screen of its own
+    EXPECT_TRUE(kiosk.options.size_given);  // so the remembered size does not replace it
+    EXPECT_FALSE(cl.options.fullscreen || cl.options.kiosk);
 }
 
 struct Bad {
@@ -57,7 +64,11 @@ TEST_P(BadCommandLine, IsAClearError) {
 INSTANTIATE_TEST_SUITE_P(
     CommandLine, BadCommandLine,
     ::testing::Values(
-        Bad{{"--fullscreen"}, "unknown option '--fullscreen'"},
+        Bad{{"--windowed"}, "unknown option '--windowed'"},
+        Bad{{"--kiosk", "--kiosk"}, "option --kiosk given twice"},
+        Bad{{"--fullscreen=no"}, "option --fullscreen takes no value"},
+        Bad{{"--headless", "--fullscreen"}, "option --fullscreen needs a window; leave out --headless"},
+        Bad{{"--kiosk", "--headless", "--fullscreen"}, "option --kiosk needs a window; leave out --headless"},
         Bad{{"--size=1x1", "-x"}, "unknown option '-x'"},
         Bad{{"demo.txt"}, "unexpected argument 'demo.txt'"},
         Bad{{"--headless", "--headless"}, "option --headless given twice"},
@@ -83,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CommandLine, HelpNamesEveryOption) {
     std::string help = command_line_help();
-    for (const char* o : {"--headless", "--size WxH", "--script FILE", "--frames N", "--data-dir DIR",
+    for (const char* o : {"--headless", "--fullscreen", "--kiosk", "F11", "--size WxH", "--script FILE", "--frames N", "--data-dir DIR",
                           "--first-frame-fd FD", "--help"})
         EXPECT_NE(help.find(o), std::string::npos) << o;
 }

@@ -12,6 +12,7 @@
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 #include "engine/io/png.h"
+#include "engine/io/window_place.h"
 #include "engine/render/box_collider.h"
 #include "engine/render/camera.h"
 #include "tests/scratch_folder.h"
@@ -210,6 +211,61 @@ TEST(Runner, StopsAfterTheFrameLimitOrWhenTheAppOrWindowAsks) {
         EXPECT_FALSE(run.runner->step());
         EXPECT_EQ(run.runner->stop_reason(), Runner::Stop::WindowClosed);
     }
+}
+
+TEST(Runner, AQuitGuardDecidesTheAppsQuitAndTheWindowsCloseButNotThePlatformsEnd) {
+    HeadlessRun run("", {64, 32}, 100);
+    Application& app = run.runner->application();
+    std::vector<QuitCause> asked;
+    app.set_quit_guard([&](QuitCause cause) {
+        asked.push_back(cause);
+        return false;
+    });
+    app.request_quit();
+    EXPECT_TRUE(run.runner->step());
+    run.backend->request_close();
+    EXPECT_TRUE(run.runner->step());
+    EXPECT_FALSE(run.backend->close_requested());  // the window stays
+    EXPECT_TRUE(run.runner->step());
+    EXPECT_EQ(asked, (std::vector<QuitCause>{QuitCause::App, QuitCause::WindowClose}));
+
+    app.end_run();  // a grown-up let the app quit
+    EXPECT_FALSE(run.runner->step());
+    EXPECT_EQ(run.runner->stop_reason(), Runner::Stop::QuitRequested);
+
+    HeadlessRun signalled("", {64, 32}, 100);
+    bool guard_asked = false;
+    signalled.runner->application().set_quit_guard([&](QuitCause) { return guard_asked = true, false; });
+    signalled.backend->request_end();
+    EXPECT_FALSE(signalled.runner->step());
+    EXPECT_EQ(signalled.runner->stop_reason(), Runner::Stop::WindowClosed);
+    EXPECT_FALSE(guard_asked);
+}
+
+// A backend with a window whose place the runner keeps for the next run.
+class PlacedBackend : public HeadlessBackend {
+public:
+    explicit PlacedBackend(WindowPlace place) : HeadlessBackend({64, 32}), place_(place) {}
+    std::optional<WindowPlace> window_place() const override { return place_; }
+
+private:
+    WindowPlace place_;
+};
+
+TEST(Runner, KeepsTheWindowsPlaceInTheStateFolderOfItsDataFolder) {
+    TempFolder assets, data;
+    RunOptions o;
+    o.asset_root = assets.path;
+    o.data_dir = data.path;
+    o.frames = 1;
+    const WindowPlace place{30, 40, 900, 600, false};
+    {
+        log::Capture quiet;
+        Runner runner(o, std::make_unique<PlacedBackend>(place), std::nullopt);
+        EXPECT_EQ(runner.application().state_folder(), data.path / "state");
+        runner.run();
+    }
+    EXPECT_EQ(read_window_place(data.path / "state" / window_place_file_name), place);
 }
 
 // What can be read from fd until the writer closes it (or nothing is waiting after 1 s).
