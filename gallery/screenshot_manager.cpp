@@ -1,7 +1,10 @@
 #include "gallery/screenshot_manager.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
+#include <memory>
 #include <optional>
 #include <system_error>
 
@@ -56,7 +59,35 @@ std::optional<bool> scan_media(const HostClass& cls, const std::string& path) {
     return r.as_bool(false);
 }
 
+// What the capture said about one save's file; empty until the frame is written.
+using CaptureOutcome = std::shared_ptr<std::optional<engine::CaptureResult>>;
+
 }  // namespace
+
+// A save's number, handed out when it starts and held until its file is written or refused
+// (or its request dropped unwritten), so that saves in flight never share a number.
+struct SaveInFlight {
+    std::int32_t number;
+    SaveInFlight() {
+        const std::int32_t base =
+            ScreenshotManager::in_flight_ > 0 ? ScreenshotManager::last_handed_out_ : ScreenshotManager::ScreenShotNumber();
+        number = ScreenshotManager::NextNumber(base);
+        ScreenshotManager::last_handed_out_ = number;
+        ++ScreenshotManager::in_flight_;
+    }
+    ~SaveInFlight() { ScreenshotManager::in_flight_ = std::max(0, ScreenshotManager::in_flight_ - 1); }
+    SaveInFlight(const SaveInFlight&) = delete;
+    SaveInFlight& operator=(const SaveInFlight&) = delete;
+};
+
+void ScreenshotManager::ResetStatics() {
+    last_handed_out_ = 0;
+    in_flight_ = 0;
+}
+
+std::int32_t ScreenshotManager::NextNumber(std::int32_t n) {
+    return n < 1 || n == std::numeric_limits<std::int32_t>::max() ? 1 : n + 1;
+}
 
 std::int32_t ScreenshotManager::ScreenShotNumber() {
     const engine::Preferences* prefs = service<engine::Preferences>();
@@ -88,22 +119,44 @@ engine::Routine ScreenshotManager::Save(std::string fileName, std::string albumN
     bool photoSaved = false;
     engine::World* world = running_world();
     const engine::LocalTime now = world ? engine::local_now(*world) : engine::system_local_time();
-    // The counter wraps like the 32-bit number it is, rather than overflowing.
-    SetScreenShotNumber(static_cast<std::int32_t>(static_cast<std::uint32_t>(ScreenShotNumber()) + 1u));
-    const std::string name = FileName(fileName, ScreenShotNumber(), now);
+    // Held by the capture request, not the routine: the number stays taken until the frame is
+    // written, even when the routine's runner is gone by then.
+    auto save = std::make_shared<SaveInFlight>();
+    const std::string name = FileName(fileName, save->number, now);
     engine::log::info("Save screenshot ", name);
 
+    const bool android = on_android();
+    const CaptureOutcome outcome = std::make_shared<std::optional<engine::CaptureResult>>();
+    // Runs when the file is written or refused: only then is the save counted and, off
+    // Android, finished.
+    auto done = [save, outcome, callback, android](const engine::CaptureResult& r) {
+        *outcome = r;
+        if (!r) {
+            if (callback) ScreenshotFailedSaving.Raise();
+            return;
+        }
+        SetScreenShotNumber(save->number);
+        if (callback && !android) ScreenshotFinishedSaving.Raise();
+    };
     engine::ScreenCapture* capture = service<engine::ScreenCapture>();
-    if (!on_android()) {
-        if (capture) capture->request(albumName + "/" + name);
-        if (callback) ScreenshotFinishedSaving.Raise();
+    auto request = [&](std::string relative) {
+        if (capture) {
+            capture->request(std::move(relative), std::move(done));
+        } else {
+            engine::log::warning("Gallery: ", name, " not saved: no screen capture");
+            done(engine::CaptureResult{relative, engine::CaptureError::WriteFailed, "no screen capture"});
+        }
+    };
+
+    if (!android) {
+        request(albumName + "/" + name);
         co_return;
     }
 
     engine::log::info("Android platform detected");
     const engine::Application* app = service<engine::Application>();
-    const std::string relative = "/../../../../DCIM/" + albumName + "/" + name;
-    std::string path = app->data_folder().string() + relative;
+    const std::string album = "/../../../../DCIM/" + albumName + "/";
+    std::string path = app->data_folder().string() + album + name;
     std::error_code ec;
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     std::filesystem::create_directories(folder, ec);
@@ -111,13 +164,18 @@ engine::Routine ScreenshotManager::Save(std::string fileName, std::string albumN
         // Nothing could ever be registered: stop here instead of polling for a file that
         // cannot appear.
         engine::log::error("Gallery: cannot create ", folder.string(), ": ", ec.message());
+        if (callback) ScreenshotFailedSaving.Raise();
         co_return;
     }
-    if (capture) capture->request(relative);
+    request(album + name);
     std::optional<HostClass> obj = open_gallery_class();
     if (!obj) co_return;
 
     for (;;) {
+        const bool written = *outcome && **outcome;
+        if (*outcome && !written) co_return;  // refused: already told
+        // The gallery is asked about the file the capture really wrote (a taken name gives way).
+        if (written) path = app->data_folder().string() + album + (*outcome)->path.filename().string();
         if (photoSaved) {
             path.clear();
             obj.reset();
@@ -126,7 +184,7 @@ engine::Routine ScreenshotManager::Save(std::string fileName, std::string albumN
         }
         std::optional<bool> scanned = scan_media(*obj, path);
         if (!scanned) co_return;
-        photoSaved = *scanned;
+        photoSaved = *scanned && written;
         co_await engine::wait_seconds(PollSeconds);
     }
 }

@@ -1,12 +1,11 @@
 #include "host/desktop_host.h"
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/io/outside_file.h"
 
 namespace chromble {
 
@@ -22,6 +21,10 @@ std::string joined(const engine::HostArgs& args) {
 
 DesktopHostConfig ParseDesktopHostConfig(const std::string& text, const std::string& label) {
     DesktopHostConfig config;
+    if (text.find('\0') != std::string::npos) {
+        engine::log::warning("Desktop host: ", label, ": holds a NUL byte; no answers");
+        return config;
+    }
     nlohmann::json json = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
     if (json.is_discarded() || !json.is_object()) {
         engine::log::warning("Desktop host: ", label, ": not a JSON object; no answers");
@@ -46,11 +49,13 @@ DesktopHostConfig ParseDesktopHostConfig(const std::string& text, const std::str
 DesktopHostConfig ReadDesktopHostConfig(const std::filesystem::path& folder) {
     if (folder.empty()) return {};
     const std::filesystem::path file = folder / DesktopHost::ConfigFile;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return {};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseDesktopHostConfig(text.str(), file.string());
+    engine::OutsideFile read = engine::read_outside_file(file, engine::OutsideFile::config_bytes);
+    if (read.error == engine::OutsideFileError::Missing) return {};
+    if (!read) {
+        engine::log::warning("Desktop host: ", read.reason, "; no answers");
+        return {};
+    }
+    return ParseDesktopHostConfig(read.text, file.string());
 }
 
 void DesktopHost::Install(engine::HostBridge& bridge, engine::Application* app, DesktopHostConfig config) {

@@ -28,7 +28,8 @@ struct DesktopHostConfig {
 // Reads desktop-host.json-shaped text; label names the source in the warning. An unreadable
 // text gives an empty configuration and one warning.
 DesktopHostConfig ParseDesktopHostConfig(const std::string& text, const std::string& label);
-// Reads <folder>/desktop-host.json; a missing file is an empty configuration, silently.
+// Reads <folder>/desktop-host.json (a regular file of at most OutsideFile::config_bytes, no
+// NUL); a missing file is an empty configuration, silently; any other gives one warning.
 DesktopHostConfig ReadDesktopHostConfig(const std::filesystem::path& folder);
 
 class DesktopHost {

@@ -15,6 +15,8 @@ void ResetAppSingletons() {
     CaptureGalleryScreenshot::ResetStatics();
     ScreenshotManager::ScreenshotFinishedSaving.Clear();
     ScreenshotManager::ImageFinishedSaving.Clear();
+    ScreenshotManager::ScreenshotFailedSaving.Clear();
+    ScreenshotManager::ResetStatics();
     ADManager::instance = nullptr;
     TimeGame::instance = nullptr;
 }

@@ -13,6 +13,19 @@
 
 namespace ui {
 
+namespace {
+// The first `n` code points of a UTF-8 text (a stray byte counts as one).
+std::string_view cut_to_length(std::string_view utf8, std::size_t n) {
+    std::size_t at = 0;
+    for (std::size_t count = 0; at < utf8.size(); ++count) {
+        if (count == n) return utf8.substr(0, at);
+        ++at;
+        while (at < utf8.size() && (static_cast<unsigned char>(utf8[at]) & 0xC0) == 0x80) ++at;
+    }
+    return utf8;
+}
+}  // namespace
+
 void Label::describe(engine::ClassBuilder<Label>& c) {
     Widget::describe(c);
     c.field("text", &Label::text)
@@ -23,6 +36,7 @@ void Label::describe(engine::ClassBuilder<Label>& c) {
                {{"left", TextAlign::Left}, {"centre", TextAlign::Centre}, {"center", TextAlign::Centre},
                 {"right", TextAlign::Right}})
         .field("wrapWidth", &Label::wrap_width)
+        .field("maxLength", &Label::max_length)
         .method("SetText", &Label::SetText);
 }
 
@@ -65,9 +79,10 @@ float Label::raster_scale() const {
 void Label::rasterise_if_changed() {
     const float k = raster_scale();
     if (text == made_text_ && font_size == made_size_ && k == made_scale_ && wrap_width == made_wrap_ &&
-        bold == made_bold_ && alignment == made_align_)
+        bold == made_bold_ && alignment == made_align_ && max_length == made_max_length_)
         return;
     made_text_ = text;
+    made_max_length_ = max_length;
     made_size_ = font_size;
     made_scale_ = k;
     made_wrap_ = wrap_width;
@@ -80,7 +95,10 @@ void Label::rasterise_if_changed() {
     style.bold = bold;
     style.align = alignment == TextAlign::Left ? 0 : alignment == TextAlign::Right ? 2 : 1;
     style.wrap_width = wrap_width * k;
-    TextImage image = rasterise_text(text, style);
+    const std::string_view shown = cut_to_length(text, static_cast<std::size_t>(std::max(0, max_length)));
+    if (shown.size() < text.size())
+        engine::log::warning("Label \"", object().name(), "\": text cut to its ", max_length, " characters");
+    TextImage image = rasterise_text(shown, style);
     missing_glyphs_ = image.missing_glyphs;
     texture_ = image.width > 0 ? engine::Texture2D::from_rgba(image.width, image.height, std::move(image.rgba)) : nullptr;
     if (texture_) {

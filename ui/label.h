@@ -6,7 +6,8 @@
 //
 // Scene fields: the Widget fields (size is set from the text), text, fontSize (UI units, the
 // line height's em), color, bold, alignment ("left", "centre", "right"; lines of a wrapped
-// paragraph), wrapWidth (UI units; 0: no wrapping).
+// paragraph), wrapWidth (UI units; 0: no wrapping), maxLength (characters shown; a longer text
+// is cut there, with a warning). A text too large to set even so is not drawn (a warning).
 // Described method: SetText.
 
 #include <cstdint>
@@ -36,6 +37,7 @@ public:
     bool bold = false;
     TextAlign alignment = TextAlign::Centre;
     float wrap_width = 0.0f;
+    int max_length = 2000;  // code points; a host message can set any text
 
     // Rasterised before the frame is drawn (once, however often it changes in a frame).
     void set_text(std::string t);
@@ -67,6 +69,7 @@ private:
     // What the texture was made from.
     std::string made_text_;
     float made_size_ = -1.0f, made_scale_ = -1.0f, made_wrap_ = -1.0f;
+    int made_max_length_ = -1;
     bool made_bold_ = false;
     TextAlign made_align_ = TextAlign::Centre;
     int missing_glyphs_ = 0;

@@ -271,8 +271,21 @@ bool font_has_glyph(char32_t code_point) { return font_for(code_point, false, 32
 
 TextImage rasterise_text(std::string_view utf8, const TextStyle& style) {
     TextImage image;
+    // Each code point is at least one byte: a text this long is refused before decoding.
+    if (utf8.size() > 4 * max_text_code_points) {
+        engine::log::warning("Text: a text of ", utf8.size(), " bytes is longer than ", max_text_code_points,
+                             " characters; not drawn");
+        image.refused = true;
+        return image;
+    }
     const std::u32string text = decode_utf8(utf8);
     if (text.empty()) return image;
+    if (text.size() > max_text_code_points) {
+        engine::log::warning("Text: a text of ", text.size(), " characters is longer than ", max_text_code_points,
+                             "; not drawn");
+        image.refused = true;
+        return image;
+    }
     Setter setter(style);
     std::vector<Line> lines = set_lines(text, style.wrap_width, setter);
 
@@ -301,6 +314,15 @@ TextImage rasterise_text(std::string_view utf8, const TextStyle& style) {
     if (width <= 0 || image.height <= 2 * pad) {
         image.missing_glyphs = missing;
         image.width = image.height = 0;
+        return image;
+    }
+    if (image.width > max_text_side || image.height > max_text_side ||
+        std::int64_t{image.width} * image.height > max_text_pixels) {
+        engine::log::warning("Text: a ", image.width, "x", image.height, " text is larger than ", max_text_side,
+                             " pixels a side or ", max_text_pixels, " pixels; not drawn");
+        image = {};
+        image.refused = true;
+        image.missing_glyphs = missing;
         return image;
     }
     // Alpha, top row first while setting; turned into RGBA bottom row first at the end.

@@ -6,11 +6,19 @@
 // that has it: Andika, then a Noto CJK font (then WenQuanYi, then DejaVu Sans); a character
 // none has is left out and counted.
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
 namespace ui {
+
+// Limits on what is set: a text of more code points is refused unmeasured; a block larger
+// than these once measured is refused before a single glyph is drawn, so a refused text costs
+// no more than measuring it.
+constexpr std::size_t max_text_code_points = 20000;
+constexpr int max_text_side = 8192;                          // pixels, either way
+constexpr std::int64_t max_text_pixels = 4096 * 4096;        // 64 MiB of RGBA
 
 struct TextStyle {
     float pixel_size = 32.0f;  // em size in pixels
@@ -25,10 +33,12 @@ struct TextImage {
     std::vector<std::uint8_t> rgba;  // width * height * 4, bottom row first
     int missing_glyphs = 0;
     int lines = 0;
+    bool refused = false;  // over a limit: logged, and the image is empty
 };
 
 // An empty text gives a 0 x 0 image. Fonts that cannot be opened are logged once; without
-// any font, every character is missing.
+// any font, every character is missing. A text over a limit gives a 0 x 0 image, refused, and
+// one warning.
 TextImage rasterise_text(std::string_view utf8, const TextStyle& style);
 
 // True when a font has a glyph for the code point (tests check the CJK fallback with it).

@@ -1,5 +1,6 @@
 #include "engine/audio/audio_clip.h"
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
 
@@ -15,6 +16,14 @@ std::atomic<std::uint64_t> next_clip_id{1};
 AudioClip::AudioClip(Encoding encoding, AudioFormat format, std::vector<std::uint8_t> bytes)
     : encoding_(encoding), format_(format), bytes_(std::move(bytes)), id_(next_clip_id++) {}
 
+std::uint64_t AudioClip::decoded_bytes(const AudioFormat& f) {
+    if (f.sample_rate <= 0 || f.frame_count <= 0) return 0;
+    const auto frames = static_cast<std::uint64_t>(f.frame_count);
+    const auto device_frames = static_cast<std::uint64_t>(
+        std::ceil(static_cast<double>(frames) * device_rate / static_cast<double>(f.sample_rate)));
+    return frames * static_cast<std::uint64_t>(f.channels) * 4u + device_frames * device_frame_bytes;
+}
+
 AssetPtr<AudioClip> AudioClip::from_bytes(std::vector<std::uint8_t> bytes, std::string_view name) {
     auto refuse = [&](std::string_view why) -> AssetPtr<AudioClip> {
         log::warning("AUDIO: ", name, ": ", why);
@@ -29,6 +38,9 @@ AssetPtr<AudioClip> AudioClip::from_bytes(std::vector<std::uint8_t> bytes, std::
 
     AudioFormatResult format = is_wav ? read_wav_format(bytes) : read_ogg_format(bytes);
     if (!format.ok()) return refuse(format.error);
+    if (format.format.length_seconds() > max_seconds)
+        return refuse(log::concat("too long (", std::llround(format.format.length_seconds()),
+                                  " s; at most ", static_cast<int>(max_seconds), " s)"));
     return std::make_shared<AudioClip>(is_wav ? Encoding::Wav : Encoding::Ogg, format.format,
                                        std::move(bytes));
 }

@@ -5,13 +5,12 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <limits>
 #include <optional>
-#include <sstream>
 #include <system_error>
 
 #include "engine/input/key_code.h"
+#include "engine/io/outside_file.h"
 
 namespace engine {
 
@@ -216,30 +215,14 @@ ScriptParseResult parse_script(std::string_view text, std::string_view name) {
 }
 
 ScriptParseResult load_script(const std::filesystem::path& path) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
+    OutsideFile file = read_outside_file(path, OutsideFile::script_bytes);
+    if (!file) {
         ScriptParseResult result;
         result.script.name = path.string();
-        result.error = "script " + path.string() + ": cannot read the file (it is a folder)";
+        result.error = "script " + file.reason;
         return result;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        ScriptParseResult result;
-        result.script.name = path.string();
-        result.error = "script " + path.string() + ": cannot read the file (" +
-                       std::strerror(errno) + ")";
-        return result;
-    }
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) {
-        ScriptParseResult result;
-        result.script.name = path.string();
-        result.error = "script " + path.string() + ": cannot read the file";
-        return result;
-    }
-    return parse_script(content.str(), path.string());
+    return parse_script(file.text, path.string());
 }
 
 }  // namespace engine

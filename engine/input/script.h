@@ -66,7 +66,8 @@ inline constexpr double kMaxScriptSeconds = 86400.0;
 // phase or key name, a finger id that is not an integer) gives an error and no commands.
 ScriptParseResult parse_script(std::string_view text, std::string_view name);
 
-// Reads and parses a script file. A missing or unreadable file is an error too.
+// Reads and parses a script file: a regular file of at most OutsideFile::script_bytes with no
+// NUL byte. A missing, unreadable or refused file is an error too.
 ScriptParseResult load_script(const std::filesystem::path& path);
 
 }  // namespace engine

@@ -51,8 +51,16 @@ private:
 };
 }  // namespace
 
+namespace {
+// "x.png" -> "x-<n>.png"; a name without extension gets the number at its end.
+std::string numbered(const fs::path& path, int n) {
+    const std::string stem = path.stem().string(), ext = path.extension().string();
+    return stem + "-" + std::to_string(n) + ext;
+}
+}  // namespace
+
 CaptureResult CaptureWriter::write(std::span<const std::uint8_t> rgba, int width, int height,
-                                   std::string_view name) const {
+                                   std::string_view name, IfTaken if_taken) const {
     fs::path path = resolve(name);
     if (name.empty() || name.back() == '/' || path.filename() == "." || path.filename() == "..")
         return failed(path, CaptureError::BadName, "not a file name");
@@ -69,6 +77,14 @@ CaptureResult CaptureWriter::write(std::span<const std::uint8_t> rgba, int width
     std::vector<std::uint8_t> png = encode_png(rgba, width, height, PngCompression::Fast);
     if (png.empty()) return failed(path, CaptureError::WriteFailed, "cannot encode PNG");
     FileWriteResult written = write_new_file(path, png);
+    // The existence test is the write itself, which never replaces: nothing races it.
+    const fs::path asked = path;
+    for (int n = 2; written.error == FileWriteError::Exists && if_taken == IfTaken::NextFreeName &&
+                    n <= max_free_name_tries;
+         ++n) {
+        path = asked.parent_path() / numbered(asked, n);
+        written = write_new_file(path, png);
+    }
     if (written.error == FileWriteError::Exists)
         return failed(path, CaptureError::Exists, "already exists; not overwritten");
     if (!written) return failed(path, CaptureError::WriteFailed, written.reason);
@@ -78,11 +94,14 @@ CaptureResult CaptureWriter::write(std::span<const std::uint8_t> rgba, int width
 }
 
 std::vector<CaptureResult> ScreenCapture::write_pending(std::span<const std::uint8_t> rgba, int width, int height) {
-    std::vector<std::string> names = std::move(requests_);
+    std::vector<Request> pending = std::move(requests_);
     requests_.clear();
     std::vector<CaptureResult> results;
-    results.reserve(names.size());
-    for (const std::string& name : names) results.push_back(writer_.write(rgba, width, height, name));
+    results.reserve(pending.size());
+    for (const Request& r : pending) {
+        results.push_back(writer_.write(rgba, width, height, r.name, CaptureWriter::IfTaken::NextFreeName));
+        if (r.done) r.done(results.back());
+    }
     return results;
 }
 

@@ -95,9 +95,9 @@ FileWriteResult check_folder(const fs::path& folder) {
     return {};
 }
 
-// A named temporary file beside `path`: ".<name>.XXXXXX", locked (flock, on a descriptor of
-// its own that stays open until the name is placed) so that a cleaner in another process can
-// tell a save in progress from the leftover of a killed one.
+// A named temporary file beside `path`: ".<name>.XXXXXX", locked (flock) so that a cleaner in
+// another process can tell a save in progress from the leftover of a killed one. The lock is
+// held by a duplicate of the file's own descriptor, which stays open until the name is placed.
 struct NamedTemporary {
     UniqueFd lock;  // declared first: released only after the name below is gone or placed
     UniqueFd fd;
@@ -108,21 +108,33 @@ struct NamedTemporary {
     }
 };
 
+// A cleaner may take the new file between its creation and the lock. The lock is taken on the
+// created descriptor itself (never by opening the name again, which a cleaner may have freed
+// or, worse, handed to another file), and a file that lost its name meanwhile is dropped for a
+// fresh one.
+void (*temporary_created_hook)(const char*) = nullptr;
+
 FileWriteResult create_named_temporary(const fs::path& path, NamedTemporary& temp) {
     std::string pattern = (folder_of(path) / ("." + path.filename().string() + ".XXXXXX")).string();
-    // A cleaner may take the file between its creation and the lock; then it has no name
-    // left and another is made.
-    for (int attempt = 0; attempt < 8; ++attempt) {
+    constexpr int attempts = 64;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
         std::vector<char> buffer(pattern.begin(), pattern.end());
         buffer.push_back('\0');
         int fd = ::mkostemp(buffer.data(), O_CLOEXEC);
         if (fd < 0) return fail(FileWriteError::CannotCreate, errno_text(errno));
         UniqueFd file(fd);
-        UniqueFd lock(::open(buffer.data(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
-        struct stat st {};
-        if (!lock || ::flock(lock.get(), LOCK_EX) != 0 || ::fstat(file.get(), &st) != 0)
+        if (temporary_created_hook) temporary_created_hook(buffer.data());
+        if (::flock(file.get(), LOCK_EX) != 0) return fail(FileWriteError::CannotCreate, errno_text(errno));
+        struct stat held {}, named {};
+        if (::fstat(file.get(), &held) != 0) return fail(FileWriteError::CannotCreate, errno_text(errno));
+        const bool still_ours = held.st_nlink > 0 && ::lstat(buffer.data(), &named) == 0 &&
+                                named.st_ino == held.st_ino && named.st_dev == held.st_dev;
+        if (!still_ours) continue;  // a cleaner took it; its name is not ours to unlink
+        UniqueFd lock(::fcntl(file.get(), F_DUPFD_CLOEXEC, 0));
+        if (!lock) {
+            ::unlink(buffer.data());
             return fail(FileWriteError::CannotCreate, errno_text(errno));
-        if (st.st_nlink == 0) continue;
+        }
         temp.lock.reset(lock.release());
         temp.fd.reset(file.release());
         temp.path = buffer.data();
@@ -201,6 +213,8 @@ FileWriteResult new_file_named(const fs::path& path, std::span<const std::uint8_
 }
 
 }  // namespace
+
+void set_temporary_created_hook(void (*hook)(const char* path)) { temporary_created_hook = hook; }
 
 FileWriteResult write_file_atomically(const fs::path& path, std::span<const std::uint8_t> bytes, mode_t mode) {
     fs::path folder = folder_of(path);

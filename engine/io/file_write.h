@@ -46,4 +46,8 @@ enum class NewFileMethod {
 FileWriteResult write_new_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                                mode_t mode = 0644, NewFileMethod method = NewFileMethod::Auto);
 
+// For tests: called with the path of each named temporary file right after it is created and
+// before it is locked, the moment in which another instance's cleaner may take it. Null: none.
+void set_temporary_created_hook(void (*hook)(const char* path));
+
 }  // namespace engine

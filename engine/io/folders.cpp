@@ -1,10 +1,11 @@
 #include "engine/io/folders.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <pwd.h>
-#include <sstream>
 #include <unistd.h>
+
+#include "engine/core/log.h"
+#include "engine/io/outside_file.h"
 
 namespace engine {
 
@@ -93,11 +94,12 @@ fs::path pictures_folder(const FolderEnvironment& env) {
     if (!home) return {};
     fs::path fallback = *home / "Pictures";
     fs::path config = absolute_or_none(env.xdg_config_home).value_or(*home / ".config");
-    std::ifstream in(config / "user-dirs.dirs");
-    if (!in) return fallback;
-    std::stringstream text;
-    text << in.rdbuf();
-    auto dir = parse_user_dir(text.str(), "PICTURES", *home);
+    OutsideFile dirs = read_outside_file(config / "user-dirs.dirs", OutsideFile::config_bytes);
+    if (!dirs) {
+        if (dirs.error != OutsideFileError::Missing) log::warning("Folders: ", dirs.reason, "; using ", fallback.string());
+        return fallback;
+    }
+    auto dir = parse_user_dir(dirs.text, "PICTURES", *home);
     if (!dir || (*dir / "").lexically_normal() == (*home / "").lexically_normal()) return fallback;
     return *dir;
 }

@@ -28,13 +28,20 @@ struct ByteRange {
 
 struct DecodeState {
     std::span<const std::uint8_t> bytes;
-    std::size_t position = 0;
-    bool ran_out = false;
-    bool extra_image_data = false;  // libpng found compressed data beyond the last row
+    bool stream_fault = false;      // libpng warned about the compressed stream: an error here
+    char fault[200] = {};           // that warning
     std::vector<ByteRange> idat;    // where the compressed picture lies in `bytes`
     char message[256] = {};
     Image image;
     std::vector<png_bytep> rows;
+    // Progress, as the callbacks report it.
+    bool have_info = false;
+    bool rows_done = false;         // the last row of the last pass has come
+    bool ended = false;             // IEND read
+    int last_pass = 0;              // the last pass that holds any pixels
+    std::size_t idat_fed = 0;       // compressed picture bytes handed to libpng so far
+    std::size_t idat_fed_at_rows_done = 0;
+    std::size_t idat_cursor = 0;    // first IDAT range not wholly fed yet
 };
 
 struct EncodeState {
@@ -56,36 +63,51 @@ struct EncodeState {
 }
 
 // Warnings (unknown profiles, odd but readable chunks) do not stop a picture from loading;
-// data after the picture's last row does.
+// anything wrong with the compressed picture does: a bad checksum or a damaged block after the
+// last row reaches the reader only as a warning, and data beyond the last row as well.
 void on_decode_warning(png_structp png, png_const_charp message) {
     if (!message) return;
     std::string_view text(message);
-    if (text.find("Too much image data") != text.npos || text.find("Extra compressed data") != text.npos)
-        static_cast<DecodeState*>(png_get_error_ptr(png))->extra_image_data = true;
+    for (std::string_view fault : {"IDAT", "compressed data", "image data", "ADLER", "zlib", "inflate"})
+        if (text.find(fault) != text.npos) {
+            auto* state = static_cast<DecodeState*>(png_get_error_ptr(png));
+            if (!state->stream_fault) std::snprintf(state->fault, sizeof state->fault, "%s", message);
+            state->stream_fault = true;
+            return;
+        }
 }
 
 void on_warning(png_structp, png_const_charp) {}
 
-// Compressed bytes of the picture libpng has not read yet. Once every row is decoded only the
-// end of the stream may be left (a few bytes); more is data nobody asked for, and inflating
-// it is how a small file ties up the decoder for seconds.
-std::size_t unread_image_data(const DecodeState& s) {
-    std::size_t left = 0;
-    for (const ByteRange& r : s.idat)
-        if (r.end > s.position) left += r.end - std::max(r.begin, s.position);
-    return left;
-}
+// What may follow the last row in the compressed picture: the end of the stream (a few bytes)
+// and what an encoder's final flush leaves. More is data nobody asked for, and inflating it is
+// how a small file ties up the decoder for seconds.
 constexpr std::size_t kStreamEndSlack = 1024;
+// Bytes handed to libpng at a time: the most it may inflate past the last row before the
+// feeding stops, and few enough calls to cost nothing.
+constexpr std::size_t kFeedBytes = 4096;
 
-void read_from_memory(png_structp png, png_bytep out, png_size_t length) {
-    auto* state = static_cast<DecodeState*>(png_get_io_ptr(png));
-    if (length > state->bytes.size() - state->position) {
-        state->ran_out = true;
-        png_error(png, "unexpected end of data");
-    }
-    std::memcpy(out, state->bytes.data() + state->position, length);
-    state->position += length;
+// The raw (filtered) bytes of the picture the header declares: one filter byte per row of
+// each pass, then its pixels.
+std::uint64_t declared_raw_bytes(png_uint_32 width, png_uint_32 height, int bit_depth, int color_type,
+                                 bool interlaced) {
+    const int channels = color_type == PNG_COLOR_TYPE_PALETTE  ? 1
+                         : color_type == PNG_COLOR_TYPE_GRAY   ? 1
+                         : color_type == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
+                         : color_type == PNG_COLOR_TYPE_RGB    ? 3
+                                                               : 4;
+    const std::uint64_t bits = std::uint64_t(channels) * std::uint64_t(bit_depth);
+    auto pass_bytes = [&](std::uint64_t w, std::uint64_t h) { return w == 0 || h == 0 ? 0 : h * (1 + (w * bits + 7) / 8); };
+    if (!interlaced) return pass_bytes(width, height);
+    std::uint64_t total = 0;
+    for (int pass = 0; pass < 7; ++pass) total += pass_bytes(PNG_PASS_COLS(width, pass), PNG_PASS_ROWS(height, pass));
+    return total;
 }
+
+// A deflate stream holds at most its raw data plus five bytes per stored block of up to
+// 65535 bytes, plus the zlib header and checksum: compressed data beyond that cannot be a
+// picture of the declared size, and is refused before any of it is inflated.
+std::uint64_t max_compressed_bytes(std::uint64_t raw) { return raw + 5 * (raw / 65535 + 1) + 6 + kStreamEndSlack; }
 
 void write_to_memory(png_structp png, png_bytep data, png_size_t length) {
     auto* state = static_cast<EncodeState*>(png_get_io_ptr(png));
@@ -116,7 +138,9 @@ struct ChunkScan {
 // `idat` receives where the IDAT chunks' data lies.
 ChunkScan scan_chunks(std::span<const std::uint8_t> bytes, const PngLimits& limits, std::vector<ByteRange>& idat) {
     std::size_t at = 8;
-    while (true) {
+    for (std::size_t count = 0;; ++count) {
+        if (count == limits.max_chunks)
+            return {PngError::Corrupt, log::concat("corrupt: more than ", limits.max_chunks, " chunks")};
         if (bytes.size() - at < 8)
             return {PngError::Truncated, log::concat("truncated (no complete chunk header at byte ", at, ")")};
         std::uint32_t length = read_be32(bytes.data() + at);
@@ -137,24 +161,14 @@ ChunkScan scan_chunks(std::span<const std::uint8_t> bytes, const PngLimits& limi
         uLong crc = crc32(0L, type, length + 4);
         if (static_cast<std::uint32_t>(crc) != read_be32(type + 4 + length))
             return {PngError::BadCrc, log::concat("bad CRC in ", name, " chunk at byte ", at)};
-        if (name == "IDAT") idat.push_back({at + 8, at + 8 + length});
+        if (name == "IDAT" && length > 0) idat.push_back({at + 8, at + 8 + length});
         at += std::size_t(length) + 12;
         if (name == "IEND") return {};
     }
 }
 
-// The frame that owns the setjmp: no locals with destructors, all state behind `s`.
-bool run_decode(png_structp png, png_infop info, DecodeState* s, const PngLimits& limits) {
-    if (setjmp(png_jmpbuf(png))) return false;
-
-    png_set_read_fn(png, s, read_from_memory);
-    png_set_user_limits(png, static_cast<png_uint_32>(limits.max_width),
-                        static_cast<png_uint_32>(limits.max_height));
-    png_set_chunk_malloc_max(png, limits.max_chunk_bytes);
-    png_set_chunk_cache_max(png, 256);
-    png_set_crc_action(png, PNG_CRC_ERROR_QUIT, PNG_CRC_ERROR_QUIT);
-    png_read_info(png, info);
-
+void on_info(png_structp png, png_infop info) {
+    auto* s = static_cast<DecodeState*>(png_get_progressive_ptr(png));
     png_uint_32 width = 0, height = 0;
     int bit_depth = 0, color_type = 0, interlace = 0;
     png_get_IHDR(png, info, &width, &height, &bit_depth, &color_type, &interlace, nullptr, nullptr);
@@ -166,10 +180,14 @@ bool run_decode(png_structp png, png_infop info, DecodeState* s, const PngLimits
     if (color_type == PNG_COLOR_TYPE_GRAY || color_type == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
     if (!(color_type & PNG_COLOR_MASK_ALPHA) && !png_get_valid(png, info, PNG_INFO_tRNS))
         png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
-    png_set_interlace_handling(png);
+    const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
 
     if (png_get_rowbytes(png, info) != std::size_t(width) * 4) png_error(png, "unexpected row layout");
+    s->last_pass = 0;
+    if (interlace != PNG_INTERLACE_NONE)
+        for (int pass = 0; pass < passes; ++pass)
+            if (PNG_PASS_COLS(width, pass) > 0 && PNG_PASS_ROWS(height, pass) > 0) s->last_pass = pass;
 
     s->image.width = static_cast<int>(width);
     s->image.height = static_cast<int>(height);
@@ -177,10 +195,63 @@ bool run_decode(png_structp png, png_infop info, DecodeState* s, const PngLimits
     s->rows.resize(height);
     // Row 0 of the image is the bottom of the picture: the file's first row goes last.
     for (png_uint_32 y = 0; y < height; ++y) s->rows[y] = s->image.pixel(0, static_cast<int>(height - 1 - y));
-    png_read_image(png, s->rows.data());
-    if (unread_image_data(*s) > kStreamEndSlack) png_error(png, "extra compressed data after the last row");
-    png_read_end(png, nullptr);
-    if (s->extra_image_data) png_error(png, "extra compressed data after the last row");
+    s->have_info = true;
+}
+
+void on_row(png_structp png, png_bytep row, png_uint_32 row_number, int pass) {
+    auto* s = static_cast<DecodeState*>(png_get_progressive_ptr(png));
+    if (row_number >= s->rows.size()) png_error(png, "row out of range");
+    if (row) png_progressive_combine_row(png, s->rows[row_number], row);
+    if (pass == s->last_pass && row_number + 1 == s->rows.size() && !s->rows_done) {
+        s->rows_done = true;
+        s->idat_fed_at_rows_done = s->idat_fed;
+    }
+}
+
+void on_end(png_structp png, png_infop) { static_cast<DecodeState*>(png_get_progressive_ptr(png))->ended = true; }
+
+// IDAT bytes within [from, to) of the file; slices come in file order, so a cursor over the
+// IDAT list keeps this linear in the number of chunks.
+std::size_t idat_bytes_in(DecodeState& s, std::size_t from, std::size_t to) {
+    std::size_t n = 0;
+    while (s.idat_cursor < s.idat.size() && s.idat[s.idat_cursor].end <= from) ++s.idat_cursor;
+    for (std::size_t i = s.idat_cursor; i < s.idat.size() && s.idat[i].begin < to; ++i)
+        n += std::min(s.idat[i].end, to) - std::max(s.idat[i].begin, from);
+    return n;
+}
+
+[[noreturn]] void stream_error(png_structp png, DecodeState* s) {
+    std::snprintf(s->message, sizeof s->message, "damaged or extra compressed data (%s)", s->fault);
+    png_longjmp(png, 1);
+}
+
+// The frame that owns the setjmp: no locals with destructors, all state behind `s`.
+// The file is fed to libpng's progressive reader a little at a time, so that inflating stops
+// where the picture does: once the last row has come, at most the end of the stream may
+// follow, and an error in the stream is an error wherever it lies.
+bool run_decode(png_structp png, png_infop info, DecodeState* s, const PngLimits& limits) {
+    if (setjmp(png_jmpbuf(png))) return false;
+
+    png_set_progressive_read_fn(png, s, on_info, on_row, on_end);
+    png_set_user_limits(png, static_cast<png_uint_32>(limits.max_width),
+                        static_cast<png_uint_32>(limits.max_height));
+    png_set_chunk_malloc_max(png, limits.max_chunk_bytes);
+    png_set_chunk_cache_max(png, 256);
+    png_set_crc_action(png, PNG_CRC_ERROR_QUIT, PNG_CRC_ERROR_QUIT);
+    png_set_benign_errors(png, 0);
+
+    for (std::size_t at = 0; at < s->bytes.size() && !s->ended;) {
+        const std::size_t n = std::min(kFeedBytes, s->bytes.size() - at);
+        png_process_data(png, info, const_cast<png_bytep>(s->bytes.data() + at), n);
+        s->idat_fed += idat_bytes_in(*s, at, at + n);
+        at += n;
+        if (s->stream_fault) stream_error(png, s);
+        if (s->rows_done && s->idat_fed - s->idat_fed_at_rows_done > kStreamEndSlack + kFeedBytes)
+            png_error(png, "extra compressed data after the last row");
+    }
+    if (s->stream_fault) stream_error(png, s);
+    if (!s->have_info || !s->rows_done) png_error(png, "Not enough image data");
+    if (!s->ended) png_error(png, "no end chunk");
     return true;
 }
 
@@ -227,53 +298,59 @@ std::string_view png_error_name(PngError error) {
     return "?";
 }
 
+namespace {
+
+// Everything known without inflating: the signature, IHDR first with a size within the
+// limits, every chunk whole with a good CRC, and no more compressed data than the declared
+// picture can hold.
+ChunkScan check_bytes(std::span<const std::uint8_t> bytes, const PngLimits& limits, std::vector<ByteRange>& idat,
+                      std::uint32_t& width, std::uint32_t& height) {
+    if (bytes.empty()) return {PngError::Empty, "empty file"};
+    if (bytes.size() > limits.max_file_bytes)
+        return {PngError::FileTooLarge,
+                log::concat("file too large (", bytes.size(), " bytes, limit ", limits.max_file_bytes, ")")};
+    if (bytes.size() < sizeof kSignature || std::memcmp(bytes.data(), kSignature, sizeof kSignature) != 0)
+        return {PngError::NotPng, "not a PNG file (bad signature)"};
+    if (bytes.size() < 8 + 8 + 13 + 4) return {PngError::Truncated, "truncated (no complete IHDR chunk)"};
+    if (std::memcmp(bytes.data() + 12, "IHDR", 4) != 0 || read_be32(bytes.data() + 8) != 13)
+        return {PngError::Corrupt, "corrupt: no IHDR chunk first"};
+    // Refuse oversized pictures from the header alone, before anything is allocated.
+    width = read_be32(bytes.data() + 16);
+    height = read_be32(bytes.data() + 20);
+    if (width == 0 || height == 0 || width > std::uint32_t(limits.max_width) || height > std::uint32_t(limits.max_height))
+        return {PngError::DimensionsTooLarge, log::concat("dimensions ", width, "x", height, " outside 1x1..",
+                                                          limits.max_width, "x", limits.max_height)};
+    if (ChunkScan scan = scan_chunks(bytes, limits, idat); scan.error != PngError::None) return scan;
+    std::uint64_t compressed = 0;
+    for (const ByteRange& r : idat) compressed += r.end - r.begin;
+    const std::uint64_t raw = declared_raw_bytes(width, height, bytes[24], bytes[25], bytes[28] != 0);
+    if (compressed > max_compressed_bytes(raw))
+        return {PngError::Corrupt, log::concat("corrupt: extra compressed data (", compressed, " bytes for a ", width,
+                                               "x", height, " picture of ", raw, " bytes)")};
+    return {};
+}
+
+}  // namespace
+
 PngCheckResult check_png(std::span<const std::uint8_t> bytes, std::string_view name, const PngLimits& limits) {
     PngCheckResult out;
-    auto fail = [&](PngError error, std::string reason) {
-        out.error = error;
-        out.reason = decode_failure(name, error, std::move(reason)).reason;
-        return out;
-    };
-    if (bytes.empty()) return fail(PngError::Empty, "empty file");
-    if (bytes.size() > limits.max_file_bytes)
-        return fail(PngError::FileTooLarge,
-                    log::concat("file too large (", bytes.size(), " bytes, limit ", limits.max_file_bytes, ")"));
-    if (bytes.size() < 8 + 8 + 13 || std::memcmp(bytes.data(), kSignature, sizeof kSignature) != 0)
-        return fail(PngError::NotPng, "not a PNG file (bad signature)");
-    if (std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) return fail(PngError::Corrupt, "corrupt: no IHDR chunk first");
-    // Refuse oversized pictures from the header alone, before anything is allocated.
-    const std::uint32_t w = read_be32(bytes.data() + 16), h = read_be32(bytes.data() + 20);
-    if (w == 0 || h == 0 || w > std::uint32_t(limits.max_width) || h > std::uint32_t(limits.max_height))
-        return fail(PngError::DimensionsTooLarge, log::concat("dimensions ", w, "x", h, " outside 1x1..",
-                                                              limits.max_width, "x", limits.max_height));
     std::vector<ByteRange> idat;
-    if (ChunkScan scan = scan_chunks(bytes, limits, idat); scan.error != PngError::None)
-        return fail(scan.error, std::move(scan.reason));
+    std::uint32_t w = 0, h = 0;
+    if (ChunkScan scan = check_bytes(bytes, limits, idat, w, h); scan.error != PngError::None) {
+        out.error = scan.error;
+        out.reason = decode_failure(name, scan.error, std::move(scan.reason)).reason;
+        return out;
+    }
     out.width = static_cast<int>(w);
     out.height = static_cast<int>(h);
     return out;
 }
 
 PngReadResult decode_png(std::span<const std::uint8_t> bytes, std::string_view name, const PngLimits& limits) {
-    if (bytes.empty()) return decode_failure(name, PngError::Empty, "empty file");
-    if (bytes.size() > limits.max_file_bytes)
-        return decode_failure(name, PngError::FileTooLarge,
-                              log::concat("file too large (", bytes.size(), " bytes, limit ",
-                                          limits.max_file_bytes, ")"));
-    if (bytes.size() < sizeof kSignature || std::memcmp(bytes.data(), kSignature, sizeof kSignature) != 0)
-        return decode_failure(name, PngError::NotPng, "not a PNG file (bad signature)");
-    // Refuse oversized pictures from the header alone, before libpng allocates anything.
-    if (bytes.size() >= 8 + 8 + 8 && std::memcmp(bytes.data() + 12, "IHDR", 4) == 0) {
-        std::uint32_t w = read_be32(bytes.data() + 16), h = read_be32(bytes.data() + 20);
-        if (w == 0 || h == 0 || w > std::uint32_t(limits.max_width) || h > std::uint32_t(limits.max_height))
-            return decode_failure(name, PngError::DimensionsTooLarge,
-                                  log::concat("dimensions ", w, "x", h, " outside 1x1..", limits.max_width, "x",
-                                              limits.max_height));
-    }
-
     DecodeState state;
     state.bytes = bytes;
-    if (ChunkScan scan = scan_chunks(bytes, limits, state.idat); scan.error != PngError::None)
+    std::uint32_t w = 0, h = 0;
+    if (ChunkScan scan = check_bytes(bytes, limits, state.idat, w, h); scan.error != PngError::None)
         return decode_failure(name, scan.error, std::move(scan.reason));
 
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, on_decode_error, on_decode_warning);
@@ -288,14 +365,11 @@ PngReadResult decode_png(std::span<const std::uint8_t> bytes, std::string_view n
 
     if (!ok) {
         std::string message = state.message;
-        if (state.ran_out)
-            return decode_failure(name, PngError::Truncated,
-                                  log::concat("truncated (data ends after ", bytes.size(), " bytes)"));
         if (message.find("CRC") != std::string::npos)
             return decode_failure(name, PngError::BadCrc, "bad CRC: " + message);
         if (message.find("exceeds user limit") != std::string::npos)
             return decode_failure(name, PngError::DimensionsTooLarge, "dimensions too large: " + message);
-        if (message.find("Not enough image data") != std::string::npos)
+        if (message.find("Not enough") != std::string::npos)
             return decode_failure(name, PngError::Truncated, "truncated: " + message);
         return decode_failure(name, PngError::Corrupt, "corrupt: " + message);
     }

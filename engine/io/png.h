@@ -4,8 +4,11 @@
 // Reading accepts every common PNG: palette, grey, grey + alpha, RGB, RGBA, 1/2/4/8/16 bits,
 // interlaced, tRNS transparency. Everything is converted to 8-bit RGBA (16-bit samples are
 // scaled, not cut). Gamma and colour profiles are ignored: the bytes are used as stored.
-// Reading is bounded (file size, width, height, memory of ancillary chunks) and strict: a bad
-// CRC in any chunk, a truncated file or trailing garbage inside the chunk stream fails.
+// Reading is bounded (file size, width, height, memory of ancillary chunks, compressed data no
+// larger than the declared picture can hold, inflating stopped at the last row) and strict: a
+// first chunk other than IHDR, a bad CRC in any chunk, a bad checksum or damaged block in the
+// compressed stream (also after the last row), a truncated file or trailing garbage inside the
+// chunk stream fails.
 //
 //   engine::PngReadResult r = engine::read_png("assets/Drawings/01/01.png");
 //   if (!r) return;            // already logged: "PNG: <path>: <reason>"
@@ -30,6 +33,7 @@ struct PngLimits {
     int max_height = 4096;
     std::size_t max_file_bytes = 64u << 20;   // whole file
     std::size_t max_chunk_bytes = 8u << 20;   // memory for one ancillary chunk (text, profile)
+    std::size_t max_chunks = 1u << 16;        // encoders split the picture into a few large IDATs
 };
 
 enum class PngError {

@@ -16,6 +16,7 @@
 
 #include "engine/core/log.h"
 #include "engine/io/file_write.h"
+#include "engine/io/outside_file.h"
 
 namespace engine {
 
@@ -31,24 +32,13 @@ constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
 // Reads the file into `text`; false when it does not exist. Other read errors are reported
 // through `error`.
 bool read_file(const fs::path& file, std::string& text, std::string& error) {
-    std::error_code ec;
-    if (!fs::exists(fs::symlink_status(file, ec))) return false;
-    if (!fs::is_regular_file(file, ec)) {
-        error = "not a regular file";
+    OutsideFile read = read_outside_file(file, kMaxFileBytes);
+    if (read.error == OutsideFileError::Missing) return false;
+    if (!read) {
+        error = read.why;
         return true;
     }
-    if (fs::file_size(file, ec) > kMaxFileBytes && !ec) {
-        error = "larger than " + std::to_string(kMaxFileBytes) + " bytes";
-        return true;
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = std::string("cannot open: ") + std::strerror(errno);
-        return true;
-    }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    text = buffer.str();
+    text = std::move(read.text);
     return true;
 }
 

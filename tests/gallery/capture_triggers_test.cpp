@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "engine/core/log.h"
 #include "gallery/capture_screen_shot.h"
 #include "tests/services_rig.h"
@@ -41,6 +43,22 @@ TEST_F(Triggers, TakeScreenshotSavesIntoTheChrombleAlbumAndLogsEachFinishedSaveO
     int finished = 0;
     for (const std::string& m : log.messages(Level::Info)) finished += m == "Screenshot finished saving";
     EXPECT_EQ(finished, 2);
+}
+
+TEST_F(Triggers, ASaveThatCannotBeWrittenNeverLogsThatItFinished) {
+    rig.spawn(R"({ "objects": [ { "name": "Gallery", "components": [ { "type": "CaptureGalleryScreenshot" } ] } ] })");
+    rig.step();
+    fs::create_directories(rig.app.pictures_folder());
+    std::ofstream(rig.app.pictures_folder() / "Chromble") << "a file where the album should be";
+    int failed = 0;
+    ScreenshotManager::ScreenshotFailedSaving.Subscribe([&] { ++failed; });
+    Capture log;
+    CaptureGalleryScreenshot::Instance()->TakeScreenshot();
+    rig.step();
+    EXPECT_FALSE(log.contains(Level::Info, "Screenshot finished saving"));
+    EXPECT_EQ(log.messages(Level::Warning).size(), 1u);
+    EXPECT_EQ(failed, 1);
+    EXPECT_EQ(ScreenshotManager::ScreenShotNumber(), 0);
 }
 
 TEST_F(Triggers, ASingletonMadeByItsFirstTakeScreenshotLogsNothingForThatSave) {

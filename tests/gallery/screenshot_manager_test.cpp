@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 #include "engine/core/log.h"
 #include "tests/services_rig.h"
@@ -44,6 +45,7 @@ protected:
         host = &rig.world->create_object("Saver").add_component<RoutineHost>();
         ScreenshotManager::ScreenshotFinishedSaving.Subscribe([this] { events.push_back(rig.time()); });
         ScreenshotManager::ImageFinishedSaving.Subscribe([this] { images.push_back(rig.time()); });
+        ScreenshotManager::ScreenshotFailedSaving.Subscribe([this] { failures.push_back(rig.time()); });
     }
     void save(bool callback = true, const std::string& name = "Chromble 2024-03-05_14-07-09") {
         host->start_routine(ScreenshotManager::Save(name, "Chromble", callback));
@@ -59,7 +61,7 @@ protected:
     ServicesRig rig;
     RoutineHost* host = nullptr;
     FakeGallery gallery;
-    std::vector<double> events, images;
+    std::vector<double> events, images, failures;
 };
 
 struct NameCase {
@@ -82,20 +84,23 @@ TEST(SaverNames, FileNamesUseTheCounterAndTwoDigitDateFields) {
 TEST_F(Saver, TheCounterStartsAtOneAndTwoSavesInOneSecondDiffer) {
     EXPECT_FALSE(rig.prefs->has_key("screenShotNumber"));
     save();
-    EXPECT_EQ(rig.prefs->get_int("screenShotNumber"), 1);
     save();
-    EXPECT_EQ(ScreenshotManager::ScreenShotNumber(), 2);
+    EXPECT_FALSE(rig.prefs->has_key("screenShotNumber"));  // counted once written
     rig.step();
+    EXPECT_EQ(ScreenshotManager::ScreenShotNumber(), 2);
     EXPECT_EQ(files_in(rig.app.pictures_folder() / "Chromble"),
               (std::vector<fs::path>{"Chromble 2024-03-05_14-07-09_1_05-03-24.png",
                                      "Chromble 2024-03-05_14-07-09_2_05-03-24.png"}));
 }
 
-TEST_F(Saver, OffAndroidTheEventComesOnceInTheFirstResumptionAndNoHostIsAsked) {
+TEST_F(Saver, OffAndroidTheEventComesOnceTheFileIsWrittenAndNoHostIsAsked) {
     gallery.install(rig);
     Capture log;
     save(true);
-    EXPECT_EQ(events, (std::vector<double>{0.0}));  // within the start, before any frame
+    EXPECT_TRUE(events.empty());  // nothing is written before the frame is drawn
+    rig.step();
+    EXPECT_EQ(events.size(), 1u);
+    EXPECT_EQ(rig.written.size(), 1u);
     save(false);
     rig.run_for(2.0);
     EXPECT_EQ(events.size(), 1u);
@@ -153,7 +158,9 @@ TEST_F(Saver, SaveWithoutCallbackNeverRaisesOnAndroidEither) {
     gallery.install(rig);
     save(false);
     rig.run_for(2.0);
-    EXPECT_EQ(gallery.calls.size(), 1u);  // answered true at once: the routine ended at its next resumption
+    // Answered true at once, but the file is only there for the second call, after which the
+    // routine ends at its next resumption.
+    EXPECT_EQ(gallery.calls.size(), 2u);
     EXPECT_TRUE(events.empty());
 }
 
@@ -167,26 +174,82 @@ TEST_F(Saver, ACaptureNeverOverwritesAnExistingFile) {
     std::ifstream in(taken);
     std::string kept((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(kept, "the child's earlier picture");
+    // The picture is not dropped: it takes the next free name.
     ASSERT_EQ(rig.written.size(), 1u);
-    EXPECT_EQ(rig.written[0].error, engine::CaptureError::Exists);
-    EXPECT_EQ(log.messages(Level::Warning).size(), 1u);
-    save();  // the next number lands beside it
-    rig.step();
-    EXPECT_TRUE(rig.written.back());
+    ASSERT_TRUE(rig.written[0]) << rig.written[0].reason;
+    EXPECT_EQ(rig.written[0].path.filename(), "Chromble 2024-03-05_14-07-09_1_05-03-24-2.png");
+    EXPECT_TRUE(log.messages(Level::Warning).empty());
+    EXPECT_EQ(events.size(), 1u);
+    EXPECT_EQ(ScreenshotManager::ScreenShotNumber(), 1);
 }
 
-TEST_F(Saver, AnUnwritableAlbumLogsOneLineAndTheAppGoesOn) {
-    fs::create_directories(rig.app.pictures_folder());
-    std::ofstream(rig.app.pictures_folder() / "Chromble") << "a file where the album should be";
-    Capture log;
+TEST_F(Saver, ATakenNameIsNeverWrittenThroughNorReplacedWhateverHoldsIt) {
+    const fs::path album = rig.app.pictures_folder() / "Chromble";
+    const std::string name = "Chromble 2024-03-05_14-07-09_1_05-03-24.png";
+    fs::create_directories(album / "elsewhere");
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> take;
+    } cases[] = {
+        {"a symlink to a file", [&](const fs::path& p) { std::ofstream(album / "elsewhere/target") << "x";
+                                                          fs::create_symlink(album / "elsewhere/target", p); }},
+        {"a dangling symlink", [&](const fs::path& p) { fs::create_symlink(album / "elsewhere/nothing", p); }},
+        {"a folder", [&](const fs::path& p) { fs::create_directory(p); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& e : fs::directory_iterator(album))
+            if (e.path().filename() != "elsewhere") fs::remove_all(e.path());
+        fs::remove(album / "elsewhere/target");
+        rig.prefs->delete_key("screenShotNumber");
+        rig.written.clear();
+        c.take(album / name);
+        save();
+        rig.step();
+        ASSERT_EQ(rig.written.size(), 1u);
+        ASSERT_TRUE(rig.written[0]) << rig.written[0].reason;
+        EXPECT_EQ(rig.written[0].path.filename(), "Chromble 2024-03-05_14-07-09_1_05-03-24-2.png");
+        EXPECT_FALSE(fs::exists(album / "elsewhere/nothing"));
+        if (fs::exists(album / "elsewhere/target")) {
+            std::ifstream in(album / "elsewhere/target");
+            EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "x");
+        }
+    }
+}
+
+TEST_F(Saver, TheCounterWrapsToOneAndNeverNamesAFileWithANegativeNumber) {
+    struct Case {
+        std::int32_t stored, next;
+    } cases[] = {{0, 1}, {1, 2}, {41, 42}, {2147483646, 2147483647}, {2147483647, 1}, {-5, 1}, {-2147483647 - 1, 1}};
+    for (const Case& c : cases) EXPECT_EQ(ScreenshotManager::NextNumber(c.stored), c.next) << c.stored;
+
+    rig.prefs->set_int("screenShotNumber", 2147483647);
     save();
     rig.step();
-    EXPECT_EQ(log.messages(Level::Warning).size(), 1u);
+    ASSERT_EQ(rig.written.size(), 1u);
+    EXPECT_EQ(rig.written[0].path.filename(), "Chromble 2024-03-05_14-07-09_1_05-03-24.png");
+    EXPECT_EQ(ScreenshotManager::ScreenShotNumber(), 1);
+}
+
+TEST_F(Saver, AnUnwritableAlbumLogsOneLineSaysItFailedAndDoesNotCount) {
+    fs::create_directories(rig.app.pictures_folder());
+    std::ofstream(rig.app.pictures_folder() / "Chromble") << "a file where the album should be";
+    rig.prefs->set_int("screenShotNumber", 6);
+    Capture log;
+    save();
+    save();
+    rig.step();
+    EXPECT_EQ(log.messages(Level::Warning).size(), 2u);  // one line per save
     EXPECT_TRUE(log.messages(Level::Error).empty());
-    EXPECT_EQ(events.size(), 1u);
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(failures.size(), 2u);
+    EXPECT_EQ(ScreenshotManager::ScreenShotNumber(), 6);
+    save(false);  // nobody asked: nobody is told
+    rig.step();
+    EXPECT_EQ(failures.size(), 2u);
     EXPECT_EQ(files_in(rig.app.pictures_folder()), (std::vector<fs::path>{"Chromble"}));
     rig.step();
-    EXPECT_EQ(rig.written.size(), 1u);  // tried once, not again every frame
+    EXPECT_EQ(rig.written.size(), 3u);  // each tried once, not again every frame
 }
 
 TEST_F(Saver, SaveExistingRegistersThatFileAndRaisesItsOwnEvent) {

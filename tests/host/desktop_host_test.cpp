@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <sys/stat.h>
 
 #include "host/desktop_host.h"
 #include "tests/services_rig.h"
@@ -43,6 +45,31 @@ TEST(DesktopHost, AMissingFileIsNoAnswersSilently) {
     EXPECT_TRUE(log.entries().empty());
     std::ofstream(folder.path / "desktop-host.json") << R"({ "answers": { "SetMoreGame": "1" } })";
     EXPECT_EQ(ReadDesktopHostConfig(folder.path).answers.at("SetMoreGame"), "1");
+}
+
+TEST(DesktopHost, AFileThatIsNotAPlainSmallTextIsRefusedAtOnceWithOneWarning) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+    } cases[] = {
+        {"a FIFO nobody writes", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+        {"a link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+        {"a folder", [](const fs::path& p) { fs::create_directory(p); }},
+        {"an object with a NUL and garbage after it",
+         [](const fs::path& p) { std::ofstream(p, std::ios::binary) << std::string("{ \"answers\": { \"SetEmail\": \"1\" } }\0garbage", 38); }},
+        {"a sparse 200 MB file", [](const fs::path& p) { std::ofstream{p}; fs::resize_file(p, 200'000'000); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        c.make(folder.path / DesktopHost::ConfigFile);
+        Capture log;
+        EXPECT_TRUE(ReadDesktopHostConfig(folder.path).answers.empty());
+        EXPECT_EQ(log.messages(Level::Warning).size(), 1u);
+    }
+    Capture log;
+    EXPECT_TRUE(ParseDesktopHostConfig(std::string("{ }\0{", 5), "text").answers.empty());
+    EXPECT_EQ(log.messages(Level::Warning).size(), 1u);
 }
 
 TEST(DesktopHost, EveryHostMethodIsThereAndLoggedAtDebugLevel) {

@@ -1,6 +1,7 @@
 // Labels: Latin and CJK glyphs, rasterised once per change and never per frame.
 #include <gtest/gtest.h>
 
+#include "engine/core/log.h"
 #include "engine/render/texture2d.h"
 #include "ui/label.h"
 #include "ui/text_rasteriser.h"
@@ -43,6 +44,58 @@ TEST(Label, GlyphsNoFontHasAreCountedNotDrawn) {
     TextImage img = rasterise_text("a\U0010FFFD", style);  // a private-use plane code point
     EXPECT_EQ(img.missing_glyphs, 1);
     EXPECT_GT(img.width, 0);
+}
+
+TEST(Label, TextsTooLargeToSetAreRefusedBeforeAnyGlyphIsDrawn) {
+    struct Case {
+        const char* name;
+        std::string text;
+        float pixel_size, wrap_width;
+    } cases[] = {
+        {"10,000 letters at a title's size", std::string(10000, 'W'), 120.0f, 0.0f},
+        {"100,000 letters in a wrapped paragraph", std::string(100000, 'a'), 40.0f, 900.0f},
+        {"a line per letter", [] { std::string t; for (int i = 0; i < 5000; ++i) t += "x\n"; return t; }(), 40.0f, 0.0f},
+        {"more characters than any text may hold", std::string(max_text_code_points + 1, ' '), 12.0f, 0.0f},
+        {"a text longer in bytes than any may be", std::string(4 * max_text_code_points + 1, 'a'), 12.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextStyle style;
+        style.pixel_size = c.pixel_size;
+        style.wrap_width = c.wrap_width;
+        engine::log::Capture log;
+        TextImage image = rasterise_text(c.text, style);
+        EXPECT_TRUE(image.refused);
+        EXPECT_EQ(image.width, 0);
+        EXPECT_TRUE(image.rgba.empty());
+        int refusals = 0;  // (a font missing on this machine says so once, too)
+        for (const std::string& m : log.messages(engine::log::Level::Warning)) refusals += m.rfind("Text: a ", 0) == 0;
+        EXPECT_EQ(refusals, 1);
+    }
+    TextStyle style;
+    EXPECT_FALSE(rasterise_text(std::string(300, 'a'), style).refused);
+}
+
+TEST(Label, ALabelShowsAtMostItsMaxLengthWhateverAHostMessageSends) {
+    UiRig rig;
+    Label& l = rig.widget<Label>("Title", {0, 0, 0}, {0, 0});
+    l.font_size = 30;
+    l.max_length = 12;
+    engine::log::Capture log;
+    l.SetText(std::string(100000, 'a'));
+    rig.step();
+    ASSERT_NE(l.text_texture(), nullptr);
+    Label& twelve = rig.widget<Label>("Twelve", {0, 0, 0}, {0, 0});
+    twelve.font_size = 30;
+    twelve.set_text(std::string(12, 'a'));
+    rig.step();
+    ASSERT_NE(twelve.text_texture(), nullptr);
+    EXPECT_EQ(l.text_texture()->width(), twelve.text_texture()->width());
+    EXPECT_EQ(log.messages(engine::log::Level::Warning).size(), 1u);  // the cut, once
+    // Cut at a character, never inside one.
+    l.SetText("客服邮箱客服邮箱客服邮箱客服邮箱");
+    rig.step();
+    EXPECT_EQ(l.missing_glyphs(), 0);
 }
 
 TEST(Label, WrapsInAWidthAndAligns) {

@@ -61,6 +61,9 @@ std::unique_ptr<MixerAudioDevice> MixerAudioDevice::open(std::string* why) {
 }
 
 MixerAudioDevice::~MixerAudioDevice() {
+    mix_.HaltMusic();
+    for (auto& [id, st] : streams_)
+        if (st.music) mix_.FreeMusic(st.music);
     mix_.HaltChannel(-1);
     for (auto& [id, d] : chunks_)
         if (d.chunk) mix_.FreeChunk(d.chunk);
@@ -81,6 +84,41 @@ Mix_Chunk* MixerAudioDevice::chunk_for(const AssetPtr<AudioClip>& clip) {
     return chunk;
 }
 
+Mix_Music* MixerAudioDevice::music_for(const AssetPtr<AudioClip>& clip) {
+    auto it = streams_.find(clip->id());
+    if (it != streams_.end()) return it->second.music;
+    // Opening reads the headers only; the samples are decoded as they are played.
+    std::span<const std::uint8_t> bytes = clip->bytes();
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    Mix_Music* music = rw ? mix_.LoadMUS_RW(rw, 1) : nullptr;
+    if (!music) log::warning("AUDIO: ", clip->asset_path(), ": cannot open (", SDL_GetError(), ")");
+    streams_.emplace(clip->id(), Streamed{clip, music});
+    return music;
+}
+
+bool MixerAudioDevice::music_playing() const { return music_voice_ != no_voice && mix_.PlayingMusic() != 0; }
+
+// The master volume covers the channels only; the stream takes it through its own volume.
+void MixerAudioDevice::apply_music_volume() { mix_.VolumeMusic(mixer_volume(music_gain_ * master_)); }
+
+AudioDevice::Voice MixerAudioDevice::play_streamed(const AssetPtr<AudioClip>& clip, bool loop, float gain) {
+    Mix_Music* music = music_for(clip);
+    if (!music) return no_voice;
+    music_gain_ = std::isnan(gain) ? 0.0f : std::clamp(gain, 0.0f, 1.0f);
+    apply_music_volume();
+    // One stream: what played on it stops here.
+    if (mix_.PlayMusic(music, loop ? -1 : 1) != 0) {
+        log::warning("AUDIO: ", clip->asset_path(), ": cannot play (", SDL_GetError(), ")");
+        music_voice_ = no_voice;
+        music_clip_.reset();
+        return no_voice;
+    }
+    apply_music_volume();
+    music_clip_ = clip;
+    music_voice_ = next_voice_++;
+    return music_voice_;
+}
+
 int MixerAudioDevice::channel_of(Voice voice) const {
     auto it = voice_channel_.find(voice);
     if (it == voice_channel_.end()) return -1;
@@ -90,11 +128,14 @@ int MixerAudioDevice::channel_of(Voice voice) const {
 }
 
 void MixerAudioDevice::prepare(const AssetPtr<AudioClip>& clip) {
-    if (clip) chunk_for(clip);
+    if (!clip) return;
+    if (clip->streams()) music_for(clip);
+    else chunk_for(clip);
 }
 
 AudioDevice::Voice MixerAudioDevice::play(const AssetPtr<AudioClip>& clip, bool loop, float gain) {
     if (!clip) return no_voice;
+    if (clip->streams()) return play_streamed(clip, loop, gain);
     Mix_Chunk* chunk = chunk_for(clip);
     if (!chunk) return no_voice;
     int ch = mix_.PlayChannelTimed(-1, chunk, loop ? -1 : 0, -1);
@@ -118,24 +159,43 @@ AudioDevice::Voice MixerAudioDevice::play(const AssetPtr<AudioClip>& clip, bool 
 }
 
 void MixerAudioDevice::stop(Voice voice) {
+    if (voice != no_voice && voice == music_voice_) {
+        mix_.HaltMusic();
+        music_voice_ = no_voice;
+        music_clip_.reset();
+        return;
+    }
     const int ch = channel_of(voice);
     if (ch >= 0) mix_.HaltChannel(ch);
     voice_channel_.erase(voice);
 }
 
 void MixerAudioDevice::set_gain(Voice voice, float gain) {
+    if (voice != no_voice && voice == music_voice_) {
+        music_gain_ = std::isnan(gain) ? 0.0f : std::clamp(gain, 0.0f, 1.0f);
+        apply_music_volume();
+        return;
+    }
     const int ch = channel_of(voice);
     if (ch >= 0) mix_.Volume(ch, mixer_volume(gain));
 }
 
-bool MixerAudioDevice::is_playing(Voice voice) const { return channel_of(voice) >= 0; }
+bool MixerAudioDevice::is_playing(Voice voice) const {
+    if (voice != no_voice && voice == music_voice_) return music_playing();
+    return channel_of(voice) >= 0;
+}
 
 void MixerAudioDevice::set_master_volume(float volume) {
     master_ = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
     mix_.MasterVolume(mixer_volume(master_));
+    apply_music_volume();
 }
 
 void MixerAudioDevice::advance(double) {
+    if (music_voice_ != no_voice && !music_playing()) {
+        music_voice_ = no_voice;
+        music_clip_.reset();
+    }
     for (auto it = voice_channel_.begin(); it != voice_channel_.end();) {
         if (channel_of(it->first) < 0) {
             if (channel_voice_[static_cast<std::size_t>(it->second)] == it->first)
@@ -149,6 +209,16 @@ void MixerAudioDevice::advance(double) {
 }
 
 void MixerAudioDevice::free_unused_chunks() {
+    for (auto it = streams_.begin(); it != streams_.end();) {
+        Streamed& st = it->second;
+        // The stream reads the clip's bytes as it plays: the clip outlives it (music_clip_).
+        if (!st.clip.expired()) {
+            ++it;
+            continue;
+        }
+        if (st.music) mix_.FreeMusic(st.music);
+        it = streams_.erase(it);
+    }
     for (auto it = chunks_.begin(); it != chunks_.end();) {
         Decoded& d = it->second;
         bool in_use = !d.clip.expired();

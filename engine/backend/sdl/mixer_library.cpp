@@ -45,6 +45,12 @@ Loaded load() {
     ok &= find(library, "Mix_Playing", t.Playing, out.why);
     ok &= find(library, "Mix_GetChunk", t.GetChunk, out.why);
     ok &= find(library, "Mix_MasterVolume", t.MasterVolume, out.why);
+    ok &= find(library, "Mix_LoadMUS_RW", t.LoadMUS_RW, out.why);
+    ok &= find(library, "Mix_FreeMusic", t.FreeMusic, out.why);
+    ok &= find(library, "Mix_PlayMusic", t.PlayMusic, out.why);
+    ok &= find(library, "Mix_HaltMusic", t.HaltMusic, out.why);
+    ok &= find(library, "Mix_VolumeMusic", t.VolumeMusic, out.why);
+    ok &= find(library, "Mix_PlayingMusic", t.PlayingMusic, out.why);
     out.ok = ok;
     // A library without every function is not used, but stays loaded: nothing else is known
     // about what unloading it would run.

@@ -22,6 +22,12 @@ struct MixerLibrary {
     decltype(&::Mix_Playing) Playing;
     decltype(&::Mix_GetChunk) GetChunk;
     decltype(&::Mix_MasterVolume) MasterVolume;
+    decltype(&::Mix_LoadMUS_RW) LoadMUS_RW;
+    decltype(&::Mix_FreeMusic) FreeMusic;
+    decltype(&::Mix_PlayMusic) PlayMusic;
+    decltype(&::Mix_HaltMusic) HaltMusic;
+    decltype(&::Mix_VolumeMusic) VolumeMusic;
+    decltype(&::Mix_PlayingMusic) PlayingMusic;
 };
 
 }  // namespace engine

@@ -153,6 +153,30 @@ TEST(AudioClip, ReadsOggVorbis) {
     EXPECT_EQ(clip->bytes().size(), ogg().size());
 }
 
+TEST(AudioClip, ShortClipsAreDecodedWholeAndLongOrLargeOnesStreamed) {
+    struct Case {
+        const char* name;
+        AudioFormat format;
+        bool streams;
+    } cases[] = {
+        {"a click", {1, 44100, 2205}, false},
+        {"ten seconds of stereo", {2, 44100, 441000}, false},
+        {"music of eighteen seconds", {2, 44100, 18 * 44100}, true},
+        // Short, but 8 channels at 384 kHz: 10 s would decode to about 140 MB.
+        {"short but huge once decoded", {8, 384000, 9 * 384000}, true},
+        // Short and slow: converting 1 kHz to 44.1 kHz multiplies it 44 times.
+        {"a second at 1 kHz", {1, 1000, 1000}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AudioClip clip(AudioClip::Encoding::Wav, c.format, {});
+        EXPECT_EQ(clip.streams(), c.streams);
+        if (!c.streams) {
+            EXPECT_LE(clip.decoded_bytes(), AudioClip::max_decoded_bytes);
+        }
+    }
+}
+
 TEST(AudioClip, EveryClipHasItsOwnId) {
     auto a = AudioClip::from_bytes(wav(), "a");
     auto b = AudioClip::from_bytes(wav(), "b");

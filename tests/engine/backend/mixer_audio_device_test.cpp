@@ -60,6 +60,40 @@ TEST_F(Mixer, PlaysStopsAndLetsFinishedVoicesGo) {
     device->stop(a);  // twice: ignored
 }
 
+TEST_F(Mixer, LongClipsStreamOneAtATimeBesideTheDecodedOnes) {
+    auto music = wav_clip(12.0);
+    auto other = wav_clip(12.0);
+    auto click = wav_clip(0.05);
+    ASSERT_TRUE(music->streams());
+    ASSERT_FALSE(click->streams());
+    log::Capture log;
+    device->prepare(music);
+    AudioDevice::Voice m = device->play(music, true, 0.8f);
+    AudioDevice::Voice c = device->play(click, false, 1.0f);
+    ASSERT_NE(m, AudioDevice::no_voice);
+    ASSERT_NE(c, AudioDevice::no_voice);
+    EXPECT_TRUE(device->is_playing(m));
+    EXPECT_TRUE(device->is_playing(c));
+    device->set_gain(m, 0.2f);
+    device->set_master_volume(0.5f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    device->advance(0.2);
+    EXPECT_TRUE(device->is_playing(m));
+    // The one stream goes to the newer clip.
+    AudioDevice::Voice o = device->play(other, false, 1.0f);
+    ASSERT_NE(o, AudioDevice::no_voice);
+    EXPECT_FALSE(device->is_playing(m));
+    EXPECT_TRUE(device->is_playing(o));
+    device->stop(m);  // stale: leaves the newer one alone
+    EXPECT_TRUE(device->is_playing(o));
+    device->stop(o);
+    EXPECT_FALSE(device->is_playing(o));
+    music.reset();
+    other.reset();
+    device->advance(0.0);  // the streams' clips are gone: their streams are freed
+    EXPECT_TRUE(log.messages(log::Level::Warning).empty());
+}
+
 TEST_F(Mixer, OggFixturePlaysAndManyOverlappingOneShotsAllGetAVoice) {
     const char* root = std::getenv("CHROMBLE_SOURCE_DIR");
     auto ogg = AudioClip::load_file(std::filesystem::path(root ? root : ".") / "tests/engine/audio/fixtures/tone.ogg");

@@ -1,7 +1,10 @@
 #include "engine/input/script.h"
+#include "engine/io/outside_file.h"
 #include "tests/scratch_folder.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -177,10 +180,19 @@ TEST(Script, LoadReadsTheFileAndNamesItInErrors) {
 
     ScriptParseResult missing = load_script(dir / "none.txt");
     EXPECT_FALSE(missing.ok());
-    EXPECT_NE(missing.error.find("cannot read the file"), std::string::npos) << missing.error;
+    EXPECT_EQ(missing.error, "script " + (dir / "none.txt").string() + ": no such file");
 
     ScriptParseResult folder = load_script(dir);
-    EXPECT_NE(folder.error.find("cannot read the file"), std::string::npos) << folder.error;
+    EXPECT_EQ(folder.error, "script " + dir.string() + ": not a regular file");
+
+    // A FIFO nobody writes to would block the start for good; a link to an endless device
+    // would be read until memory runs out.
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", dir / "zero");
+    for (const char* name : {"fifo", "zero"})
+        EXPECT_EQ(load_script(dir / name).error, "script " + (dir / name).string() + ": not a regular file");
+    std::ofstream(dir / "big") << std::string(OutsideFile::script_bytes + 1, '\n');
+    EXPECT_NE(load_script(dir / "big").error.find("larger than"), std::string::npos);
     std::filesystem::remove_all(dir);
 }
 

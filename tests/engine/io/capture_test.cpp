@@ -150,20 +150,25 @@ TEST(ScreenCapture, WritesEveryPendingRequestOnceTheFrameIsDone) {
     testing::TempFolder tmp;
     ScreenCapture capture;
     capture.writer().set_folder(tmp.path());
-    capture.request("one.png");
+    std::vector<std::string> told;
+    auto done = [&](const CaptureResult& r) { told.push_back(r ? r.path.filename().string() : r.reason); };
+    capture.request("one.png", done);
     capture.request("two.png");
-    capture.request("one.png");  // same name twice in a frame: the second must not replace the first
+    capture.request("one.png", done);  // same name twice in a frame: the second takes the next free name
     EXPECT_TRUE(capture.has_requests());
+    EXPECT_TRUE(told.empty());
     const Bytes pixels = frame(3, 2);
     log::Capture log;
     auto results = capture.write_pending(pixels, 3, 2);
     ASSERT_EQ(results.size(), 3u);
     EXPECT_TRUE(results[0]);
     EXPECT_TRUE(results[1]);
-    EXPECT_EQ(results[2].error, CaptureError::Exists);
+    EXPECT_TRUE(results[2]);
+    EXPECT_EQ(told, (std::vector<std::string>{"one.png", "one-2.png"}));
     EXPECT_FALSE(capture.has_requests());
     EXPECT_TRUE(capture.write_pending(pixels, 3, 2).empty());
-    EXPECT_EQ(entries(tmp.path()), (std::vector<std::string>{"one.png", "two.png"}));
+    EXPECT_EQ(entries(tmp.path()), (std::vector<std::string>{"one-2.png", "one.png", "two.png"}));
+    EXPECT_EQ(read_png(tmp / "one.png").image.rgba, pixels);  // the first is the first frame's, untouched
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "engine/io/preferences.h"
+#include "engine/io/file_write.h"
 
 #include <gtest/gtest.h>
 
@@ -264,6 +265,33 @@ TEST(Preferences, OpeningLeavesTheTemporaryFileOfASaveInProgressAlone) {
     ::close(fd);  // the other save was killed
     Preferences third(file);
     EXPECT_EQ(third.get_int("a"), 1);
+    EXPECT_EQ(folder_entries(tmp.path()), std::vector<std::string>{"preferences.json"});
+}
+
+// Another instance opens the same data folder in the moment between a save creating its
+// temporary file and locking it: its start-up cleaner takes the file. The save goes on with a
+// fresh one instead of failing.
+fs::path raced_file;
+int cleaner_runs = 0;
+void another_instance_starts(const char*) {
+    if (cleaner_runs++ > 0) return;
+    Preferences other(raced_file);
+}
+
+TEST(Preferences, ASecondInstanceStartingInTheMiddleOfASaveNeverFailsIt) {
+    testing::TempFolder tmp;
+    raced_file = tmp / "preferences.json";
+    cleaner_runs = 0;
+    Preferences prefs(raced_file);
+    prefs.set_int("a", 7);
+    set_temporary_created_hook(another_instance_starts);
+    log::Capture capture;
+    const bool saved = prefs.save();
+    set_temporary_created_hook(nullptr);
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(cleaner_runs, 2);  // the first file was taken; the second was locked in time
+    EXPECT_TRUE(capture.messages(log::Level::Warning).empty());
+    EXPECT_EQ(Preferences(raced_file).get_int("a"), 7);
     EXPECT_EQ(folder_entries(tmp.path()), std::vector<std::string>{"preferences.json"});
 }
 
