@@ -14,12 +14,14 @@ void SoundManager::describe(engine::ClassBuilder<SoundManager>& c) {
         .field("popUpSound", &SoundManager::popUpSound)
         .field("dailyBonusSound", &SoundManager::dailyBonusSound)
         .field("playButtonSound", &SoundManager::playButtonSound)
+        .field("stickerSound", &SoundManager::stickerSound)
         .field("creamApplySound", &SoundManager::creamApplySound)
         .field("menuBGSound", &SoundManager::menuBGSound)
         .field("gameBGSound", &SoundManager::gameBGSound)
         .field("endGameBGSound", &SoundManager::endGameBGSound);
     c.method("PlayButtonClickSound", &SoundManager::PlayButtonClickSound)
         .method("PlayPlayButtonSound", &SoundManager::PlayPlayButtonSound)
+        .method("PlayStickerSound", &SoundManager::PlayStickerSound)
         .method("PlayPopUpSound", &SoundManager::PlayPopUpSound)
         .method("PlayLevelFailedSound", &SoundManager::PlayLevelFailedSound)
         .method("PlayLevelCompleteSound", &SoundManager::PlayLevelCompleteSound)
@@ -51,7 +53,7 @@ void SoundManager::on_create() {
     const engine::AssetPtr<engine::AudioClip>& music = isMultipleSounds ? menuBGSound : gameBGSound;
     if (music) device->prepare(music);
     else if (engine::AudioSource* main = MainSource()) device->prepare(main->clip);
-    for (const auto* clip : {&buttonClickSound, &playButtonSound, &popUpSound, &levelFailedSound,
+    for (const auto* clip : {&buttonClickSound, &playButtonSound, &stickerSound, &popUpSound, &levelFailedSound,
                              &levelSuccessSound, &dailyBonusSound, &creamApplySound})
         if (*clip) device->prepare(*clip);
 }
@@ -73,10 +75,7 @@ void SoundManager::PlayOneShot(const engine::AssetPtr<engine::AudioClip>& clip) 
 }
 
 void SoundManager::PlayButtonClickSound() { PlayOneShot(buttonClickSound); }
-
-void PlayClick() {
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlayButtonClickSound();
-}
+void SoundManager::PlayStickerSound() { PlayOneShot(stickerSound ? stickerSound : buttonClickSound); }
 void SoundManager::PlayPlayButtonSound() { PlayOneShot(playButtonSound); }
 void SoundManager::PlayPopUpSound() { PlayOneShot(popUpSound); }
 void SoundManager::PlayLevelFailedSound() { PlayOneShot(levelFailedSound); }
@@ -113,6 +112,10 @@ void SoundManager::PlayMuteSound() {
 void SoundManager::PlayUnMuteSound() {
     isSound = true;
     if (engine::AudioSource* main = MainSource()) main->set_mute(false);
+}
+
+void PlayClick() {
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlayButtonClickSound();
 }
 
 }  // namespace chromble

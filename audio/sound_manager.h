@@ -12,7 +12,8 @@
 //   { "name": "SoundManager", "components": [
 //       { "type": "AudioSource", "clip": "Sounds/music", "loop": true },
 //       { "type": "SoundManager", "isMultipleSounds": true, "menuBGSound": "Sounds/music",
-//         "buttonClickSound": "Sounds/click", "playButtonSound": "Sounds/play" } ] }
+//         "buttonClickSound": "Sounds/click", "playButtonSound": "Sounds/play",
+//         "stickerSound": "Sounds/sticker" } ] }
 
 #include "app/singleton.h"
 #include "engine/audio/audio_clip.h"
@@ -35,6 +36,7 @@ public:
     engine::AssetPtr<engine::AudioClip> popUpSound;
     engine::AssetPtr<engine::AudioClip> dailyBonusSound;
     engine::AssetPtr<engine::AudioClip> playButtonSound;
+    engine::AssetPtr<engine::AudioClip> stickerSound;  // a sticker lands on the page
     engine::AssetPtr<engine::AudioClip> creamApplySound;
     engine::AssetPtr<engine::AudioClip> menuBGSound;
     engine::AssetPtr<engine::AudioClip> gameBGSound;
@@ -43,6 +45,7 @@ public:
     // One-shots over whatever plays; a missing clip or source plays nothing.
     void PlayButtonClickSound();
     void PlayPlayButtonSound();
+    void PlayStickerSound();
     void PlayPopUpSound();
     void PlayLevelFailedSound();
     void PlayLevelCompleteSound();

@@ -15,7 +15,7 @@ import { fileURLToPath } from 'node:url';
 
 import { categories, categoryPictures, stickers } from './pictures.mjs';
 import { backgroundSvgs, brushSvgs, paperMaskSvg, paperSvgs, patternSvgs } from './decor.mjs';
-import { sh } from './shell.mjs';
+import { run, sh } from './shell.mjs';
 import { buildSounds } from './sounds.mjs';
 import { ICON, icons, iconSvg } from './icons.mjs';
 import { plateSvgs, skySvg } from './plates.mjs';
@@ -25,6 +25,8 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 export const PAGE = { width: 580, height: 781 };
 const LINE_WIDTH = 12;
 const MARGIN = 36; // keep in step with kMargin in outline.h
+// Rows kept free under a subject for its scene's ground (scene.h draws at least 150).
+const SCENE_ROOM = { meadow: 190, planted: 170, air: 230, table: 170, sky: 0 };
 const STICKER = { size: 128, margin: 4 };
 const CATEGORY = { size: 256, margin: 10 };
 // A quarter of the page: the picture grid shows these instead of decoding every full outline.
@@ -64,12 +66,12 @@ async function drawnBounds(tool, png) {
 
 // Renders `svg` so that its drawn box (measured on a probe render) fills a box of
 // (page - 2 * inset) and sits centred on the page. Returns the placement for further layers.
-async function placement(tool, svg, probe, page, inset) {
+async function placement(tool, svg, probe, page, inset, reserve = 0) {
   await sh('rsvg-convert', ['-w', '720', svg, '-o', probe]);
   const b = await drawnBounds(tool, probe);
   const bw = b.r - b.l + 1;
   const bh = b.b - b.t + 1;
-  const zoom = Math.min((page.width - 2 * inset) / bw, (page.height - 2 * inset) / bh);
+  const zoom = Math.min((page.width - 2 * inset) / bw, (page.height - 2 * inset - reserve) / bh);
   const width = b.w * zoom;
   const height = b.h * zoom;
   const left = page.width / 2 - (b.l + bw / 2) * zoom;
@@ -90,7 +92,8 @@ async function buildOutline(args, c, n, entry) {
   await mkdir(work, { recursive: true });
   const colour = entry.emoji ? colourSvg(entry.emoji) : entry.own ? path.join(here, entry.own) : entry.clipart;
   // The subject's lines grow half a line width past its colour art.
-  const p = await placement(args.tool, colour, path.join(work, 'probe.png'), PAGE, MARGIN + LINE_WIDTH / 2);
+  const p = await placement(args.tool, colour, path.join(work, 'probe.png'), PAGE, MARGIN + LINE_WIDTH / 2,
+    SCENE_ROOM[entry.scene] || 0);
   // Without antialiasing, so neighbouring colour areas do not run into each other through
   // their blended edges; the lines are drawn anew anyway.
   const crisp = path.join(work, 'crisp.css');
@@ -116,6 +119,7 @@ async function buildOutline(args, c, n, entry) {
   if (entry.detail) outlineArgs.push('--detail', String(entry.detail));
   if (entry.tolerance) outlineArgs.push('--tolerance', String(entry.tolerance));
   if (entry.road) outlineArgs.push('--road');
+  if (entry.scene) outlineArgs.push('--scene', entry.scene);
   await sh(args.tool, outlineArgs);
   return out;
 }
@@ -132,7 +136,37 @@ async function stageOutlines(args) {
   outs.sort();
   // The same judgement as the leak test, so a bad picture stops the build here already.
   await writeFile(path.join(args.work, 'outline-check.txt'), await sh(args.tool, ['check', ...outs]));
-  return `${outs.length} outlines`;
+  const audit = await auditPages(args, outs);
+  return `${outs.length} outlines, ${audit}`;
+}
+
+// The workspace shows the page as tall as a 1280 x 800 screen: fingertips are measured there.
+const SCREEN_SCALE = 800 / PAGE.height;
+
+// Every picture must give a child enough to colour, no broken strokes and no area too narrow
+// for a fingertip. All failing pictures are listed at once; a picture marked `unfinished` (with
+// its reason) is still measured and reported, but does not stop the build.
+async function auditPages(args, outs) {
+  let report;
+  try {
+    report = (await run(args.tool, ['audit', SCREEN_SCALE.toFixed(4), ...outs], { maxBuffer: 64 << 20 })).stdout;
+  } catch (e) {
+    if (e.stdout === undefined) throw e;
+    report = e.stdout;
+  }
+  await writeFile(path.join(args.work, 'page-audit.txt'), report);
+  const failing = [];
+  const waived = [];
+  for (const line of report.trim().split('\n')) {
+    if (!line.includes(' FAILED')) continue;
+    const [file] = line.split(' ');
+    const [c, n] = file.split(path.sep).slice(-2).map((p) => parseInt(p, 10));
+    const entry = categories[c - 1][n - 1];
+    (entry.unfinished ? waived : failing).push(entry.unfinished ? `${c}/${n} (${entry.unfinished}): ${line}` : line);
+  }
+  for (const w of waived) console.log(`content: not yet up to the page checks: ${w}`);
+  if (failing.length) throw new Error(`${failing.length} pictures fail the page checks:\n${failing.join('\n')}`);
+  return `page checks passed${waived.length ? ` (${waived.length} marked unfinished)` : ''}`;
 }
 
 // Our own colour drawings among OpenMoji's get its black outline, so they look one set.
@@ -216,6 +250,12 @@ async function stagePapers(args) {
   await rm(path.join(args.assets, 'Papers'), { recursive: true, force: true });
   const papers = paperSvgs(PAGE);
   await rasterise(args, 'Papers', [...papers, paperMaskSvg(PAGE)]);
+  // A paper that looks like no paper, or like another one, is no choice for a child.
+  const files = papers.map((p) => path.join(args.assets, 'Papers', `${p.name}.png`));
+  const report = await sh(args.tool, ['papers', ...files]).catch((e) => {
+    throw new Error(`papers too faint or too alike:\n${e.message}`);
+  });
+  await writeFile(path.join(args.work, 'paper-check.txt'), report);
   return `${papers.length} papers and the draw-mode paper`;
 }
 

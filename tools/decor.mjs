@@ -2,7 +2,11 @@
 // brush shapes and pattern tiles. Random placement uses fixed seeds, so every build draws
 // the same pictures.
 
-const BACKGROUND = { width: 640, height: 800 };
+// Backgrounds are designed on 640 x 800 and drawn at the size the workspace shows them
+// (1440 x 1800, its foot on the screen's foot). Beside the page on a 1280 x 800 screen only
+// the lower 356 rows show, in two strips: x 36-188 and 452-604 of the design. Their motifs
+// stand there.
+const BACKGROUND = { width: 640, height: 800, scale: 2.25 };
 const BRUSH = 64;
 const TILE = 64;
 
@@ -18,14 +22,14 @@ export function random(seed) {
   };
 }
 
-const svg = (w, h, body) =>
-  `<svg xmlns="http://www.w3.org/2000/svg" width="${w}" height="${h}" viewBox="0 0 ${w} ${h}">\n${body}\n</svg>\n`;
+const svg = (w, h, body, scale = 1) =>
+  `<svg xmlns="http://www.w3.org/2000/svg" width="${w * scale}" height="${h * scale}" viewBox="0 0 ${w} ${h}">\n${body}\n</svg>\n`;
 const n = (v) => Number(v.toFixed(2));
 const name2 = (i) => String(i + 1).padStart(2, '0');
 
 // ---- papers ---------------------------------------------------------------------------------
-// The papers lie over or behind the picture, so they are translucent: a tint and a grain that
-// let the colouring show through.
+// The workspace multiplies a paper into the painting, so each is an opaque sheet: white is
+// "no change", its tint and grain darken the colours a little, and black lines stay black.
 
 // Specks: noise alpha shaped into sparse dots, tinted.
 function specks(page, id, { frequency, seed, colour, amount, octaves = 2, sparsity = 0.6 }) {
@@ -79,32 +83,35 @@ function dotGrid(page, step, r, colour, opacity) {
 
 export function paperSvgs(page) {
   const p = page;
+  const sheet = `<rect width="${p.width}" height="${p.height}" fill="#ffffff"/>`;
   const list = [
-    // 01 white drawing paper: a fine, even tooth, light and without streaks, so it never looks soiled
-    [tint(p, '#fbf8f2', 0.3), grain(p, 'g', 12, '#ffffff', 1)],
+    // 01 white drawing paper: a warm off-white with a fine cold-press tooth, never soiled
+    [tint(p, '#f6f0e4', 1), grain(p, 'g', 12, '#cdbfa6', 1.1, 0.55)],
     // 02 warm cream paper
-    [tint(p, '#fff1c9', 0.45), fibres(p, 'f', 21, '#b09360', 3), specks(p, 's', { frequency: 0.6, seed: 22, colour: '#8f7448', amount: 6, sparsity: 0.68 })],
-    // 03 brown kraft paper
-    [tint(p, '#d7a96b', 0.5), fibres(p, 'f', 31, '#7a5227', 3), specks(p, 's', { frequency: 0.5, seed: 32, colour: '#5b3a18', amount: 6, sparsity: 0.68 })],
+    [tint(p, '#fff1c9', 0.8), fibres(p, 'f', 21, '#b09360', 4), specks(p, 's', { frequency: 0.6, seed: 22, colour: '#8f7448', amount: 6, sparsity: 0.68 })],
+    // 03 brown kraft paper, light enough that colours stay colours
+    [tint(p, '#ecd3ae', 1), fibres(p, 'f', 31, '#9a7040', 4), specks(p, 's', { frequency: 0.5, seed: 32, colour: '#6b4a28', amount: 6, sparsity: 0.7 })],
     // 04 lined exercise paper with a red margin
-    [tint(p, '#ffffff', 0.25), lines(p, { step: 32, colour: '#3d7fd6', opacity: 0.45, from: 60 }),
-      `<rect x="70" y="0" width="2.5" height="${p.height}" fill="#e0443e" fill-opacity="0.6"/>`],
+    [tint(p, '#f7fbff', 1), lines(p, { step: 32, colour: '#5d93dc', opacity: 0.75, width: 2, from: 60 }),
+      `<rect x="70" y="0" width="3" height="${p.height}" fill="#e0443e" fill-opacity="0.8"/>`],
     // 05 squared maths paper
-    [tint(p, '#ffffff', 0.25), lines(p, { step: 24, colour: '#4aa3df', opacity: 0.35, width: 1.2 }),
-      lines(p, { step: 24, colour: '#4aa3df', opacity: 0.35, width: 1.2, vertical: true })],
-    // 06 dotted paper
-    [tint(p, '#ffffff', 0.25), dotGrid(p, 24, 1.8, '#7a7a8c', 0.5)],
+    [tint(p, '#f6fbfb', 1), lines(p, { step: 24, colour: '#4aa3df', opacity: 0.55, width: 1.5 }),
+      lines(p, { step: 24, colour: '#4aa3df', opacity: 0.55, width: 1.5, vertical: true })],
+    // 06 dotted paper on a pale grey sheet
+    [tint(p, '#f1f1f4', 1), dotGrid(p, 22, 2.6, '#7a7a8c', 0.8)],
     // 07 pink watercolour paper
-    [tint(p, '#ffc6d9', 0.35), specks(p, 'w', { frequency: 0.007, seed: 71, colour: '#ff8fb5', amount: 1.6, octaves: 4, sparsity: 0.5 }),
+    [tint(p, '#ffd5e3', 0.8), specks(p, 'w', { frequency: 0.007, seed: 71, colour: '#ff8fb5', amount: 1.6, octaves: 4, sparsity: 0.5 }),
       specks(p, 's', { frequency: 0.8, seed: 72, colour: '#b0486c', amount: 6, sparsity: 0.68 })],
     // 08 blue watercolour paper
-    [tint(p, '#c5e3ff', 0.35), specks(p, 'w', { frequency: 0.007, seed: 81, colour: '#7fb8f0', amount: 1.6, octaves: 4, sparsity: 0.5 }),
+    [tint(p, '#d3e9ff', 0.8), specks(p, 'w', { frequency: 0.007, seed: 81, colour: '#7fb8f0', amount: 1.6, octaves: 4, sparsity: 0.5 }),
       specks(p, 's', { frequency: 0.8, seed: 82, colour: '#3f6e9e', amount: 6, sparsity: 0.68 })],
     // 09 green linen weave
-    [tint(p, '#d8f0c8', 0.35), lines(p, { step: 6, colour: '#6f9a58', opacity: 0.18, width: 2 }),
-      lines(p, { step: 6, colour: '#6f9a58', opacity: 0.18, width: 2, vertical: true })],
+    [tint(p, '#e0f3d2', 1), lines(p, { step: 6, colour: '#6f9a58', opacity: 0.22, width: 2 }),
+      lines(p, { step: 6, colour: '#6f9a58', opacity: 0.22, width: 2, vertical: true })],
   ];
-  return list.map((layers, i) => ({ name: name2(i), svg: svg(p.width, p.height, layers.join('\n')), finish: ['--levels', '16'] }));
+  return list.map((layers, i) => ({
+    name: name2(i), svg: svg(p.width, p.height, [sheet, ...layers].join('\n')), finish: ['--opaque', '--levels', '32'],
+  }));
 }
 
 // The draw-mode mask: almost clear, with a light grain the paint shows through. Its pixels
@@ -186,8 +193,8 @@ export function backgroundSvgs() {
   const scenes = [
     // 01 blue sky with sun and clouds
     `<defs>${gradient('g', [[0, '#5fb4ff'], [1, '#d4efff']])}</defs><rect width="${W}" height="${H}" fill="url(#g)"/>
-     <circle cx="520" cy="120" r="70" fill="#ffd84a"/><circle cx="520" cy="120" r="92" fill="#ffd84a" fill-opacity="0.3"/>
-     ${cloud(140, 160, 1.3)}${cloud(420, 320, 1)}${cloud(180, 520, 1.5)}${cloud(500, 660, 1.1)}`,
+     <circle cx="112" cy="540" r="56" fill="#ffd84a"/><circle cx="112" cy="540" r="74" fill="#ffd84a" fill-opacity="0.3"/>
+     ${cloud(140, 160, 1.3)}${cloud(420, 300, 1)}${cloud(530, 500, 1.1)}${cloud(120, 710, 1.1)}${cloud(520, 690, 1)}`,
     // 02 meadow with flowers
     `<defs>${gradient('g', [[0, '#8fd3ff'], [1, '#e8f7ff']])}</defs><rect width="${W}" height="${H}" fill="url(#g)"/>
      ${cloud(150, 120, 1)}${cloud(480, 200, 0.8)}
@@ -195,19 +202,19 @@ export function backgroundSvgs() {
      ${scatter(23, 26, (r) => flower(20 + r() * 600, 600 + r() * 180, 0.9 + r() * 0.6, ['#ff6f91', '#ffd23f', '#ffffff', '#b388ff'][Math.floor(r() * 4)]))}`,
     // 03 seaside
     `<defs>${gradient('g', [[0, '#7cc8ff'], [1, '#dff3ff']])}${gradient('s', [[0, '#2aa7d8'], [1, '#0b6fa8']])}</defs>
-     <rect width="${W}" height="${H}" fill="url(#g)"/><circle cx="110" cy="130" r="60" fill="#ffe066"/>
-     ${cloud(430, 150, 1)}<rect y="400" width="${W}" height="400" fill="url(#s)"/>
-     ${scatter(31, 7, (r, i) => `<path d="M0,${430 + i * 50} ${Array.from({ length: 9 }, (_, k) => `q20,-12 40,0 t40,0`).join(' ')}" fill="none" stroke="#bfe9ff" stroke-width="4" stroke-opacity="${n(0.4 + r() * 0.4)}" stroke-linecap="round" transform="translate(${n(-r() * 40)} 0)"/>`)}
-     <g transform="translate(380 390)"><path d="M-70,0 L70,0 L50,30 L-50,30 Z" fill="#e8553e"/><rect x="-3" y="-110" width="6" height="110" fill="#6b4a2a"/>
+     <rect width="${W}" height="${H}" fill="url(#g)"/><circle cx="112" cy="510" r="48" fill="#ffe066"/>
+     ${cloud(430, 150, 1)}${cloud(540, 470, 0.8)}<rect y="580" width="${W}" height="220" fill="url(#s)"/>
+     ${scatter(31, 4, (r, i) => `<path d="M0,${610 + i * 34} ${Array.from({ length: 9 }, (_, k) => `q20,-12 40,0 t40,0`).join(' ')}" fill="none" stroke="#bfe9ff" stroke-width="4" stroke-opacity="${n(0.4 + r() * 0.4)}" stroke-linecap="round" transform="translate(${n(-r() * 40)} 0)"/>`)}
+     <g transform="translate(528 592)"><path d="M-70,0 L70,0 L50,30 L-50,30 Z" fill="#e8553e"/><rect x="-3" y="-110" width="6" height="110" fill="#6b4a2a"/>
      <path d="M6,-104 L6,-10 L70,-10 Z" fill="#fff"/><path d="M-6,-90 L-6,-14 L-56,-14 Z" fill="#ffd23f"/></g>
-     <path d="M0,700 Q200,660 420,700 T${W},690 L${W},${H} L0,${H} Z" fill="#f6dc9c"/>`,
+     <path d="M0,750 Q200,720 420,750 T${W},742 L${W},${H} L0,${H} Z" fill="#f6dc9c"/>`,
     // 04 space
     `<defs>${gradient('g', [[0, '#0b1240'], [1, '#2a1a5e']])}</defs><rect width="${W}" height="${H}" fill="url(#g)"/>
      ${scatter(41, 90, (r) => `<circle cx="${n(r() * W)}" cy="${n(r() * H)}" r="${n(0.8 + r() * 2.2)}" fill="#fff" fill-opacity="${n(0.5 + r() * 0.5)}"/>`)}
      ${scatter(42, 8, (r) => `<path d="${starPath(r() * W, r() * H, 9, 4)}" fill="#ffe680"/>`)}
-     <circle cx="470" cy="170" r="80" fill="#ff9e5e"/><ellipse cx="470" cy="170" rx="130" ry="24" fill="none" stroke="#ffd0a8" stroke-width="10" transform="rotate(-15 470 170)"/>
-     <circle cx="130" cy="560" r="56" fill="#6fd0c0"/><circle cx="112" cy="545" r="12" fill="#4fb0a0"/><circle cx="150" cy="585" r="8" fill="#4fb0a0"/>
-     <circle cx="560" cy="640" r="26" fill="#f06fa0"/>`,
+     <circle cx="528" cy="540" r="52" fill="#ff9e5e"/><ellipse cx="528" cy="540" rx="84" ry="16" fill="none" stroke="#ffd0a8" stroke-width="8" transform="rotate(-15 528 540)"/>
+     <circle cx="112" cy="640" r="50" fill="#6fd0c0"/><circle cx="96" cy="626" r="11" fill="#4fb0a0"/><circle cx="130" cy="662" r="7" fill="#4fb0a0"/>
+     <circle cx="540" cy="720" r="24" fill="#f06fa0"/><circle cx="300" cy="160" r="30" fill="#f06fa0"/>`,
     // 05 snowy winter
     `<defs>${gradient('g', [[0, '#9fc8ef'], [1, '#eaf4ff']])}</defs><rect width="${W}" height="${H}" fill="url(#g)"/>
      ${hills(520, 80, '#ffffff', 51)}${pine(120, 560, 1.2, '#2f7d4f', '#fff')}${pine(520, 590, 1.5, '#2a6e46', '#fff')}${pine(330, 520, 0.9, '#2f7d4f', '#fff')}
@@ -221,27 +228,27 @@ export function backgroundSvgs() {
     `<defs>${gradient('g', [[0, '#4fc3f7'], [1, '#0a4f8a']])}</defs><rect width="${W}" height="${H}" fill="url(#g)"/>
      ${scatter(71, 30, (r) => `<circle cx="${n(r() * W)}" cy="${n(r() * 650)}" r="${n(4 + r() * 10)}" fill="none" stroke="#e0f7ff" stroke-width="2.5" stroke-opacity="0.7"/>`)}
      ${scatter(72, 9, (r) => { const x = 30 + r() * 580; return `<path d="M${n(x)},${H} q-20,-60 0,-120 t0,-120" fill="none" stroke="${r() > 0.5 ? '#3fbf6f' : '#2e9e5a'}" stroke-width="12" stroke-linecap="round"/>`; })}
-     ${[[150, 260, 1, '#ffb347'], [460, 420, -1.2, '#ff6f91'], [250, 560, 0.9, '#ffe066']].map(([x, y, s, c]) => fish(x, y, s, c)).join('')}
+     ${[[112, 520, 1, '#ffb347'], [528, 590, -1.1, '#ff6f91'], [120, 690, 0.8, '#ffe066'], [300, 260, 1, '#ffb347']].map(([x, y, s, c]) => fish(x, y, s, c)).join('')}
      <path d="M0,740 Q160,700 320,740 T${W},730 L${W},${H} L0,${H} Z" fill="#f2d49b"/>`,
     // 08 sunset
     `<defs>${gradient('g', [[0, '#ff7eb3'], [0.55, '#ffb36b'], [1, '#ffe29a']])}</defs><rect width="${W}" height="${H}" fill="url(#g)"/>
-     <circle cx="320" cy="470" r="110" fill="#fff1a8" fill-opacity="0.9"/>
-     ${cloud(140, 200, 1.2, '#ffd1e3', 0.8)}${cloud(500, 280, 1, '#ffd1e3', 0.8)}
-     ${hills(540, 80, '#b0568a', 81)}${hills(640, 60, '#7d3a6e', 82, 2)}`,
+     <circle cx="112" cy="600" r="66" fill="#fff1a8" fill-opacity="0.9"/>
+     ${cloud(140, 200, 1.2, '#ffd1e3', 0.8)}${cloud(530, 500, 1, '#ffd1e3', 0.8)}
+     ${hills(650, 60, '#b0568a', 81)}${hills(730, 40, '#7d3a6e', 82, 2)}`,
     // 09 night with the moon
     `<defs>${gradient('g', [[0, '#101c4a'], [1, '#3a4f9a']])}</defs><rect width="${W}" height="${H}" fill="url(#g)"/>
-     ${scatter(91, 60, (r) => `<circle cx="${n(r() * W)}" cy="${n(r() * 520)}" r="${n(1 + r() * 2)}" fill="#fffbe0"/>`)}
-     <circle cx="460" cy="160" r="70" fill="#fff3b0"/><circle cx="490" cy="140" r="62" fill="#101c4a"/>
-     ${hills(600, 70, '#24346e', 92)}${hills(690, 50, '#1a2656', 93, 2)}`,
+     ${scatter(91, 80, (r) => `<circle cx="${n(r() * W)}" cy="${n(r() * 680)}" r="${n(1 + r() * 2)}" fill="#fffbe0"/>`)}
+     <path d="M528,468 A58,58 0 1 0 576,560 A48,48 0 1 1 528,468 Z" fill="#fff3b0"/>
+     ${hills(690, 50, '#24346e', 92)}${hills(750, 30, '#1a2656', 93, 2)}`,
     // 10 forest
     `<defs>${gradient('g', [[0, '#bfe8ff'], [1, '#f0fff0']])}</defs><rect width="${W}" height="${H}" fill="url(#g)"/>
-     ${cloud(480, 130, 1)}${hills(520, 60, '#a5d98a', 101)}
+     ${cloud(480, 130, 1)}${cloud(528, 470, 0.8)}${hills(520, 60, '#a5d98a', 101)}
      ${scatter(102, 7, (r, i) => pine(40 + i * 95 + r() * 20, 580 + r() * 20, 1.1 + r() * 0.4, '#3f9a5a'))}
      ${hills(660, 40, '#7cc55a', 103, 2)}
      ${scatter(104, 5, (r, i) => pine(70 + i * 130 + r() * 20, 720 + r() * 10, 1.3 + r() * 0.3, '#2a7d44'))}
      ${scatter(105, 12, (r) => flower(r() * W, 740 + r() * 50, 0.9, ['#ff6f91', '#ffd23f', '#ffffff'][Math.floor(r() * 3)]))}`,
   ];
-  return scenes.map((body, i) => ({ name: name2(i), svg: svg(W, H, body) }));
+  return scenes.map((body, i) => ({ name: name2(i), svg: svg(W, H, body, BACKGROUND.scale) }));
 }
 
 // ---- brush shapes ---------------------------------------------------------------------------

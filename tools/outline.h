@@ -14,6 +14,10 @@ namespace chromble::content {
 inline constexpr int kMinInsideArea = 1000;
 inline constexpr float kMinInsideRadius = 6.0f;
 
+// A 40 px fingertip on a 1280 x 800 screen, where the workspace shows the page 800 / 781 times
+// its size: the narrowest an area meant for colouring may be (radius, page pixels).
+inline constexpr float kFingertipRadius = 40.0f / 2.0f * 781.0f / 800.0f;
+
 // The drawn box of a picture is fitted to the page less this margin on every side, and never
 // comes closer to the edge than kMinMargin.
 inline constexpr int kMargin = 36;

@@ -22,8 +22,10 @@ OutlineReport report_outline(const engine::Image& picture) {
     const Regions found = find_regions(lines);
     long inside = 0, background = 0;
     bool first = true;
+    bool ground = false;  // a scene's ground runs to the page's sides and foot
     for (const Region& r : found.regions) {
-        if (r.touches_border) {
+        if (!r.touches_top && r.touches_border) ground = true;
+        if (r.touches_top) {
             background += r.area;
             continue;
         }
@@ -50,8 +52,12 @@ OutlineReport report_outline(const engine::Image& picture) {
         out.bounds = *b;
         const int left = b->min_x, right = picture.width - 1 - b->max_x;
         const int bottom = b->min_y, top = picture.height - 1 - b->max_y;
-        if (std::min({left, right, bottom, top}) < kMinMargin) out.problems.push_back("margin under the minimum");
-        if (std::abs(left - right) > 2 || std::abs(top - bottom) > 2) out.problems.push_back("not centred");
+        if (ground) {
+            if (top < kMinMargin) out.problems.push_back("margin under the minimum");
+        } else {
+            if (std::min({left, right, bottom, top}) < kMinMargin) out.problems.push_back("margin under the minimum");
+            if (std::abs(left - right) > 2 || std::abs(top - bottom) > 2) out.problems.push_back("not centred");
+        }
         const double fill_x = static_cast<double>(b->width()) / (picture.width - 2 * kMargin);
         const double fill_y = static_cast<double>(b->height()) / (picture.height - 2 * kMargin);
         if (std::max(fill_x, fill_y) < 0.9) out.problems.push_back("drawing not fitted to the page");

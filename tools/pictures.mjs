@@ -15,17 +15,29 @@ const own = (name) => ({ own: `art/${name}.svg`, dark: 60, detail: 2000, toleran
 // OpenMoji pictures whose line art leaves parts open that their colour art shows.
 const parts = { detail: 1500 };
 
+// Scenes (scene.h): a meadow under what stands, the ground line at the foot of what grows,
+// hills under what flies, a table under food, only the sky around faces.
+const meadow = { scene: 'meadow' };
+const planted = { scene: 'planted' };
+const air = { scene: 'air' };
+const sky = { scene: 'sky' };
+const table = { scene: 'table' };
+
 export const categories = [
   // animals
   [
-    emoji('1F418'), own('animals/giraffe'), emoji('1F981', parts), emoji('1F431', parts), emoji('1F436'),
-    emoji('1F430', parts), emoji('1F437', parts), own('animals/frog'), emoji('1F989'), emoji('1F98B'), emoji('1F433'),
-    emoji('1F43B', parts),
+    emoji('1F418', meadow), { ...own('animals/giraffe'), ...meadow }, { ...own('animals/lion'), ...sky },
+    emoji('1F431', { ...parts, ...sky }), emoji('1F436', sky), { ...own('animals/rabbit'), ...meadow },
+    emoji('1F437', { ...parts, ...meadow }), { ...own('animals/frog'), ...sky }, emoji('1F989', meadow), { ...own('animals/butterfly'), ...meadow },
+    emoji('1F433', meadow), emoji('1F43B', { ...parts, ...sky }),
   ],
-  // cars, each on a road, so the long low subject does not leave the page mostly empty; their
-  // windows closed by the colour art (not the pickup's: its wheels would run into one)
-  ['1F697', '1F6F5', '1F693', '1F691', '1F692', '1F68C', '1F69A', '1F69C', '1F3CE', '1F6FB', '1F699', '1F3CD']
-    .map((h) => emoji(h, { road: true, ...(h === '1F6FB' ? {} : parts) })),
+  // cars, each on a road over a meadow, so the long low subject does not leave the page mostly
+  // empty; their windows closed by the colour art (not the pickup's: its wheels would run into one)
+  ['1F697', '1F6F5', 'cars/police-car', 'cars/ambulance', 'cars/fire-engine', 'cars/bus', '1F69A', '1F69C', 'cars/racing-car',
+    '1F6FB', '1F699', 'cars/motorbike']
+    .map((h) => ({
+      ...(h.startsWith('cars/') ? own(h) : emoji(h, h === '1F6FB' ? {} : parts)), road: true, ...meadow,
+    })),
   // dinosaurs and other prehistoric creatures
   [
     own('dinosaurs/t-rex'),
@@ -35,22 +47,23 @@ export const categories = [
     own('dinosaurs/pteranodon'),
     own('dinosaurs/plesiosaur'),
     own('dinosaurs/brachiosaurus'),
-    emoji('1F9A3'),
+    own('dinosaurs/pachycephalosaurus'),
     own('dinosaurs/ankylosaurus'),
     own('dinosaurs/parasaurolophus'),
     own('dinosaurs/spinosaurus'),
     own('dinosaurs/hatchling'),
-  ],
-  // planes and other things that fly
-  ['2708', '1F6E9', '1F6EB', '1F681', '1F680', 'E20B', '1F6F8', '1FA82', '1F388', '1FA81', '1F6F0', '1F54A'].map((h) => emoji(h)),
+  ].map((e) => ({ ...e, ...meadow })),
+  // planes and other things that fly, over the hills
+  ['2708', 'planes/small-plane', 'planes/airliner', '1F681', '1F680', 'E20B', '1F6F8', '1FA82', '1F388', '1FA81', '1F6F0',
+    '1F54A'].map((h) => (h.startsWith('planes/') ? { ...own(h), ...air } : emoji(h, air))),
   // flowers and plants
   [
-    own('flowers/tulip'), emoji('1F33B'), emoji('1F33A'), emoji('1F33C'), emoji('1F338'), emoji('1FAB7'), emoji('1F335'),
+    own('flowers/tulip'), own('flowers/sunflower'), own('flowers/hibiscus'), own('flowers/blossom'), emoji('1F338'), emoji('1FAB7'), emoji('1F335'),
     own('flowers/tree'), own('flowers/fir'), emoji('1F344'), own('flowers/clover'), own('flowers/maple-leaf'),
-  ],
+  ].map((e) => ({ ...e, ...planted })),
   // food
   ['1F34E', '1F350', '1F34C', '1F353', '1F352', '1F349', '1F34D', '1F955', '1F355', '1F366', '1F9C1', '1F382']
-    .map((h) => emoji(h, ['1F350', '1F34C', '1F9C1'].includes(h) ? parts : {})),
+    .map((h) => emoji(h, { ...table, ...(['1F350', '1F34C', '1F9C1'].includes(h) ? parts : {}) })),
 ];
 
 // The 20 stickers: OpenMoji colour art, and our own tulip (OpenMoji's falls apart in pieces).
@@ -61,4 +74,4 @@ export const stickers = [
 
 // The category grid's pictures: colour art of one subject of each set, in category order (our
 // own T-Rex: OpenMoji's has loose squiggles for limbs).
-export const categoryPictures = ['1F981', '1F697', 'art/dinosaurs/t-rex', '2708', '1F33B', '1F34E'];
+export const categoryPictures = ['art/animals/lion', '1F697', 'art/dinosaurs/t-rex', '2708', '1F33B', '1F34E'];

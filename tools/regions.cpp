@@ -52,6 +52,7 @@ Regions find_regions(const Mask& blocked) {
                     r.min_y = std::min(r.min_y, cy);
                     r.max_y = std::max(r.max_y, cy);
                     if (cx == 0 || cy == 0 || cx == w - 1 || cy == h - 1) r.touches_border = true;
+                    if (cy == h - 1) r.touches_top = true;
                 });
             out.regions.push_back(r);
         }

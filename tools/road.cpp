@@ -25,14 +25,16 @@ bool add_road(Mask& lines, const RoadSettings& s) {
     if (lowest < 0) return false;
     const int top_hi = lowest + s.overlap, top_lo = top_hi - line + 1;
     const int bottom_hi = top_lo - s.width - 1, bottom_lo = bottom_hi - line + 1;
-    const int left = s.margin, right = lines.width - 1 - s.margin;
+    const int left = s.to_edges ? 0 : s.margin, right = lines.width - 1 - (s.to_edges ? 0 : s.margin);
     if (bottom_lo < 0 || right - left < 4 * line) return false;
     fill(lines, left, top_lo, right, top_hi);
     fill(lines, left, bottom_lo, right, bottom_hi);
-    fill(lines, left, bottom_lo, left + line - 1, top_hi);
-    fill(lines, right - line + 1, bottom_lo, right, top_hi);
+    if (!s.to_edges) {
+        fill(lines, left, bottom_lo, left + line - 1, top_hi);
+        fill(lines, right - line + 1, bottom_lo, right, top_hi);
+    }
     // Dashes centred between the ends, clear of them by at least a gap.
-    const int inside = right - left + 1 - 2 * line - 2 * s.gap;
+    const int inside = right - left + 1 - (s.to_edges ? 0 : 2 * line) - 2 * s.gap;
     const int count = (inside + s.gap) / (s.dash + s.gap);
     if (count <= 0) return true;
     const int span = count * s.dash + (count - 1) * s.gap;

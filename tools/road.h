@@ -12,6 +12,7 @@ struct RoadSettings {
     int width = 84;       // between the road's two lines
     int overlap = 4;      // the top line runs this far up into the wheels, so they stand on it
     int dash = 36, gap = 28, dash_height = 10;
+    bool to_edges = false;  // runs off the page at both sides instead of ending in closed ends
 };
 
 // Draws the road into `lines` (rows bottom first) right under the lowest drawn cell: two long

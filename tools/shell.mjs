@@ -4,7 +4,8 @@
 import { execFile } from 'node:child_process';
 import { promisify } from 'node:util';
 
-const run = promisify(execFile);
+// The command itself, for callers that read its output even when it fails.
+export const run = promisify(execFile);
 
 export async function sh(cmd, argv) {
   try {

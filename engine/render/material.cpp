@@ -4,7 +4,9 @@
 
 namespace engine {
 
-std::string_view shader_name(Shader shader) { return shader == Shader::Textured ? "Textured" : "Canvas"; }
+std::string_view shader_name(Shader shader) {
+    return shader == Shader::Textured ? "Textured" : shader == Shader::Canvas ? "Canvas" : "Multiply";
+}
 
 bool parse_shader(std::string_view name, Shader& shader) {
     if (name == "Textured") {
@@ -13,6 +15,10 @@ bool parse_shader(std::string_view name, Shader& shader) {
     }
     if (name == "Canvas") {
         shader = Shader::Canvas;
+        return true;
+    }
+    if (name == "Multiply") {
+        shader = Shader::Multiply;
         return true;
     }
     return false;
@@ -30,7 +36,7 @@ int Material::slot_index(std::string_view slot) const {
 
 void Material::set_shader(Shader shader) {
     shader_ = shader;
-    if (shader_ == Shader::Textured) textures_[1] = nullptr;
+    if (shader_ != Shader::Canvas) textures_[1] = nullptr;
 }
 
 bool Material::has_texture(std::string_view slot) const { return slot_index(slot) >= 0; }

@@ -7,6 +7,9 @@
 //   Shader::Canvas    "_MainTex", "_MaskTex"  the mask drawn over the paint (outlines stay on
 //                                             top, a paper's grain shows through the paint),
 //                                             the result blended "over" like Textured
+//   Shader::Multiply  "_MainTex"              texture x tint multiplied into what is below, by
+//                                             its alpha: white leaves it, black stays black (a
+//                                             paper's grain in the paint)
 // An empty slot samples as opaque white for "_MainTex" and as fully transparent for "_MaskTex".
 
 #include <array>
@@ -19,9 +22,9 @@
 
 namespace engine {
 
-enum class Shader { Textured, Canvas };
+enum class Shader { Textured, Canvas, Multiply };
 
-// The shader's name as scene files write it: "Textured" or "Canvas"; parse_shader returns
+// The shader's name as scene files write it: "Textured", "Canvas" or "Multiply"; parse_shader returns
 // false for any other text.
 std::string_view shader_name(Shader shader);
 bool parse_shader(std::string_view name, Shader& shader);

@@ -8,7 +8,7 @@ namespace engine {
 void MeshRenderer::describe(ClassBuilder<MeshRenderer>& c) {
     Renderer::describe(c);
     c.field("materialName", &MeshRenderer::material_name)
-        .field("shader", &MeshRenderer::shader, {{"Textured", Shader::Textured}, {"Canvas", Shader::Canvas}})
+        .field("shader", &MeshRenderer::shader, {{"Textured", Shader::Textured}, {"Canvas", Shader::Canvas}, {"Multiply", Shader::Multiply}})
         .field("mainTexture", &MeshRenderer::main_texture)
         .field("maskTexture", &MeshRenderer::mask_texture)
         .field("color", &MeshRenderer::color);

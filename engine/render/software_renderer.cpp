@@ -283,7 +283,8 @@ void SoftwareRenderer::draw_item(FrameBuffer& frame, const CameraPass& camera, c
     const Material& material = *item.material;
     const auto main = material.main_texture();
     const auto mask = material.shader() == Shader::Canvas ? material.texture(mask_texture_slot) : nullptr;
-    const SpanMaterial span_material = render_detail::make_span_material(main.get(), mask.get(), material.color());
+    const SpanMaterial span_material = render_detail::make_span_material(main.get(), mask.get(), material.color(),
+                                                                          material.shader() == Shader::Multiply);
 
     const auto& vertices = mesh.vertices();
     const auto& uv = mesh.uv();

@@ -434,12 +434,16 @@ void shade_pixels(FrameBuffer& frame, const SpanMaterial& m, int y, int x0, int 
         for (std::size_t i = 0; i < bytes; ++i) src[i] = multiply(src[i], tint[i & 3]);
     }
     if (m.opaque_result) return;
+    if (m.multiply) {
+        for (int i = 0; i < n; ++i) blend_multiply(src + 4 * i, dst + 4 * i);
+        return;
+    }
     blend_over_row(src, dst, n);
 }
 
 }  // namespace
 
-SpanMaterial make_span_material(const Texture2D* main, const Texture2D* mask, Color tint) {
+SpanMaterial make_span_material(const Texture2D* main, const Texture2D* mask, Color tint, bool multiply) {
     SpanMaterial m;
     m.main = main;
     m.mask = mask;
@@ -449,6 +453,7 @@ SpanMaterial make_span_material(const Texture2D* main, const Texture2D* mask, Co
                  main->filter_mode() == FilterMode::Point && main->is_opaque();
     // A mask drawn over opaque paint leaves it opaque.
     m.opaque_result = (!main || main->is_opaque()) && m.tint.a == 255;
+    if (multiply) m.multiply = true, m.copyable = m.opaque_result = false;
     return m;
 }
 

@@ -22,6 +22,7 @@ struct SpanMaterial {
     bool copyable = false;
     // Every shaded pixel comes out with alpha 255, so it replaces the frame's pixel.
     bool opaque_result = false;
+    bool multiply = false;  // multiplied into the frame instead of drawn over it
 };
 
 // Pixels x0..x1-1 of frame row y, part of a run of `length` pixels that starts `skip` pixels
@@ -41,7 +42,7 @@ struct Span {
     double dvdx = 0.0;
 };
 
-SpanMaterial make_span_material(const Texture2D* main, const Texture2D* mask, Color tint);
+SpanMaterial make_span_material(const Texture2D* main, const Texture2D* mask, Color tint, bool multiply = false);
 
 // Working rows reused between spans, so shading allocates only while spans grow.
 struct SpanScratch {
@@ -81,6 +82,18 @@ inline void blend_over(const std::uint8_t* src, std::uint8_t* dst) {
     const unsigned total = ws + wd;  // result alpha * 255
     for (int c = 0; c < 3; ++c) dst[c] = static_cast<std::uint8_t>((src[c] * ws + dst[c] * wd + total / 2) / total);
     dst[3] = static_cast<std::uint8_t>((total + 127) / 255);
+}
+
+// Multiply by straight alpha: dst times src's colour laid over white at src's alpha, each
+// channel rounded as x / 255; dst's alpha stays.
+inline void blend_multiply(const std::uint8_t* src, std::uint8_t* dst) {
+    const unsigned sa = src[3];
+    for (int c = 0; c < 3; ++c) {
+        unsigned f = src[c] * sa + 255 * (255 - sa) + 128;
+        f = (f + (f >> 8)) >> 8;
+        unsigned x = dst[c] * f + 128;
+        dst[c] = static_cast<std::uint8_t>((x + (x >> 8)) >> 8);
+    }
 }
 
 // blend_over for n pixels in a row, four at a time where the four destination pixels are

@@ -14,7 +14,8 @@ void SpriteRenderer::describe(ClassBuilder<SpriteRenderer>& c) {
         .field("size", &SpriteRenderer::size)
         .field("pivot", &SpriteRenderer::pivot)
         .field("border", &SpriteRenderer::border)
-        .field("color", &SpriteRenderer::color);
+        .field("color", &SpriteRenderer::color)
+        .field("multiply", &SpriteRenderer::multiply);
 }
 
 namespace {
@@ -87,6 +88,7 @@ bool SpriteRenderer::draw_item(DrawItem& item) {
         quad_texture_w_ = tw;
         quad_texture_h_ = th;
     }
+    material_.set_shader(multiply ? Shader::Multiply : Shader::Textured);
     material_.set_main_texture(texture);
     material_.set_color(color);
     place(item);

@@ -9,7 +9,7 @@
 // plate or frame of any size.
 //
 // Scene fields: texture (asset path), size ([w, h]), pivot ([x, y]), border ([l, b, r, t]),
-// color, sortingOrder.
+// color, multiply, sortingOrder.
 
 #include "engine/math/color.h"
 #include "engine/math/vector.h"
@@ -29,6 +29,7 @@ public:
     Vec2 pivot{0.5f, 0.5f};
     Vec4 border;
     Color color{1.0f, 1.0f, 1.0f, 1.0f};
+    bool multiply = false;  // multiplied into what is below (Shader::Multiply) instead of over it
 
     bool draw_item(DrawItem& item) override;
 

@@ -13,6 +13,7 @@
 #include "engine/render/box_collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_collider.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/render/texture2d.h"
 #include "host/ad_manager.h"
 #include "ui/add_child.h"
@@ -204,13 +205,17 @@ void Coloring::BackgroundsClicked(Object* item) {
 
 void Coloring::PapersClicked(Object* item) {
     PlayClick();
+    // The grain multiplies the paint below: lines stay black and colours keep their strength.
+    auto* widget = paperTxt ? paperTxt->get_component<ui::TextureWidget>() : nullptr;
+    if (engine::SpriteRenderer* sprite = widget ? widget->sprite() : nullptr) sprite->multiply = true;
     if (item) ShowTexture(paperTxt.get(), Decoration(world(), "Papers/", item->name()));
     CrossBtnClicked();
 }
 
 void Coloring::StickersClicked(Object* item) {
-    PlayClick();
     Object* original = stickerTxt.get();
+    // A sticker that lands has its own sound; any other tap here clicks.
+    bool placed = false;
     if (item && original) {
         if (Object* copy = AddStickerCopy(*original)) {
             sticker = copy;
@@ -219,8 +224,11 @@ void Coloring::StickersClicked(Object* item) {
                 widget->make_pixel_perfect();
             }
             copy->set_active(true);
+            placed = true;
         }
     }
+    if (SoundManager* sound = placed ? SoundManager::Instance() : nullptr) sound->PlayStickerSound();
+    else PlayClick();
     CrossBtnClicked();
     EnableCanvas(false);
 }

@@ -2,7 +2,7 @@
 // Coloring: the colouring workspace panel (state ColoringScene) around the painting canvas.
 //
 // Its template holds the canvas object, the tool bar and its pop-ups, the decoration layers
-// (background behind the canvas, paper over the painting, stickers above) and the final
+// (background behind the canvas, paper multiplied into the painting, stickers above) and the final
 // screen. The navigation controller makes a fresh copy each time the workspace is shown, so
 // every visit starts on a freshly set-up canvas.
 //

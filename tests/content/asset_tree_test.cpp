@@ -46,7 +46,8 @@ std::vector<Expected> catalog_pictures() {
         for (int n = 1; n <= 12; ++n) out.push_back({"Drawings/" + std::to_string(c) + "/" + std::to_string(n), 580, 781});
     out.push_back({"Papers/paper", 580, 781});
     for (int i = 1; i <= 9; ++i) out.push_back({"Papers/" + two_digits(i), 580, 781});
-    for (int i = 1; i <= 10; ++i) out.push_back({"Backgrounds/" + two_digits(i), 640, 800});
+    // Drawn at the size the workspace shows them, so they stay sharp.
+    for (int i = 1; i <= 10; ++i) out.push_back({"Backgrounds/" + two_digits(i), 1440, 1800});
     for (int i = 1; i <= 20; ++i) out.push_back({"Stickers/" + two_digits(i), 128, 128});
     for (int i = 1; i <= 10; ++i) out.push_back({"Brushes/" + two_digits(i), 64, 64});
     for (int i = 1; i <= 6; ++i) out.push_back({"Patterns/" + two_digits(i), 64, 64});
@@ -212,17 +213,23 @@ TEST(DrawModePaper, IsMostlyClearWithALightGrainAndNeverBlack) {
     EXPECT_LT(static_cast<double>(alpha_sum) / total, 12.0) << "the paper hides the paint";
 }
 
-TEST(PaperTextures, ShowSomethingYetLetThePictureThrough) {
+// The workspace multiplies a paper into the painting: over white it must show (grain or tint),
+// yet stay light enough that the colours keep their strength.
+TEST(PaperTextures, ShowOverWhiteYetKeepTheColoursBright) {
     SKIP_UNLESS_ASSET_TREE_BUILT();
     for (int i = 1; i <= 9; ++i) {
         const std::string path = "Papers/" + two_digits(i);
         const engine::Image im = load(path);
         ASSERT_TRUE(im.valid()) << path;
-        double alpha = 0;
-        for (std::size_t p = 3; p < im.rgba.size(); p += 4) alpha += im.rgba[p];
-        alpha /= static_cast<double>(im.width) * im.height;
-        EXPECT_GT(alpha, 25.0) << path << " is nearly invisible";
-        EXPECT_LT(alpha, 200.0) << path << " would hide the picture";
+        double darkening = 0;
+        for (std::size_t p = 0; p < im.rgba.size(); p += 4) {
+            const double a = im.rgba[p + 3] / 255.0;
+            const double luma = 0.299 * im.rgba[p] + 0.587 * im.rgba[p + 1] + 0.114 * im.rgba[p + 2];
+            darkening += a * (255.0 - luma);
+        }
+        darkening /= static_cast<double>(im.width) * im.height;
+        EXPECT_GT(darkening, 4.0) << path << " looks like no paper at all";
+        EXPECT_LT(darkening, 70.0) << path << " would darken the colours too much";
     }
 }
 
@@ -329,13 +336,14 @@ Wav read_wav(const std::filesystem::path& path) {
     return w;
 }
 
-TEST(Sounds, ClickPlayAndShutterAreShortPcmWaves) {
+TEST(Sounds, TheShortSoundsArePcmWaves) {
     SKIP_UNLESS_ASSET_TREE_BUILT();
     struct Case {
         const char* path;
         double min_seconds, max_seconds;
     };
-    for (const Case& c : {Case{"Sounds/click", 0.02, 0.2}, Case{"Sounds/play", 0.3, 2.0}, Case{"Sounds/shutter", 0.05, 0.4}}) {
+    for (const Case& c : {Case{"Sounds/click", 0.02, 0.2}, Case{"Sounds/play", 0.3, 2.0}, Case{"Sounds/shutter", 0.05, 0.4},
+                          Case{"Sounds/fill", 0.05, 0.4}, Case{"Sounds/stamp", 0.03, 0.3}, Case{"Sounds/sticker", 0.1, 0.6}}) {
         const Wav w = read_wav(asset_root() / (std::string(c.path) + ".wav"));
         EXPECT_EQ(w.channels, 1) << c.path;
         EXPECT_EQ(w.rate, 44100) << c.path;
@@ -351,7 +359,7 @@ TEST(Sounds, MusicIsAnOggVorbisLoopOfModestSize) {
     const auto b = file_bytes(path);
     ASSERT_GT(b.size(), 27u) << "Sounds/music.ogg is missing or empty";
     EXPECT_GE(b.size(), 60u * 1024) << "suspiciously small";
-    EXPECT_LE(b.size(), 220u * 1024) << "too large for a background loop";
+    EXPECT_LE(b.size(), 480u * 1024) << "too large for a background loop";
     // Walk the Ogg pages: the first carries the Vorbis identification header, the last the
     // stream's final sample position.
     int rate = 0, channels = 0, pages = 0;
@@ -381,8 +389,9 @@ TEST(Sounds, MusicIsAnOggVorbisLoopOfModestSize) {
     EXPECT_GE(channels, 1);
     ASSERT_GT(rate, 0);
     const double seconds = static_cast<double>(last_granule) / rate;
-    EXPECT_GT(seconds, 10.0);
-    EXPECT_LT(seconds, 40.0);
+    // Long enough that ten minutes of colouring do not hear the same round dozens of times.
+    EXPECT_GE(seconds, 60.0);
+    EXPECT_LE(seconds, 90.0);
 }
 
 // The loop as the player hears it: decoded, per channel.

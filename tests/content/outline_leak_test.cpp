@@ -1,7 +1,8 @@
 // The leak check over every outline: what a child's tap-to-fill on the mask would do.
 // Filling from the background and from each inside area (4-connected, exact colour, as the
 // canvas's mask fill does) must never join an inside area to the background, and every inside
-// area must be big enough to tap.
+// area must be big enough to tap. The background is the sky: the area at the page's top; a
+// scene's ground may run to the sides and foot of the page, which bound a fill there.
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ using chromble::content::testing::asset_root;
 
 struct Fill {
     std::vector<int> cells;
-    bool touches_border = false;
+    bool touches_top = false;
 };
 
 // Breadth-first 4-connected fill over pixels with exactly the seed's four bytes.
@@ -40,7 +41,7 @@ Fill fill_from(const engine::Image& im, int sx, int sy, std::vector<int>& owner,
         const int i = queue[head];
         const int x = i % im.width, y = i / im.width;
         f.cells.push_back(i);
-        if (x == 0 || y == 0 || x == im.width - 1 || y == im.height - 1) f.touches_border = true;
+        if (y == im.height - 1) f.touches_top = true;
         const int nx[4] = {x, x + 1, x - 1, x}, ny[4] = {y - 1, y, y, y + 1};
         for (int k = 0; k < 4; ++k) {
             if (nx[k] < 0 || ny[k] < 0 || nx[k] >= im.width || ny[k] >= im.height) continue;
@@ -110,8 +111,9 @@ TEST_P(OutlineLeak, InsideAreasAreSealedAndBigEnoughToTap) {
     }
 
     std::vector<int> owner(static_cast<std::size_t>(im.width) * im.height, -1);
-    ASSERT_EQ(im.pixel(0, 0)[3], 0) << "the corner must be background";
-    const Fill background = fill_from(im, 0, 0, owner, 0);
+    const int top = im.height - 1;  // rows are bottom first
+    ASSERT_EQ(im.pixel(0, top)[3], 0) << "the top corner must be background";
+    const Fill background = fill_from(im, 0, top, owner, 0);
 
     long inside = 0;
     int areas = 0;
@@ -121,7 +123,7 @@ TEST_P(OutlineLeak, InsideAreasAreSealedAndBigEnoughToTap) {
             if (owner[i] >= 0 || im.pixel(x, y)[3] != 0) continue;
             const int id = ++areas;
             const Fill area = fill_from(im, x, y, owner, id);
-            EXPECT_FALSE(area.touches_border) << "inside area at (" << x << ", " << y << ") reaches the page edge";
+            EXPECT_FALSE(area.touches_top) << "inside area at (" << x << ", " << y << ") reaches the page's top";
             EXPECT_GE(static_cast<int>(area.cells.size()), chromble::content::kMinInsideArea)
                 << "inside area at (" << x << ", " << y << ") is too small to tap";
             EXPECT_TRUE(holds_disc(im, owner, area, id, static_cast<int>(chromble::content::kMinInsideRadius)))
@@ -150,8 +152,9 @@ TEST_P(OutlineLeak, NoGapLetsTheBackgroundIn) {
     using namespace chromble::content;
     const Mask lines = line_cells(r.image);
     const Mask sealed = close(lines, kSealedGap / 2);
-    const Mask background = flood_fill(lines, 0, 0);
-    const Mask background_when_sealed = flood_fill(sealed, 0, 0);
+    const int top = lines.height - 1;
+    const Mask background = flood_fill(lines, 0, top);
+    const Mask background_when_sealed = flood_fill(sealed, 0, top);
     long cut_off = 0;
     for (std::size_t i = 0; i < background.size(); ++i)
         cut_off += background[i] && !background_when_sealed[i] && !sealed[i];
@@ -174,19 +177,26 @@ TEST_P(OutlineLeak, SubjectIsFittedAndCentredWithAMargin) {
             }
     ASSERT_GE(max_x, 0) << "empty picture";
     const int left = min_x, right = im.width - 1 - max_x, bottom = min_y, top = im.height - 1 - max_y;
-    EXPECT_GE(std::min({left, right, top, bottom}), chromble::content::kMinMargin);
-    EXPECT_LE(std::abs(left - right), 1);
-    EXPECT_LE(std::abs(top - bottom), 1);
-    const double fill_x = double(max_x - min_x + 1) / (im.width - 2 * chromble::content::kMargin);
-    const double fill_y = double(max_y - min_y + 1) / (im.height - 2 * chromble::content::kMargin);
-    EXPECT_GE(std::max(fill_x, fill_y), 0.9) << "the subject does not fill the page in either direction";
+    EXPECT_GE(top, chromble::content::kMinMargin);
     // A car alone would leave a portrait page mostly empty: it stands on a road as wide as
-    // the page allows, whose foot is the drawing's lowest row.
+    // the page allows.
     if (c == 2) {
         int foot = 0;
         for (int x = 0; x < im.width; ++x) foot += im.pixel(x, min_y)[3] != 0;
         EXPECT_GE(foot, 0.95 * (im.width - 2 * chromble::content::kMargin)) << "no road under the car";
     }
+    // A scene's ground runs off the page at both sides, the subject standing on it; its foot
+    // is the page's foot.
+    if (left == 0 && right == 0) {
+        EXPECT_EQ(im.pixel(im.width / 2, 0)[3], 0) << "a line along the page's foot";
+        return;
+    }
+    EXPECT_GE(std::min({left, right, bottom}), chromble::content::kMinMargin);
+    EXPECT_LE(std::abs(left - right), 1);
+    EXPECT_LE(std::abs(top - bottom), 1);
+    const double fill_x = double(max_x - min_x + 1) / (im.width - 2 * chromble::content::kMargin);
+    const double fill_y = double(max_y - min_y + 1) / (im.height - 2 * chromble::content::kMargin);
+    EXPECT_GE(std::max(fill_x, fill_y), 0.9) << "the subject does not fill the page in either direction";
 }
 
 INSTANTIATE_TEST_SUITE_P(Drawings, OutlineLeak, ::testing::ValuesIn(all_pictures()),

@@ -60,6 +60,7 @@ TEST(Material, SlotsBelongToTheShader) {
     const Case cases[] = {
         {Shader::Textured, "_MainTex", true}, {Shader::Textured, "_MaskTex", false}, {Shader::Canvas, "_MainTex", true},
         {Shader::Canvas, "_MaskTex", true},   {Shader::Canvas, "_maintex", false},   {Shader::Canvas, "", false},
+        {Shader::Multiply, "_MainTex", true}, {Shader::Multiply, "_MaskTex", false},
     };
     auto tex = Texture2D::create(1, 1);
     for (const Case& c : cases) {
@@ -87,6 +88,8 @@ TEST(Material, SwitchingShaderDropsOnlyTheSlotsThatGo) {
     EXPECT_EQ(parsed, Shader::Canvas);
     EXPECT_FALSE(parse_shader("canvas", parsed));
     EXPECT_EQ(shader_name(Shader::Textured), "Textured");
+    EXPECT_TRUE(parse_shader(shader_name(Shader::Multiply), parsed));
+    EXPECT_EQ(parsed, Shader::Multiply);
 }
 
 }  // namespace

@@ -149,6 +149,43 @@ TEST(SoftwareRenderer, StraightAlphaOver) {
     }
 }
 
+TEST(SoftwareRenderer, MultiplyDarkensByTheTextureAndKeepsWhatIsBelowOpaque) {
+    // Exact bytes: each channel below times the texture's channel laid over white at its alpha,
+    // both steps x / 255 rounded to nearest.
+    struct Case {
+        const char* what;
+        Color32 below, above, expected;
+    };
+    const Case cases[] = {
+        {"white leaves the paint", {200, 100, 50, 255}, {255, 255, 255, 255}, {200, 100, 50, 255}},
+        {"black stays black", {0, 0, 0, 255}, {230, 220, 200, 255}, {0, 0, 0, 255}},
+        {"grain darkens white", {255, 255, 255, 255}, {230, 220, 200, 255}, {230, 220, 200, 255}},
+        {"grain in a colour", {200, 100, 50, 255}, {128, 64, 255, 255}, {100, 25, 50, 255}},
+        {"half alpha halves the darkening", {200, 200, 200, 255}, {0, 128, 255, 128}, {100, 150, 200, 255}},
+        {"clear texels leave it", {17, 34, 51, 255}, {0, 0, 0, 0}, {17, 34, 51, 255}},
+    };
+    for (const Case& c : cases) {
+        FrameBuffer frame(8, 8);
+        auto mesh = quad_mesh(8, 8);
+        auto bottom = textured(solid_texture(c.below));
+        auto top = std::make_shared<Material>(Shader::Multiply, "paper");
+        top->set_main_texture(solid_texture(c.above));
+        DrawItem items[] = {item_of(mesh, bottom, {0, 0, 2}), item_of(mesh, top, {0, 0, 1})};
+        SoftwareRenderer().render_camera(frame, camera_pass(), items);
+        EXPECT_EQ(frame.pixel(3, 3), c.expected) << c.what;
+    }
+    // A tint multiplies the texture first, as in the other shaders.
+    FrameBuffer frame(8, 8);
+    auto mesh = quad_mesh(8, 8);
+    auto bottom = textured(solid_texture({255, 255, 255, 255}));
+    auto top = std::make_shared<Material>(Shader::Multiply, "paper");
+    top->set_main_texture(solid_texture({255, 200, 100, 255}));
+    top->set_color({1.0f, 0.5f, 1.0f, 1.0f});
+    DrawItem items[] = {item_of(mesh, bottom, {0, 0, 2}), item_of(mesh, top, {0, 0, 1})};
+    SoftwareRenderer().render_camera(frame, camera_pass(), items);
+    EXPECT_EQ(frame.pixel(3, 3), (Color32{255, 100, 100, 255}));
+}
+
 TEST(SoftwareRenderer, FartherItemsAreDrawnFirstUnlessSortingOrderSaysOtherwise) {
     FrameBuffer frame(8, 8);
     auto mesh = quad_mesh(8, 8);

@@ -207,6 +207,7 @@ TEST(WorkspaceScene, StickersComeInThePagesMiddleAndFollowTheFingerUntilTheFinal
     for (int n : {2, 5, 9}) {
         app.tap(at::stickers);
         app.tap(at::sticker(n));
+        EXPECT_EQ(app.sounds().back(), "Sounds/sticker") << "a sticker lands with its own sound";
     }
     engine::Object* layer = app.panel().stickersPanel.get();
     ASSERT_EQ(layer->child_count(), 4u);
@@ -253,6 +254,32 @@ TEST(WorkspaceScene, DecorationsShowTheirPicturesAndNoneTakesThemAway) {
     EXPECT_EQ(background->get_texture(), nullptr);
     EXPECT_EQ(log.messages(engine::log::Level::Warning), std::vector<std::string>{})
         << "the none item has no picture to look for";
+}
+
+TEST(WorkspaceScene, APaperShowsItsGrainInThePaintAndLeavesTheLinesBlack) {
+    WorkspaceRig app;
+    std::vector<engine::Vec2> points;
+    for (int y = 40; y < 780; y += 9)
+        for (int x = 360; x < 920; x += 9) points.push_back({static_cast<float>(x), static_cast<float>(y)});
+    std::vector<engine::Color32> before;
+    for (engine::Vec2 p : points) before.push_back(app.frame_at(p));
+    app.tap(at::papers);
+    app.tap({670, 353});
+    ASSERT_NE(app.panel().paperTxt->get_component<ui::TextureWidget>()->get_texture(), nullptr);
+    int lines = 0, grained = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const engine::Color32 was = before[i], now = app.frame_at(points[i]);
+        EXPECT_LE(now.r, was.r) << "a paper only darkens, at " << points[i].x << ", " << points[i].y;
+        EXPECT_LE(now.g, was.g);
+        EXPECT_LE(now.b, was.b);
+        if (was.r == 0 && was.g == 0 && was.b == 0) {
+            ++lines;
+            EXPECT_EQ(now, was) << "a line turned from black at " << points[i].x << ", " << points[i].y;
+        }
+        grained += now != was;
+    }
+    EXPECT_GT(lines, 0) << "no line among the points";
+    EXPECT_GT(grained, static_cast<int>(points.size()) / 2) << "the paper hardly shows";
 }
 
 TEST(WorkspaceScene, NextShowsTheFinalScreenAndTellsTheHost) {
