@@ -264,7 +264,7 @@ TEST(WorkspaceScene, APaperShowsItsGrainInThePaintAndLeavesTheLinesBlack) {
     std::vector<engine::Color32> before;
     for (engine::Vec2 p : points) before.push_back(app.frame_at(p));
     app.tap(at::papers);
-    app.tap({670, 353});
+    app.tap(at::paper(2));
     ASSERT_NE(app.panel().paperTxt->get_component<ui::TextureWidget>()->get_texture(), nullptr);
     int lines = 0, grained = 0;
     for (std::size_t i = 0; i < points.size(); ++i) {
