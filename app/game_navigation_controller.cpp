@@ -7,6 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/io/application.h"
+#include "ui/grown_up_gate.h"
 
 namespace chromble {
 
@@ -208,7 +209,7 @@ void GameNavigationController::PopMenuToState(GameState g) {
 
 void GameNavigationController::on_frame() {
     engine::Input* input = world().service<engine::Input>();
-    if (input && input->key_down(engine::key_code::escape)) BackKeyPressed();
+    if (input && input->key_down(engine::key_code::escape) && !ui::GrownUpGate::CloseOpen(world())) BackKeyPressed();
 }
 
 void GameNavigationController::BackKeyPressed() {

@@ -3,9 +3,9 @@
 // the main menu or the agreement gate, the window's close, the host's Exit — comes to
 // AskGrownUpToQuit instead of ending the run; a signal (the session ending) still ends it.
 //
-// The grown-up gate plugs in at AskGrownUpToQuit: it opens the gate over the screen the child
-// sees and returns false; when a grown-up passes it, it calls application.end_run(). Until
-// the gate exists every quit is refused with a log line.
+// AskGrownUpToQuit opens the grown-up gate (ui/grown_up_gate.h) over the screen the child sees
+// and refuses the request; when a grown-up passes the gate, it calls application.end_run().
+// A wrong answer, the gate's cross or the back key close the gate and the app goes on.
 
 #include "engine/core/world.h"
 #include "engine/io/application.h"

@@ -19,8 +19,9 @@ install(DIRECTORY assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/chromble/assets
         PATTERN .content-stamp EXCLUDE
         PATTERN CREDITS.md EXCLUDE
         PATTERN scripts EXCLUDE)
-install(FILES dist/chromble.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES dist/com.fernhollow.chromble.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# The desktop entry and the metainfo as msgfmt translated them (po/CMakeLists.txt).
+install(FILES ${CMAKE_BINARY_DIR}/dist/chromble.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${CMAKE_BINARY_DIR}/dist/com.fernhollow.chromble.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES dist/chromble.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
 # Message catalogues: a build that compiles them puts locale/<language>/LC_MESSAGES/*.mo in
@@ -72,9 +73,10 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # SDL2_mixer is opened at run time (engine/backend/sdl/mixer_library.h), which the library
-# scan cannot see; the text is set in Andika, with Noto CJK for Chinese, Japanese and Korean.
+# scan cannot see; the text is set in Andika, with Noto Sans Arabic and Devanagari
+# (fonts-noto-core) and Noto CJK for Chinese, Japanese and Korean.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-mixer-2.0-0, fonts-sil-andika")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk, xdg-utils")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-core, fonts-noto-cjk, xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "colouring and drawing for young children
 Chromble lets a child of three to seven pick one of six sets of pictures and
 colour it: a tap fills an area, a finger paints with a round brush, stamps

@@ -37,6 +37,14 @@ bool valid_scene_name(std::string_view name) {
     return true;
 }
 
+// A locale name: "de", "pt_BR", "sr@latin", "en_GB.UTF-8"; never a path.
+bool valid_language(std::string_view name) {
+    if (name.empty() || name.size() > 32 || !std::isalpha(static_cast<unsigned char>(name.front()))) return false;
+    for (char c : name)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.' || c == '@')) return false;
+    return true;
+}
+
 }  // namespace
 
 CommandLine parse_command_line(std::span<const std::string_view> args) {
@@ -61,7 +69,7 @@ CommandLine parse_command_line(std::span<const std::string_view> args) {
         }
         const bool takes_value =
             name == "--size" || name == "--script" || name == "--frames" || name == "--data-dir" || name == "--scene" ||
-                                name == "--first-frame-fd";
+                                name == "--first-frame-fd" || name == "--lang";
         const bool is_flag = name == "--headless" || name == "--fullscreen" || name == "--kiosk" || name == "--help" ||
                              name == "-h";
         if (!takes_value && !is_flag) {
@@ -112,6 +120,10 @@ CommandLine parse_command_line(std::span<const std::string_view> args) {
                 return fail("bad file descriptor '" + std::string(value) +
                             "' for --first-frame-fd: expected a whole number from 0");
             cl.options.first_frame_fd = *fd;
+        } else if (key == "--lang") {
+            if (!valid_language(value))
+                return fail("bad language '" + std::string(value) + "' for --lang: expected a language code, e.g. de, pt_BR or zh_CN");
+            cl.options.language = std::string(value);
         } else if (key == "--script") {
             cl.options.script = std::filesystem::path(std::string(value));
         } else {
@@ -134,7 +146,7 @@ std::string command_line_help(std::string_view program) {
     std::string p(program);
     return "Usage: " + p +
            " [--headless] [--fullscreen] [--kiosk] [--size WxH] [--scene NAME] [--script FILE]\n"
-           "       [--frames N] [--data-dir DIR] [--first-frame-fd FD] [--help]\n"
+           "       [--frames N] [--data-dir DIR] [--first-frame-fd FD] [--lang LANGUAGE] [--help]\n"
            "\n"
            "Chromble, a colouring and drawing app for young children.\n"
            "\n"
@@ -159,6 +171,9 @@ std::string command_line_help(std::string_view program) {
            "  --first-frame-fd FD\n"
            "                   once the first frame is shown, write \"first frame\" to the open\n"
            "                   file descriptor FD and close it (for timing the start)\n"
+           "  --lang LANGUAGE  show the texts in this language (ar, de, es, fr, hi, it, ja, pt,\n"
+           "                   ru, zh_CN; en for English) instead of the one the locale\n"
+           "                   settings (LANGUAGE, LC_ALL, LC_MESSAGES, LANG) ask for\n"
            "  --help, -h       print this help and exit\n"
            "\n"
            "Script commands, one a line ('#' starts a comment; points are pixels from the top left):\n"

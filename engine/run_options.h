@@ -39,6 +39,9 @@ struct RunOptions {
     // written to this file descriptor, which is then closed. Lets a parent process time the
     // start as a person sees it.
     int first_frame_fd = -1;
+    // --lang: the language of the shown texts ("ar", "pt_BR"); empty: from the locale
+    // settings (engine/io/catalogue.h).
+    std::string language;
 };
 
 }  // namespace engine

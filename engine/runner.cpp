@@ -16,6 +16,7 @@
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_file.h"
+#include "engine/io/catalogue.h"
 #include "engine/io/folders.h"
 #include "engine/io/window_place.h"
 #include "engine/render/render_registration.h"
@@ -52,6 +53,33 @@ std::filesystem::path state_folder_for(const RunOptions& options) {
 
 }  // namespace
 
+namespace {
+
+// The shown texts' language: --lang when given (false, logged, when no catalogue has it), else
+// what the locale settings ask for among the shipped catalogues.
+bool choose_language(const std::string& asked) {
+    const std::filesystem::path dir = catalogue::default_dir();
+    const std::vector<std::string> shipped = catalogue::available(dir);
+    std::string language;
+    if (!asked.empty()) {
+        language = catalogue::choose({asked}, shipped);
+        const bool english = asked == "C" || asked == "POSIX" || asked.starts_with("en");
+        if (language.empty() && !english) {
+            std::string list;
+            for (const std::string& l : shipped) list += " " + l;
+            log::error("chromble: no catalogue for language '", asked, "' for --lang; shipped: en", list);
+            return false;
+        }
+    } else {
+        language = catalogue::choose(catalogue::wanted_from_environment(), shipped);
+    }
+    catalogue::use(dir, language);
+    if (!language.empty()) log::info("Runner: texts in ", language, " from ", dir.string());
+    return true;
+}
+
+}  // namespace
+
 Runner::Created Runner::create(const RunOptions& options) {
     Created created;
 #ifdef __GLIBC__
@@ -62,6 +90,10 @@ Runner::Created Runner::create(const RunOptions& options) {
     // own mapping, returned to the system when freed.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 #endif
+    if (!choose_language(options.language)) {
+        created.exit_code = 2;
+        return created;
+    }
     std::optional<Script> script;
     if (options.script) {
         ScriptParseResult parsed = load_script(*options.script);

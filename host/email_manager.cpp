@@ -1,6 +1,7 @@
 #include "host/email_manager.h"
 
 #include "engine/core/object.h"
+#include "engine/io/catalogue.h"
 #include "ui/button.h"
 #include "ui/label.h"
 
@@ -21,7 +22,10 @@ void EmailManager::setEmail(const std::string& value) {
     if (HideOn(value)) return;
     ui::Label* label = EmailNum.get();
     if (!label) label = object().get_component<ui::Label>();
-    if (label) label->set_text(MailboxPrefix + value + mailDomain);
+    if (!label) return;
+    // The line is put together here, so the label shows it as it is.
+    label->translate = false;
+    label->set_text(engine::catalogue::tr(MailboxPrefix) + value + mailDomain);
 }
 
 }  // namespace chromble

@@ -4,8 +4,10 @@
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/core/world.h"
 #include "host/host_call.h"
 #include "ui/button.h"
+#include "ui/grown_up_gate.h"
 
 namespace chromble {
 
@@ -18,6 +20,10 @@ bool HostButton::HideOn(const std::string& value) {
     engine::log::info("隐藏", object().name());
     object().set_active(false);
     return true;
+}
+
+void HostButton::CallHostPastGate(const char* method) {
+    ui::GrownUpGate::Ask(world(), [m = std::string(method)] { HostCall(m); });
 }
 
 ui::Button* HostButton::OwnButton() const { return object().get_component<ui::Button>(); }

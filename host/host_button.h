@@ -34,6 +34,9 @@ protected:
     // the button on this object; a copy that already carries it is not given a second one.
     void AttachTapOnce(const char* method);
     ui::Button* OwnButton() const;
+    // A tap leaves the app for the host's screen: the grown-up gate first, then host call
+    // `method` (no arguments).
+    void CallHostPastGate(const char* method);
 };
 
 }  // namespace chromble

@@ -17,7 +17,7 @@ void MoreGameManager::on_enable() {
     AttachTapOnce("MoreGameBtnClicked");
 }
 
-void MoreGameManager::MoreGameBtnClicked() { HostCall("MoreGame"); }
+void MoreGameManager::MoreGameBtnClicked() { CallHostPastGate("MoreGame"); }
 
 void MoreGameManager::loadgame() { world().load_scene(1); }
 

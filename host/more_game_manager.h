@@ -1,7 +1,7 @@
 #pragma once
 // The publisher's more-games button: registers as "SetMoreGame" on every enable, hides on the
-// host's "-1", and a tap asks the host for "MoreGame". loadgame loads the app scene (scene 1)
-// for a button bound to it; it stores nothing.
+// host's "-1", and a tap asks the host for "MoreGame" past the grown-up gate. loadgame loads
+// the app scene (scene 1) for a button bound to it; it stores nothing.
 //
 // On a button: { "type": "Button" }, { "type": "MoreGameManager" }
 

@@ -14,6 +14,6 @@ void PolicyManager::on_enable() {
     AttachTapOnce("PolicyBtnClicked");
 }
 
-void PolicyManager::PolicyBtnClicked() { HostCall("Policy"); }
+void PolicyManager::PolicyBtnClicked() { CallHostPastGate("Policy"); }
 
 }  // namespace chromble

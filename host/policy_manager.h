@@ -1,6 +1,6 @@
 #pragma once
 // The publisher's privacy-policy button: registers as "SetPolicy" on every enable, hides on the
-// host's "-1", and a tap asks the host for "Policy".
+// host's "-1", and a tap asks the host for "Policy" once a grown-up passed the gate.
 //
 // On a button: { "type": "Button" }, { "type": "PolicyManager" }   (TestValue: "-1" by default)
 

@@ -15,6 +15,6 @@ void ZhuxiaoManager::on_enable() {
     AttachTapOnce("ZhuxiaoBtnClicked");
 }
 
-void ZhuxiaoManager::ZhuxiaoBtnClicked() { HostCall("Zhuxiao"); }
+void ZhuxiaoManager::ZhuxiaoBtnClicked() { CallHostPastGate("Zhuxiao"); }
 
 }  // namespace chromble

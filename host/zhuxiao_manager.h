@@ -1,6 +1,6 @@
 #pragma once
 // The publisher's account-cancellation button: registers as "SetZhuxiao" on every enable,
-// hides on the host's "-1", and a tap asks the host for "Zhuxiao".
+// hides on the host's "-1", and a tap asks the host for "Zhuxiao" past the grown-up gate.
 //
 // On a button: { "type": "Button" }, { "type": "ZhuxiaoManager" }
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/world.h"
+#include "engine/io/catalogue.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture2d.h"
@@ -37,6 +38,8 @@ void Label::describe(engine::ClassBuilder<Label>& c) {
                 {"right", TextAlign::Right}})
         .field("wrapWidth", &Label::wrap_width)
         .field("maxLength", &Label::max_length)
+        .field("translate", &Label::translate)
+        .field("maxHeight", &Label::max_height)
         .method("SetText", &Label::SetText);
 }
 
@@ -78,8 +81,10 @@ float Label::raster_scale() const {
 
 void Label::rasterise_if_changed() {
     const float k = raster_scale();
+    const int language = engine::catalogue::generation();
     if (text == made_text_ && font_size == made_size_ && k == made_scale_ && wrap_width == made_wrap_ &&
-        bold == made_bold_ && alignment == made_align_ && max_length == made_max_length_)
+        bold == made_bold_ && alignment == made_align_ && max_length == made_max_length_ && translate == made_translate_ &&
+        language == made_language_ && max_height == made_max_height_)
         return;
     made_text_ = text;
     made_max_length_ = max_length;
@@ -88,17 +93,31 @@ void Label::rasterise_if_changed() {
     made_wrap_ = wrap_width;
     made_bold_ = bold;
     made_align_ = alignment;
+    made_translate_ = translate;
+    made_language_ = language;
+    made_max_height_ = max_height;
     ++rasterise_count_;
 
+    // A right-to-left language mirrors the alignment of its lines.
+    TextAlign align = alignment;
+    if (translate && engine::catalogue::right_to_left() && align != TextAlign::Centre)
+        align = align == TextAlign::Left ? TextAlign::Right : TextAlign::Left;
     TextStyle style;
     style.pixel_size = font_size * k;
     style.bold = bold;
-    style.align = alignment == TextAlign::Left ? 0 : alignment == TextAlign::Right ? 2 : 1;
+    style.align = align == TextAlign::Left ? 0 : align == TextAlign::Right ? 2 : 1;
     style.wrap_width = wrap_width * k;
-    const std::string_view shown = cut_to_length(text, static_cast<std::size_t>(std::max(0, max_length)));
-    if (shown.size() < text.size())
+    const std::string full = translate ? engine::catalogue::tr(text) : text;
+    shown_ = std::string(cut_to_length(full, static_cast<std::size_t>(std::max(0, max_length))));
+    if (shown_.size() < full.size())
         engine::log::warning("Label \"", object().name(), "\": text cut to its ", max_length, " characters");
-    TextImage image = rasterise_text(shown, style);
+    TextImage image = rasterise_text(shown_, style);
+    for (float shrink = 0.92f; max_height > 0.0f && !image.refused && static_cast<float>(image.height) > max_height * k &&
+                               shrink >= 0.6f;
+         shrink *= 0.92f) {
+        style.pixel_size = font_size * k * shrink;
+        image = rasterise_text(shown_, style);
+    }
     missing_glyphs_ = image.missing_glyphs;
     texture_ = image.width > 0 ? engine::Texture2D::from_rgba(image.width, image.height, std::move(image.rgba)) : nullptr;
     if (texture_) {

@@ -6,8 +6,9 @@
 //
 // Scene fields: the Widget fields (size is set from the text), text, fontSize (UI units, the
 // line height's em), color, bold, alignment ("left", "centre", "right"; lines of a wrapped
-// paragraph), wrapWidth (UI units; 0: no wrapping), maxLength (characters shown; a longer text
-// is cut there, with a warning). A text too large to set even so is not drawn (a warning).
+// paragraph), wrapWidth (UI units; 0: no wrapping), translate (default true), maxHeight (UI
+// units; 0: none), maxLength (characters shown; a longer text is cut there, with a warning). A
+// text too large to set even so is not drawn (a warning).
 // Described method: SetText.
 
 #include <cstdint>
@@ -37,12 +38,20 @@ public:
     bool bold = false;
     TextAlign alignment = TextAlign::Centre;
     float wrap_width = 0.0f;
+    // Shown through the message catalogue (text is the message id); off for what is no word
+    // (digits, the letters of the app's name).
+    bool translate = true;
+    // UI units; 0: none. A text that would be taller is set smaller (down to 0.6 of fontSize)
+    // until it fits: room for the longer languages.
+    float max_height = 0.0f;
     int max_length = 2000;  // code points; a host message can set any text
 
     // Rasterised before the frame is drawn (once, however often it changes in a frame).
     void set_text(std::string t);
     void SetText(const std::string& t) { set_text(t); }
     const std::string& get_text() const { return text; }
+    // The text as last drawn: its translation when translated.
+    const std::string& shown_text() const { return shown_; }
     void set_color(engine::Color c);
     void set_font_size(float s);
 
@@ -68,6 +77,10 @@ private:
     std::shared_ptr<engine::Texture2D> texture_;
     // What the texture was made from.
     std::string made_text_;
+    std::string shown_;
+    bool made_translate_ = true;
+    float made_max_height_ = -1.0f;
+    int made_language_ = -1;
     float made_size_ = -1.0f, made_scale_ = -1.0f, made_wrap_ = -1.0f;
     int made_max_length_ = -1;
     bool made_bold_ = false;

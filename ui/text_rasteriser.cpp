@@ -23,9 +23,16 @@ struct FontChoice {
     const char* family;  // a collection's face to take (null: the first)
 };
 
-constexpr std::array<FontChoice, 4> chain{{
+constexpr std::array<FontChoice, 6> chain{{
     {{"/usr/share/fonts/truetype/andika/Andika-Regular.ttf", "/usr/share/fonts/truetype/andika/AndikaNewBasic-R.ttf"},
      {"/usr/share/fonts/truetype/andika/Andika-Bold.ttf", "/usr/share/fonts/truetype/andika/AndikaNewBasic-B.ttf"},
+     nullptr},
+    {{"/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf", "/usr/share/fonts/truetype/noto/NotoNaskhArabic-Regular.ttf"},
+     {"/usr/share/fonts/truetype/noto/NotoSansArabic-Bold.ttf", "/usr/share/fonts/truetype/noto/NotoNaskhArabic-Bold.ttf"},
+     nullptr},
+    {{"/usr/share/fonts/truetype/noto/NotoSansDevanagari-Regular.ttf",
+      "/usr/share/fonts/truetype/noto/NotoSerifDevanagari-Regular.ttf"},
+     {"/usr/share/fonts/truetype/noto/NotoSansDevanagari-Bold.ttf", "/usr/share/fonts/truetype/noto/NotoSerifDevanagari-Bold.ttf"},
      nullptr},
     {{"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", "/usr/share/fonts/opentype/noto/NotoSerifCJK-Regular.ttc"},
      {"/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc", "/usr/share/fonts/opentype/noto/NotoSerifCJK-Bold.ttc"},
@@ -163,6 +170,17 @@ bool breaks_anywhere(char32_t c) {
            (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x3000 && c <= 0x303F);
 }
 
+// Punctuation that never begins a line (closing marks, the small kana's companion marks).
+bool closes(char32_t c) {
+    static constexpr std::u32string_view marks = U"、。，．：；？！）」』】〕〉》ー・〜ゝゞヽヾ々\uFF09\uFF0C\uFF0E\uFF1A\uFF1B\uFF1F\uFF01\uFF3D\uFF5D";
+    return marks.find(c) != std::u32string_view::npos;
+}
+// Punctuation that never ends a line.
+bool opens(char32_t c) {
+    static constexpr std::u32string_view marks = U"（「『【〔〈《\uFF08\uFF3B\uFF5B";
+    return marks.find(c) != std::u32string_view::npos;
+}
+
 constexpr int no_font = -1;
 
 // The chain index of the first font with the glyph; no_font when none has it.
@@ -172,9 +190,90 @@ int font_for(char32_t c, bool bold, int px) {
     return no_font;
 }
 
+// --- Direction: a small form of the Unicode bidirectional algorithm, enough for a paragraph
+// of one right-to-left script with left-to-right words and numbers in it (levels 0 to 2).
+
+enum class Bidi { L, R, Number, Neutral };
+
+Bidi bidi_class(char32_t c) {
+    if ((c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF) ||
+        (c >= 0x10800 && c <= 0x10FFF) || (c >= 0x1E800 && c <= 0x1EFFF)) {
+        return (c >= 0x0660 && c <= 0x0669) || (c >= 0x06F0 && c <= 0x06F9) ? Bidi::Number : Bidi::R;
+    }
+    if (c >= '0' && c <= '9') return Bidi::Number;
+    if (c < 0x80) return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ? Bidi::L : Bidi::Neutral;
+    if (c == 0x00A0 || c == 0x00AB || c == 0x00BB || c == 0x00D7 || c == 0x00F7 || (c >= 0x2000 && c <= 0x206F) ||
+        (c >= 0x2190 && c <= 0x22FF))
+        return Bidi::Neutral;
+    return Bidi::L;
+}
+
+// The paragraph's direction: that of its first strong character (left to right without one).
+bool starts_right_to_left(std::u32string_view text) {
+    for (char32_t c : text)
+        if (Bidi b = bidi_class(c); b == Bidi::L || b == Bidi::R) return b == Bidi::R;
+    return false;
+}
+
+// The embedding level of each character: even runs left to right, odd right to left.
+std::vector<int> levels(std::u32string_view text, bool rtl) {
+    const std::size_t n = text.size();
+    std::vector<Bidi> type(n);
+    for (std::size_t i = 0; i < n; ++i) type[i] = bidi_class(text[i]);
+    const int base = rtl ? 1 : 0;
+    std::vector<int> level(n, base);
+    // Numbers after a right-to-left letter in a left-to-right paragraph sit in their own
+    // left-to-right run inside the right-to-left one; elsewhere they follow the letters'.
+    Bidi last_strong = rtl ? Bidi::R : Bidi::L;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (type[i] == Bidi::L || type[i] == Bidi::R) last_strong = type[i];
+        if (type[i] == Bidi::R) level[i] = 1;
+        else if (type[i] == Bidi::L) level[i] = rtl ? 2 : 0;
+        else if (type[i] == Bidi::Number) level[i] = rtl || last_strong == Bidi::R ? 2 : 0;
+    }
+    // Neutrals between two sides of one direction take it (numbers count as right to left
+    // here), others the paragraph's.
+    auto side = [&](Bidi b) { return b == Bidi::L ? Bidi::L : Bidi::R; };
+    for (std::size_t i = 0; i < n;) {
+        if (type[i] != Bidi::Neutral) {
+            ++i;
+            continue;
+        }
+        std::size_t j = i;
+        while (j < n && type[j] == Bidi::Neutral) ++j;
+        const Bidi before = i == 0 ? (rtl ? Bidi::R : Bidi::L) : side(type[i - 1]);
+        const Bidi after = j == n ? (rtl ? Bidi::R : Bidi::L) : side(type[j]);
+        int l = base;
+        if (before == after) l = before == Bidi::R ? 1 : (rtl ? 2 : 0);
+        // Between two numbers of one run, a separator stays with them ("12:30", "3.5").
+        if (i > 0 && j < n && type[i - 1] == Bidi::Number && type[j] == Bidi::Number) l = level[i - 1];
+        for (std::size_t k = i; k < j; ++k) level[k] = l;
+        i = j;
+    }
+    return level;
+}
+
+// ISO 15924 tag of a run's script, for the shaper.
+const char* script_of(std::u32string_view text) {
+    for (char32_t c : text) {
+        if (c >= 0x0590 && c <= 0x05FF) return "Hebr";
+        if ((c >= 0x0600 && c <= 0x08FF) || (c >= 0xFB50 && c <= 0xFEFF)) return "Arab";
+        if (c >= 0x0900 && c <= 0x097F) return "Deva";
+        if (c >= 0x0400 && c <= 0x04FF) return "Cyrl";
+        if (c >= 0x3040 && c <= 0x309F) return "Hira";
+        if (c >= 0x30A0 && c <= 0x30FF) return "Kana";
+        if ((c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF)) return "Hani";
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 0xC0 && c <= 0x24F)) return "Latn";
+    }
+    return "Zyyy";
+}
+
+// Text set in one font at one level: shaped as a whole in one direction.
 struct Run {
     int font;
+    int level;
     std::u32string text;
+    bool right_to_left() const { return level % 2 == 1; }
 };
 
 struct Line {
@@ -184,30 +283,73 @@ struct Line {
 
 class Setter {
 public:
-    Setter(const TextStyle& style) : bold_(style.bold), px_(std::max(1, static_cast<int>(std::lround(style.pixel_size)))) {}
+    Setter(const TextStyle& style, bool rtl)
+        : bold_(style.bold), rtl_(rtl), px_(std::max(1, static_cast<int>(std::lround(style.pixel_size)))) {}
 
+    // The runs of a text in logical order. A neutral character (a space, punctuation) stays in
+    // the font of the letter before it when that font has it, so a word's spaces and stops do
+    // not break a run that is shaped as one.
     std::vector<Run> runs(std::u32string_view text) {
         std::vector<Run> out;
-        for (char32_t c : text) {
+        const std::vector<int> level = levels(text, rtl_);
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const char32_t c = text[i];
             int f = font_of(c);
+            if (!out.empty() && bidi_class(c) != Bidi::L && bidi_class(c) != Bidi::R && out.back().font != f &&
+                out.back().level == level[i] && has(out.back().font, c))
+                f = out.back().font;
             if (f == no_font) {
                 ++missing;
                 continue;
             }
-            if (out.empty() || out.back().font != f) out.push_back({f, {}});
+            if (out.empty() || out.back().font != f || out.back().level != level[i]) out.push_back({f, level[i], {}});
             out.back().text.push_back(c);
         }
         return out;
+    }
+
+    // The runs in the order they are drawn, left to right (the bidirectional algorithm's
+    // reordering: from the highest level down to the lowest odd one, each stretch of runs at
+    // that level or above is reversed).
+    std::vector<Run> visual_runs(std::u32string_view text) {
+        std::vector<Run> r = runs(text);
+        int top = 0, lowest_odd = 99;
+        for (const Run& run : r) {
+            top = std::max(top, run.level);
+            if (run.level % 2 == 1) lowest_odd = std::min(lowest_odd, run.level);
+        }
+        for (int l = top; l >= lowest_odd && l > 0; --l) {
+            for (std::size_t i = 0; i < r.size();) {
+                if (r[i].level < l) {
+                    ++i;
+                    continue;
+                }
+                std::size_t j = i;
+                while (j < r.size() && r[j].level >= l) ++j;
+                std::reverse(r.begin() + static_cast<std::ptrdiff_t>(i), r.begin() + static_cast<std::ptrdiff_t>(j));
+                i = j;
+            }
+        }
+        return r;
     }
 
     int width(std::u32string_view text) {
         int w = 0;
         for (const Run& r : runs(text)) {
             int rw = 0, rh = 0;
-            if (TTF_Font* f = fonts().get(static_cast<std::size_t>(r.font), bold_, px_))
+            if (TTF_Font* f = shaping(r))
                 if (TTF_SizeUTF8(f, encode_utf8(r.text).c_str(), &rw, &rh) == 0) w += rw;
         }
         return w;
+    }
+
+    // The run's font, set to shape in the run's direction and script.
+    TTF_Font* shaping(const Run& r) {
+        TTF_Font* f = font(r.font);
+        if (!f) return nullptr;
+        TTF_SetFontDirection(f, r.right_to_left() ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+        TTF_SetFontScriptName(f, script_of(r.text));
+        return f;
     }
 
     TTF_Font* font(int index) { return fonts().get(static_cast<std::size_t>(index), bold_, px_); }
@@ -223,8 +365,14 @@ private:
         memo_.push_back({c, f});
         return f;
     }
+    bool has(int index, char32_t c) {
+        if (index == no_font) return false;
+        TTF_Font* f = font(index);
+        return f && TTF_GlyphIsProvided32(f, c == '\t' ? ' ' : c);
+    }
 
     bool bold_;
+    bool rtl_;
     int px_;
     std::vector<std::pair<char32_t, int>> memo_;
 };
@@ -247,10 +395,14 @@ std::vector<Line> set_lines(const std::u32string& text, float wrap, Setter& sett
             continue;
         }
         // The next piece that cannot be broken: a word with its trailing spaces, or one ideograph.
+        // An opening bracket stays with what follows it and closing punctuation with what
+        // precedes it, so no line of Chinese or Japanese starts with "。" or ends with "（".
         std::size_t j = i;
+        while (j + 1 < text.size() && opens(text[j])) ++j;
         if (breaks_anywhere(text[j])) ++j;
         else
             while (j < text.size() && text[j] != ' ' && text[j] != '\n' && !breaks_anywhere(text[j])) ++j;
+        while (j < text.size() && closes(text[j])) ++j;
         while (j < text.size() && text[j] == ' ') ++j;
         const std::u32string piece = text.substr(i, j - i);
         if (wrap > 0.0f && !current.empty()) {
@@ -286,7 +438,7 @@ TextImage rasterise_text(std::string_view utf8, const TextStyle& style) {
         image.refused = true;
         return image;
     }
-    Setter setter(style);
+    Setter setter(style, starts_right_to_left(text));
     std::vector<Line> lines = set_lines(text, style.wrap_width, setter);
 
     // Every line has the same height: that of the tallest font the text uses (Andika always).
@@ -332,8 +484,8 @@ TextImage rasterise_text(std::string_view utf8, const TextStyle& style) {
         const Line& line = lines[li];
         int x = pad + (style.align == 0 ? 0 : style.align == 2 ? width - line.width : (width - line.width) / 2);
         const int baseline = pad + static_cast<int>(li) * line_height + ascent;
-        for (const Run& run : setter.runs(line.text)) {
-            TTF_Font* f = setter.font(run.font);
+        for (const Run& run : setter.visual_runs(line.text)) {
+            TTF_Font* f = setter.shaping(run);
             if (!f) continue;
             const std::string bytes = encode_utf8(run.text);
             SDL_Surface* s = TTF_RenderUTF8_Blended(f, bytes.c_str(), white);

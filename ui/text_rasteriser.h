@@ -3,8 +3,15 @@
 //
 // Glyphs are white with coverage in alpha (tint them with the renderer's colour), straight
 // alpha, bottom row first, as Texture2D wants them. Each character is set in the first font
-// that has it: Andika, then a Noto CJK font (then WenQuanYi, then DejaVu Sans); a character
-// none has is left out and counted.
+// that has it: Andika, Noto Sans Arabic, Noto Sans Devanagari, a Noto CJK font (then
+// WenQuanYi, then DejaVu Sans); a character none has is left out and counted. A space or a
+// stop stays in the font of the letter before it when that font has it.
+//
+// A paragraph whose first letter is Arabic or Hebrew runs right to left: its lines are broken
+// in reading order and then put in visual order (right-to-left runs, with left-to-right words
+// and numbers kept in their own order inside them), and each run of one font and direction is
+// shaped by HarfBuzz (through SDL2_ttf) in that direction and its script, so letters join and
+// Devanagari's vowel signs and conjuncts form.
 
 #include <cstddef>
 #include <cstdint>

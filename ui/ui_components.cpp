@@ -4,6 +4,7 @@
 #include "ui/button.h"
 #include "ui/centre_on_nearest.h"
 #include "ui/grid.h"
+#include "ui/grown_up_gate.h"
 #include "ui/label.h"
 #include "ui/scroll_list.h"
 #include "ui/texture_widget.h"
@@ -26,6 +27,7 @@ void register_ui_components(engine::ComponentRegistry& r) {
     r.add<ScrollList>();
     r.add<WrapAroundContent>();
     r.add<CentreOnNearest>();
+    r.add<GrownUpGate>();
 }
 
 }  // namespace ui

@@ -8,6 +8,7 @@
 #include "engine/io/application.h"
 #include "engine/render/camera.h"
 #include "host/ad_manager.h"
+#include "ui/grown_up_gate.h"
 
 namespace chromble {
 
@@ -49,12 +50,17 @@ void MainMenu::PlayBtnClicked() {
 
 void MainMenu::RateUsBtnClicked() {
     PlayClick();
-    if (auto* app = world().service<engine::Application>()) app->open_url(storeListing);
+    ui::GrownUpGate::Ask(world(), [menu = engine::Ref<MainMenu>(this)] {
+        if (!menu) return;
+        if (auto* app = menu->world().service<engine::Application>()) app->open_url(menu->storeListing);
+    });
 }
 
 void MainMenu::MorefunBtnClicked() {
     PlayClick();
-    if (GameManager* gm = GameManager::Instance()) gm->ShowMoreApps();
+    ui::GrownUpGate::Ask(world(), [] {
+        if (GameManager* gm = GameManager::Instance()) gm->ShowMoreApps();
+    });
 }
 
 void MainMenu::PrivacyBtnClicked() {

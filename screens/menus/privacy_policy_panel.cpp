@@ -1,6 +1,8 @@
 #include "screens/menus/privacy_policy_panel.h"
 
 #include "app/game_navigation_controller.h"
+#include "engine/core/object.h"
+#include "engine/core/world.h"
 
 namespace chromble {
 
@@ -10,7 +12,13 @@ void PrivacyPolicyPanel::describe(engine::ClassBuilder<PrivacyPolicyPanel>& c) {
 }
 
 void PrivacyPolicyPanel::OnOkButtonClicked() {
-    if (auto* nav = GameNavigationController::Instance()) nav->PopMenu();
+    auto* nav = GameNavigationController::Instance();
+    if (nav && nav->VisiblePanel(state) == this) {
+        nav->PopMenu();
+        return;
+    }
+    // Shown by the agreement gate, outside the navigation: it goes by itself.
+    if (!object().pending_destroy()) world().destroy(object());
 }
 
 }  // namespace chromble

@@ -1,5 +1,6 @@
 #pragma once
-// PrivacyPolicyPanel: the privacy text authored on the panel, closed with its OK button.
+// PrivacyPolicyPanel: the privacy text authored on the panel, closed with its OK button (the
+// navigation pops it; a copy the agreement gate shows closes itself).
 
 #include "app/base_panel.h"
 

@@ -18,6 +18,7 @@
 #include "host/ad_manager.h"
 #include "ui/add_child.h"
 #include "ui/centre_on_nearest.h"
+#include "ui/grown_up_gate.h"
 #include "ui/scroll_list.h"
 #include "ui/texture_widget.h"
 #include "ui/tween.h"
@@ -273,7 +274,9 @@ void Coloring::HomeBtnClicked() {
 
 void Coloring::MoreFunBtnClicked() {
     PlayClick();
-    if (GameManager* app = GameManager::Instance()) app->ShowMoreApps();
+    ui::GrownUpGate::Ask(world(), [] {
+        if (GameManager* app = GameManager::Instance()) app->ShowMoreApps();
+    });
 }
 
 void Coloring::ShareBtnClicked() { PlayClick(); }

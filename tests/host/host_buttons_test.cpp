@@ -11,7 +11,9 @@
 #include "host/zhuxiao_manager.h"
 #include "tests/host/fake_host.h"
 #include "tests/services_rig.h"
+#include "engine/io/catalogue.h"
 #include "ui/button.h"
+#include "ui/grown_up_gate.h"
 #include "ui/label.h"
 #include "ui/ui_components.h"
 
@@ -40,6 +42,8 @@ protected:
         engine::register_render_components(engine::component_registry());
         ui::register_ui_components(engine::component_registry());
         host.install(rig.host, {"SetPolicy", "SetZhuxiao", "SetMoreGame", "SetEmail", "Policy", "Zhuxiao", "MoreGame"});
+        // The grown-up gate opens over the UI camera.
+        rig.world->create_object("UICamera").set_tag("Camera");
     }
     engine::Object* button(const char* type, const std::string& extra = "") {
         return rig.spawn(std::string(R"({ "objects": [ { "name": "PublisherButton", "components": [
@@ -65,7 +69,14 @@ TEST_F(HostButtons, EveryEnableRegistersButTheTapHandlerIsAttachedOnce) {
         o->set_active(true);
         const FakeHost::Call registration{c.register_method, {"PublisherButton", c.answer_method, "-1"}};
         EXPECT_EQ(calls_of(c.register_method), (std::vector<FakeHost::Call>{registration, registration}));
+        // A tap asks the grown-up gate first; the host hears of it once the gate is answered.
         o->get_component<ui::Button>()->Click();
+        EXPECT_TRUE(calls_of(c.tap_method).empty());
+        ui::GrownUpGate* gate = ui::GrownUpGate::Open(*rig.world);
+        ASSERT_NE(gate, nullptr);
+        const std::string answer = std::to_string(gate->answer());
+        for (char d : answer) gate->KeyClicked(gate->object().find_child(std::string("Card/Keys/") + d));
+        EXPECT_EQ(ui::GrownUpGate::Open(*rig.world), nullptr);
         EXPECT_EQ(calls_of(c.tap_method), (std::vector<FakeHost::Call>{{c.tap_method, {}}}));
         EXPECT_EQ(o->get_component<ui::Button>()->on_click.size(), 1u);
         rig.world->destroy(*o);
@@ -124,11 +135,23 @@ TEST_F(Mailbox, RegistersAndCannotBeTapped) {
     EXPECT_EQ(calls_of("SetEmail").size(), 2u);
 }
 
+// Shown in the family's language, set back to English when it goes.
+struct InLanguage {
+    explicit InLanguage(const std::string& lang) { EXPECT_TRUE(engine::catalogue::use(engine::catalogue::default_dir(), lang)); }
+    ~InLanguage() { engine::catalogue::use({}, ""); }
+};
+
 TEST_F(Mailbox, TheHostsAnswerShowsTheMailboxLineOrHidesTheLabel) {
     engine::Object* o = label();
     rig.host.post_message("EmailLabel", "setEmail", "kefu");
     rig.step();
-    EXPECT_EQ(o->get_component<ui::Label>()->get_text(), "客服邮箱：kefu@example.org");
+    EXPECT_EQ(o->get_component<ui::Label>()->get_text(), "Customer service mailbox: kefu@example.org");
+    {
+        InLanguage chinese("zh_CN");
+        rig.host.post_message("EmailLabel", "setEmail", "kefu");
+        rig.step();
+        EXPECT_EQ(o->get_component<ui::Label>()->get_text(), "客服邮箱：kefu@example.org");
+    }
     Capture log;
     rig.host.post_message("EmailLabel", "setEmail", "-1");
     rig.step();
@@ -139,6 +162,7 @@ TEST_F(Mailbox, TheHostsAnswerShowsTheMailboxLineOrHidesTheLabel) {
 TEST_F(Mailbox, TheDesktopHostAnswersFromItsConfiguration) {
     rig.host.remove_class(FakeHost::name);
     DesktopHost::Install(rig.host, &rig.app, ParseDesktopHostConfig(R"({ "answers": { "SetEmail": "help" } })", "t"));
+    InLanguage chinese("zh_CN");
     engine::Object* o = label();
     rig.step();
     EXPECT_EQ(o->get_component<ui::Label>()->get_text(), "客服邮箱：help@example.org");

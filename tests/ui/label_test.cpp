@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
+#include "engine/io/catalogue.h"
 #include "engine/render/texture2d.h"
 #include "ui/label.h"
 #include "ui/text_rasteriser.h"
@@ -37,6 +38,72 @@ TEST(Label, ChineseMailboxLineHasRealGlyphs) {
     EXPECT_GE(ink_runs(*l.text_texture()), 4);
     EXPECT_NEAR(l.size.y, 40 * 1.45f, 40 * 0.5f);
     EXPECT_NEAR(l.size.x, 5 * 40, 40);
+}
+
+TEST(Label, ShowsItsTextInTheChosenLanguageAndSetsItAgainWhenTheLanguageChanges) {
+    UiRig rig;
+    Label& word = rig.widget<Label>("Heading", {0, 0, 0}, {0, 0});
+    word.set_text("Privacy");
+    Label& digits = rig.widget<Label>("Digits", {0, 100, 0}, {0, 0});
+    digits.translate = false;
+    digits.set_text("Privacy");
+    rig.step();
+    EXPECT_EQ(word.shown_text(), "Privacy");
+    ASSERT_TRUE(engine::catalogue::use(engine::catalogue::default_dir(), "de"));
+    rig.ui_root().relayout();
+    rig.step();
+    EXPECT_EQ(word.shown_text(), "Datenschutz");
+    EXPECT_EQ(word.get_text(), "Privacy");
+    EXPECT_EQ(digits.shown_text(), "Privacy");
+    engine::catalogue::use({}, "");
+}
+
+// In a right-to-left language a left-aligned paragraph is set as a right-aligned one would be
+// in a left-to-right language, and the other way round; centred stays centred.
+TEST(Label, ARightToLeftLanguageMirrorsTheAlignment) {
+    for (const char* lang : {"de", "ar"}) {
+        SCOPED_TRACE(lang);
+        ASSERT_TRUE(engine::catalogue::use(engine::catalogue::default_dir(), lang));
+        const bool rtl = std::string(lang) == "ar";
+        for (const auto& [align, expected] : {std::pair{TextAlign::Left, rtl ? 2 : 0}, std::pair{TextAlign::Right, rtl ? 0 : 2},
+                                             std::pair{TextAlign::Centre, 1}}) {
+            UiRig rig;
+            Label& l = rig.widget<Label>("Text", {0, 0, 0}, {0, 0});
+            l.alignment = align;
+            l.wrap_width = 420;
+            l.set_text("For grown-ups: the white button shows our privacy terms; the green button accepts them and starts.");
+            rig.step();
+            ASSERT_NE(l.text_texture(), nullptr);
+            TextStyle style;
+            style.pixel_size = l.font_size;  // one UI unit is one pixel at 1280 x 800
+            style.wrap_width = 420;
+            style.align = expected;
+            const TextImage want = rasterise_text(l.shown_text(), style);
+            ASSERT_GE(want.lines, 2);
+            const auto got = l.text_texture()->raw_data();
+            EXPECT_TRUE(std::equal(got.begin(), got.end(), want.rgba.begin(), want.rgba.end())) << static_cast<int>(align);
+        }
+    }
+    engine::catalogue::use({}, "");
+}
+
+TEST(Label, ALongTextShrinksToItsMaximumHeightButNotBelowSixTenths) {
+    UiRig rig;
+    Label& l = rig.widget<Label>("Text", {0, 0, 0}, {0, 0});
+    l.font_size = 30;
+    l.wrap_width = 300;
+    l.set_text("One two three four five six seven eight nine ten eleven twelve thirteen fourteen fifteen");
+    rig.step();
+    const float natural = l.size.y;
+    l.max_height = natural * 0.7f;
+    l.set_text(l.text + ".");
+    rig.step();
+    EXPECT_LE(l.size.y, natural * 0.7f);
+    EXPECT_GT(l.size.y, natural * 0.4f);
+    l.max_height = 10;  // cannot be met: six tenths of the size is the floor
+    l.set_text(l.text + ".");
+    rig.step();
+    EXPECT_GT(l.size.y, natural * 0.25f);
 }
 
 TEST(Label, GlyphsNoFontHasAreCountedNotDrawn) {

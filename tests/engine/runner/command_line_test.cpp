@@ -36,6 +36,9 @@ TEST(CommandLine, ReadsEveryOptionInEitherForm) {
     EXPECT_EQ(parse({"--scene", "ui-gallery"}).options.first_scene_name, "ui-gallery");
     EXPECT_EQ(parse({"--scene=1"}).options.first_scene_name, "1");
     EXPECT_EQ(parse({"--first-frame-fd", "3"}).options.first_frame_fd, 3);
+    EXPECT_EQ(parse({"--lang", "pt_BR"}).options.language, "pt_BR");
+    EXPECT_EQ(parse({"--lang=sr@latin"}).options.language, "sr@latin");
+    EXPECT_EQ(parse({}).options.language, "");
     EXPECT_TRUE(parse({"--fullscreen"}).options.fullscreen);
     CommandLine kiosk = parse({"--kiosk", "--size", "800x600"});
     EXPECT_TRUE(kiosk.options.kiosk);
@@ -86,6 +89,9 @@ INSTANTIATE_TEST_SUITE_P(
         Bad{{"--first-frame-fd", "-1"},
             "bad file descriptor '-1' for --first-frame-fd: expected a whole number from 0"},
         Bad{{"--first-frame-fd=x"}, "bad file descriptor 'x' for --first-frame-fd: expected a whole number from 0"},
+        Bad{{"--lang", "../po"}, "bad language '../po' for --lang: expected a language code, e.g. de, pt_BR or zh_CN"},
+        Bad{{"--lang", "de/../x"}, "bad language 'de/../x' for --lang: expected a language code, e.g. de, pt_BR or zh_CN"},
+        Bad{{"--lang="}, "option --lang needs a value"},
         Bad{{"--frames", "0"}, "bad number '0' for --frames: expected a whole number from 1"},
         Bad{{"--frames", "ten"}, "bad number 'ten' for --frames: expected a whole number from 1"},
         Bad{{"--frames", "1.5"}, "bad number '1.5' for --frames: expected a whole number from 1"},
@@ -95,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CommandLine, HelpNamesEveryOption) {
     std::string help = command_line_help();
     for (const char* o : {"--headless", "--fullscreen", "--kiosk", "F11", "--size WxH", "--script FILE", "--frames N", "--data-dir DIR",
-                          "--first-frame-fd FD", "--help"})
+                          "--first-frame-fd FD", "--lang LANGUAGE", "--help"})
         EXPECT_NE(help.find(o), std::string::npos) << o;
 }
 

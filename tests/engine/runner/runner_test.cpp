@@ -9,6 +9,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/backend/headless/headless_backend.h"
+#include "engine/io/catalogue.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 #include "engine/io/png.h"
@@ -401,6 +402,29 @@ TEST(Runner, CreateRefusesABadScriptBeforeAnythingOpens) {
     EXPECT_EQ(c.exit_code, 2);
     EXPECT_EQ(capture.messages(log::Level::Error),
               (std::vector<std::string>{"script " + (dir.path / "bad.txt").string() + " line 2: unknown command 'wiggle'"}));
+}
+
+TEST(Runner, CreateChoosesTheLanguageOrRefusesOneWithoutACatalogue) {
+    RunOptions o;
+    o.headless = true;
+    o.frames = 1;
+    o.language = "xx";
+    {
+        log::Capture capture;
+        Runner::Created c = Runner::create(o);
+        EXPECT_FALSE(c.runner);
+        EXPECT_EQ(c.exit_code, 2);
+        ASSERT_EQ(capture.messages(log::Level::Error).size(), 1u);
+        EXPECT_TRUE(capture.messages(log::Level::Error)[0].starts_with("chromble: no catalogue for language 'xx' for --lang; shipped: en ar de"));
+    }
+    for (const auto& [asked, chosen] : {std::pair{"fr_CA", "fr"}, std::pair{"en", ""}, std::pair{"hi", "hi"}}) {
+        o.language = asked;
+        log::Capture quiet;
+        Runner::Created c = Runner::create(o);
+        EXPECT_TRUE(c.runner) << asked;
+        EXPECT_EQ(catalogue::language(), chosen);
+    }
+    catalogue::use({}, "");
 }
 
 }  // namespace

@@ -6,8 +6,11 @@
 #include "screens/menus/privacy_policy_panel.h"
 #include "screens/menus/selection_scene.h"
 #include "screens/menus/ser_prol.h"
+#include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "tests/app/app_rig.h"
+#include "tests/app/gate_answer.h"
+#include "ui/grown_up_gate.h"
 
 namespace chromble::test {
 namespace {
@@ -91,11 +94,13 @@ TEST(MainMenu, TheSoundButtonsFollowTheVolumeBothWaysSilently) {
     EXPECT_EQ(app.backend().recorder().plays().size(), sounds);
 }
 
-TEST(MainMenu, RateOpensTheStoreListing) {
+TEST(MainMenu, RateOpensTheStoreListingOnceAGrownUpAnswers) {
     AppRig app;
     const std::size_t before = app.sounds().size();
     app.panel<MainMenu>(S::MainMenu)->RateUsBtnClicked();
     EXPECT_EQ(since(app, before), (std::vector<std::string>{"Sounds/click"}));
+    EXPECT_TRUE(app.opened_urls.empty());
+    ASSERT_TRUE(answer_gate(app, true));
     ASSERT_EQ(app.opened_urls.size(), 1u);
     EXPECT_EQ(app.opened_urls[0], app.panel<MainMenu>(S::MainMenu)->storeListing);
     EXPECT_TRUE(app.opened_urls[0].starts_with("https://"));
@@ -125,11 +130,13 @@ TEST(MainMenu, PrivacyClicksAndItsOkPopsSilently) {
     EXPECT_TRUE(app.host_calls.empty());
 }
 
-TEST(MainMenu, MoreFunOnlyClicks) {
+TEST(MainMenu, MoreFunClicksAndAsksAGrownUp) {
     AppRig app;
     const std::size_t before = app.sounds().size();
     app.panel<MainMenu>(S::MainMenu)->MorefunBtnClicked();
     EXPECT_EQ(since(app, before), (std::vector<std::string>{"Sounds/click"}));
+    EXPECT_NE(ui::GrownUpGate::Open(app.world()), nullptr);
+    ASSERT_TRUE(answer_gate(app, true));
     EXPECT_EQ(app.stack(), (std::vector<S>{S::MainMenu}));
     EXPECT_TRUE(app.host_calls.empty());
     EXPECT_TRUE(app.opened_urls.empty());
