@@ -1,5 +1,5 @@
-// Runs a real SDL window; CTest starts it under xvfb-run where that exists. Without a display
-// every test is skipped.
+// Runs a real SDL window; CTest starts it on an Xvfb of its own (tests/own_display.sh) where Xvfb
+// exists. Without a display every test is skipped.
 
 #include "engine/backend/sdl/sdl_backend.h"
 
