@@ -23,6 +23,8 @@ inline std::string mypaint_name(int radius) { return "mypaint/dab/r" + std::to_s
 inline constexpr const char* kMemsetName = "floor/memset";
 inline constexpr const char* kMemcpyName = "floor/memcpy";
 inline constexpr const char* kShapeName = "stamp/shape64";
+// The nearest clear pixel of the outline layer within a fingertip (40 px) of a tap on lines.
+inline constexpr const char* kFillSeedName = "fill seed/on lines r=40";
 inline constexpr const char* kPatternName = "stamp/pattern/r32";
 // The same disc with its centre moving along a stroke, as circle_stroke_name.
 inline constexpr const char* kPatternStrokeName = "stamp/pattern/r32/stroke";

@@ -144,6 +144,10 @@ std::vector<Row> rows() {
     out.push_back({"circle brush r=32 additive along a stroke under a lock area", circle_stroke_name(32) + "/lock",
                    {{mypaint_name(32), "libmypaint"}}, 0, ""});
     out.push_back({"shape brush 64 px (additive)", kShapeName, {{mypaint_name(32), "libmypaint r=32"}}, 0, ""});
+    out.push_back({"tap on an outline: nearest clear pixel, lines all around (worst case)", kFillSeedName, {}, 50000.0,
+                   "≤ 50 µs"});
+    out.push_back({"tap on an outline: nearest clear pixel, one a few pixels off", std::string(kFillSeedName) + "/near",
+                   {}, 50000.0, "≤ 50 µs"});
     out.push_back({"pattern disc r=32 (additive)", kPatternName, {{mypaint_name(32), "libmypaint r=32"}}, 2000.0,
                    "≤ 2 µs"});
     out.push_back({"pattern disc r=32 (additive) under a lock area", std::string(kPatternName) + "/lock",

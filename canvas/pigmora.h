@@ -21,6 +21,7 @@
 // Every method runs on the main thread, between or inside frames. Nothing here throws; faults
 // are log lines and leave the picture as it was.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -64,6 +65,15 @@ public:
     // ---- Settings (authored on the scene object, written by the workspace) -------------
     bool enableMouse = true;           // handle the mouse each frame
     bool enableTouch = false;          // handle touches each frame
+    // With the mouse on: where the platform reports touches, each finger paints on its own
+    // (as enableTouch) and the mouse the platform emulates from a touch is not a second pointer.
+    bool touchesAsTouches = false;
+    // A tap-to-fill whose pixel the outline layer covers fills the nearest clear pixel's area
+    // within this many pixels instead (0: where it lands; see fill_seed.h).
+    std::int32_t fillReach = 0;
+    // Brush shapes dragged across the page: 0 stamps them continuously; above 0 they fall in a
+    // row of separate shapes this many shape widths apart, measured along the finger's path.
+    float shapeSpacing = 0.0f;
     std::uint32_t paintLayerMask = 0;  // layers the pointer ray may hit (bit n = layer n)
     bool createCanvasMesh = true;      // build the quad at set-up instead of using the object's mesh
     bool connectBrushStokes = true;    // join successive pointer positions with lines
@@ -190,6 +200,11 @@ public:
     // Takes the last undone step again; nothing once the child has painted since, or with
     // undoSteps 1.
     void DoRedo();
+    // A press has changed (or may have changed) the picture since its step was last recorded:
+    // the history takes it at the next press or undo. Cheap; for showing that undo can act.
+    bool HasPendingStep() const { return pendingStep_; }
+    // Records that pending step now (a step taken elsewhere, a sticker's, must come after it).
+    void CommitStep();
     // Takes the undo copy, then fills clearColor (or the clearing picture) and uploads.
     void ClearImage();
     // Copies the clearing picture into pixels and uploads; no undo copy. Logs a warning and
@@ -290,11 +305,15 @@ private:
     // draw mode, joining two positions by draw mode.
     std::optional<engine::Vec2> CastPointer(engine::Vec2 screen);
     void PaintAt(engine::Vec2 position, bool fill);
+    // With shapeSpacing: a shape at the press, then one each spacing along the path to position.
+    void SpacedShapes(engine::Vec2 position);
     void JoinLine(engine::Vec2 from, engine::Vec2 to);
     void TakeUndoCopy();
     // With a history: the changes since the undo copy was taken become its newest step.
     void RecordUndoStep();
     bool HasHistory() const { return undoEnabled && undoSteps > 1; }
+    bool pendingStep_ = false;
+    bool mouseFromTouch_ = false;  // the held mouse button is a platform's copy of a touch
     void LockAreaAt(engine::Vec2 position);
     bool OnCanvas(std::int32_t x, std::int32_t y) const;
 
@@ -346,6 +365,13 @@ private:
     engine::Vec2 pixelUVOld_;
     std::vector<engine::Vec2> pixelUVs_;
     std::vector<engine::Vec2> pixelUVOlds_;
+    // Where the pointer being handled stamped its last spaced shape (the mouse's is the last).
+    struct ShapeTrail {
+        engine::Vec2 last;
+        bool started = false;
+    };
+    std::array<ShapeTrail, kMaxFingers + 1> shapeTrails_{};
+    ShapeTrail* trail_ = nullptr;
     engine::Touch touch_;
     engine::RaycastHit hit_;
     bool ready_ = false;

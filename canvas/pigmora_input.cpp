@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "canvas/draw_point.h"
+#include "canvas/fill_seed.h"
 #include "canvas/line_walker.h"
 #include "canvas/pigmora.h"
 #include "engine/core/object.h"
@@ -23,8 +24,17 @@ bool same_position(Vec2 a, Vec2 b) { return (a - b).sqrMagnitude() < 1e-10f; }
 
 void Pigmora::on_frame() {
     if (!ready_) return;
-    if (enableMouse) MousePaint();
-    if (enableTouch) TouchPaint();
+    bool touching = false;
+    const engine::Input* input = touchesAsTouches ? world().service<engine::Input>() : nullptr;
+    if (input) {
+        touching = input->touch_count() > 0;
+        // A mouse press that begins while a finger is down is the platform's copy of that
+        // finger, which paints as a touch: the copy paints nothing until it is released.
+        if (input->mouse_button_down(0)) mouseFromTouch_ = touching;
+    }
+    if (enableMouse && !mouseFromTouch_) MousePaint();
+    if (enableTouch || touching) TouchPaint();
+    if (input && !input->mouse_button(0)) mouseFromTouch_ = false;
     UpdateTexture();
 }
 
@@ -49,9 +59,17 @@ void Pigmora::TakeUndoCopy() {
     if (!undoEnabled || undoPixels_.size() != pixels_.size()) return;
     RecordUndoStep();  // what the last press (or clear) changed
     undoPixels_ = pixels_;
+    pendingStep_ = HasHistory();
+}
+
+void Pigmora::CommitStep() {
+    if (!pendingStep_ || undoPixels_.size() != pixels_.size()) return;
+    RecordUndoStep();
+    undoPixels_ = pixels_;
 }
 
 void Pigmora::RecordUndoStep() {
+    pendingStep_ = false;
     if (!HasHistory() || undoPixels_.size() != pixels_.size()) return;
     history_.SetLimits(undoSteps, kUndoHistoryBytes);
     history_.Record(undoPixels_, pixels_, texWidth_, texHeight_);
@@ -69,10 +87,17 @@ void Pigmora::PaintAt(Vec2 position, bool fill) {
     const std::int32_t y = canvas::truncate_to_pixel(position.y);
     switch (drawMode) {
         case DrawMode::Default: DrawCircle(x, y); break;
-        case DrawMode::CustomBrush: DrawCustomBrush(x, y); break;
+        case DrawMode::CustomBrush:
+            if (shapeSpacing > 0.0f && trail_) SpacedShapes(position);
+            else DrawCustomBrush(x, y);
+            break;
         case DrawMode::FloodFill:
             if (fill && OnCanvas(x, y)) {
-                RunRegion(canvas::ChooseFill(useThreshold, useMaskLayerOnly, useMaskLayerAndPixels), x, y);
+                const canvas::RegionOperation fillOp = canvas::ChooseFill(useThreshold, useMaskLayerOnly, useMaskLayerAndPixels);
+                std::optional<canvas::SeedPoint> seed = canvas::SeedPoint{x, y};
+                if (fillReach > 0 && canvas::ReadsMask(fillOp) && maskPixels_.size() == pixels_.size())
+                    seed = canvas::nearest_clear_seed({maskPixels_.data(), texWidth_, texHeight_}, x, y, fillReach);
+                if (seed) RunRegion(fillOp, seed->x, seed->y);
                 pendingUpload_.add_whole(paintColor.a != 255);
             } else {
                 pendingUpload_.add({}, false);  // a held press that fills nothing uploads nothing
@@ -82,10 +107,27 @@ void Pigmora::PaintAt(Vec2 position, bool fill) {
     }
 }
 
+void Pigmora::SpacedShapes(Vec2 position) {
+    ShapeTrail& trail = *trail_;
+    if (!trail.started) {
+        trail = {position, true};
+        DrawCustomBrush(canvas::truncate_to_pixel(position.x), canvas::truncate_to_pixel(position.y));
+        return;
+    }
+    const float step = shapeSpacing * static_cast<float>(std::max(1, customBrushWidth()));
+    for (float left = engine::distance(trail.last, position); left >= step; left -= step) {
+        trail.last = trail.last + (position - trail.last) * (step / left);
+        DrawCustomBrush(canvas::truncate_to_pixel(trail.last.x), canvas::truncate_to_pixel(trail.last.y));
+    }
+}
+
 void Pigmora::JoinLine(Vec2 from, Vec2 to) {
     switch (drawMode) {
         case DrawMode::Default: DrawLine(from, to); break;
-        case DrawMode::CustomBrush: DrawLineWithBrush(from, to); break;
+        case DrawMode::CustomBrush:
+            if (shapeSpacing > 0.0f && trail_) SpacedShapes(to);
+            else DrawLineWithBrush(from, to);
+            break;
         case DrawMode::Pattern: DrawLineWithPattern(from, to); break;
         case DrawMode::FloodFill: break;
     }
@@ -101,7 +143,9 @@ void Pigmora::MousePaint() {
     if (input->pointer_consumed(engine::Input::mouse_pointer)) return;  // a press on the UI
 
     const bool pressed = input->mouse_button_down(0);
+    trail_ = &shapeTrails_[kMaxFingers];
     if (pressed) {
+        trail_->started = false;
         TakeUndoCopy();  // the stroke's only undo copy, before it paints anything
         if (useLockArea) {
             std::optional<Vec2> at = CastPointer(input->mouse_position());
@@ -158,6 +202,8 @@ void Pigmora::TouchPaint() {
         Vec2& current = pixelUVs_[static_cast<std::size_t>(id)];
         Vec2& previous = pixelUVOlds_[static_cast<std::size_t>(id)];
         const bool began = touch_.phase == engine::TouchPhase::Began;
+        trail_ = &shapeTrails_[static_cast<std::size_t>(id)];
+        if (began) trail_->started = false;
 
         if (began) {
             TakeUndoCopy();  // per new finger: the last finger down wins

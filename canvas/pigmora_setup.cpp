@@ -29,6 +29,9 @@ using engine::Vec3;
 void Pigmora::describe(engine::ClassBuilder<Pigmora>& c) {
     c.field("enableMouse", &Pigmora::enableMouse)
         .field("enableTouch", &Pigmora::enableTouch)
+        .field("touchesAsTouches", &Pigmora::touchesAsTouches)
+        .field("fillReach", &Pigmora::fillReach)
+        .field("shapeSpacing", &Pigmora::shapeSpacing)
         .field("paintLayerMask", &Pigmora::paintLayerMask)
         .field("createCanvasMesh", &Pigmora::createCanvasMesh)
         .field("connectBrushStokes", &Pigmora::connectBrushStokes)
@@ -39,11 +42,7 @@ void Pigmora::describe(engine::ClassBuilder<Pigmora>& c) {
         .field("brushSizeMax", &Pigmora::brushSizeMax)
         .field("useAdditiveColors", &Pigmora::useAdditiveColors)
         .field("brushAlphaStrength", &Pigmora::brushAlphaStrength)
-        .field("drawMode", &Pigmora::drawMode,
-               {{"Default", DrawMode::Default},
-                {"CustomBrush", DrawMode::CustomBrush},
-                {"FloodFill", DrawMode::FloodFill},
-                {"Pattern", DrawMode::Pattern}})
+        .field("drawMode", &Pigmora::drawMode, std::span<const engine::EnumName<DrawMode>>(kDrawModeNames))
         .field("useLockArea", &Pigmora::useLockArea)
         .field("useMaskLayerOnly", &Pigmora::useMaskLayerOnly)
         .field("useMaskLayerAndPixels", &Pigmora::useMaskLayerAndPixels)

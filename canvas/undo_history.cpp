@@ -70,6 +70,7 @@ bool UndoHistory::Record(const std::vector<std::uint8_t>& before, const std::vec
     DropAll(redo_);
     Push(undo_, std::move(step));
     Trim();
+    ++recorded_;
     return true;
 }
 

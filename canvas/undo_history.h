@@ -50,6 +50,9 @@ public:
 
     std::size_t undo_count() const { return undo_.size(); }
     std::size_t redo_count() const { return redo_.size(); }
+    // Steps recorded so far, ever: rises with each new step (never with undo or redo), so a
+    // caller can tell whether the canvas took a step since it last looked.
+    std::uint64_t recorded() const { return recorded_; }
     // Bytes held by the stored steps, both ways (compressed tiles and their tile lists).
     std::size_t stored_bytes() const { return storedBytes_; }
 
@@ -82,6 +85,7 @@ private:
     std::deque<Step> undo_;
     std::deque<Step> redo_;
     std::size_t storedBytes_ = 0;
+    std::uint64_t recorded_ = 0;
     std::vector<std::uint8_t> raw_;    // scratch: packed tiles uncompressed
     std::vector<std::uint8_t> other_;  // scratch: the tiles' current content while a step is applied
 };

@@ -12,6 +12,7 @@ void Grid::describe(engine::ClassBuilder<Grid>& c) {
     c.field("cellSize", &Grid::cell_size)
         .field("perLine", &Grid::per_line)
         .field("arrangement", &Grid::arrangement, {{"rows", Arrangement::Rows}, {"columns", Arrangement::Columns}})
+        .field("origin", &Grid::origin, {{"centre", GridOrigin::Centre}, {"topLeft", GridOrigin::TopLeft}})
         .method("Reposition", &Grid::Reposition);
 }
 
@@ -34,9 +35,11 @@ void Grid::Reposition() {
     const int lines = (n + line - 1) / line;
     const bool rows = arrangement == Arrangement::Rows;
     const int cols = rows ? line : lines, row_count = rows ? lines : line;
-    // Cell centres of a block centred on the grid's origin; the first cell is top left.
-    const float x0 = -0.5f * static_cast<float>(cols - 1) * cell_size.x;
-    const float y0 = 0.5f * static_cast<float>(row_count - 1) * cell_size.y;
+    // Cell centres of a block centred on the grid's origin, or hanging from it; the first cell
+    // is top left.
+    const bool centred = origin == GridOrigin::Centre;
+    const float x0 = centred ? -0.5f * static_cast<float>(cols - 1) * cell_size.x : 0.5f * cell_size.x;
+    const float y0 = centred ? 0.5f * static_cast<float>(row_count - 1) * cell_size.y : -0.5f * cell_size.y;
     for (int i = 0; i < n; ++i) {
         const int along = i % line, across = i / line;
         const int col = rows ? along : across, row = rows ? across : along;

@@ -2,11 +2,13 @@
 // Lays out the active children of its object in cells of `cellSize` UI units: `perLine`
 // cells to a row (arrangement "rows": left to right, rows top to bottom) or to a column
 // ("columns": top to bottom, columns left to right); perLine 0 puts them all in one line.
-// The block of cells is centred on the object. Inactive children keep their place out of
-// the count. Lays out when enabled and when Reposition is called (or a child is added
+// The block of cells is centred on the object, or with origin "topLeft" hangs from it to the
+// right and down (a bar that grows by a column keeps its first cells where they were).
+// Inactive children keep their place out of the count. Lays out when enabled and when Reposition is called (or a child is added
 // through add_child); never per frame.
 //
-// Scene fields: cellSize ([w, h]), perLine, arrangement ("rows", "columns").
+// Scene fields: cellSize ([w, h]), perLine, arrangement ("rows", "columns"), origin ("centre",
+// "topLeft").
 // Described method: Reposition.
 
 #include "engine/core/class_info.h"
@@ -16,6 +18,7 @@
 namespace ui {
 
 enum class Arrangement { Rows, Columns };
+enum class GridOrigin { Centre, TopLeft };
 
 class Grid : public engine::Component {
 public:
@@ -25,6 +28,7 @@ public:
     engine::Vec2 cell_size{200.0f, 200.0f};
     int per_line = 0;
     Arrangement arrangement = Arrangement::Rows;
+    GridOrigin origin = GridOrigin::Centre;
 
     // Places the active children now.
     void Reposition();

@@ -284,6 +284,34 @@ void UiInput::pointer_up(int pointer, engine::Vec2 p, bool cancelled) {
     as_target(c)->on_pointer_up(e, over);
 }
 
+float UiInput::screen_scale() const {
+    for (const engine::Ref<UiRoot>& root : roots_)
+        if (root) return std::max(root->pixels_per_unit(), 0.25f);
+    return 1.0f;
+}
+
+void UiInput::note_move(int pointer, engine::Vec2 p) {
+    if (!pressed_before_ || pointer != last_pointer_) return;
+    const engine::Vec2 d{p.x - last_press_.x, p.y - last_press_.y};
+    if (std::sqrt(d.x * d.x + d.y * d.y) > double_tap_distance * screen_scale()) pressed_before_ = false;
+}
+
+bool UiInput::repeats_last_press(int pointer, engine::Vec2 p) {
+    const double now = world().time().unscaled_time();
+    const engine::Vec2 d{p.x - last_press_.x, p.y - last_press_.y};
+    const bool repeat = pressed_before_ && now - last_press_time_ < double_tap_seconds &&
+                        std::sqrt(d.x * d.x + d.y * d.y) <= double_tap_distance * screen_scale();
+    if (repeat) {
+        if (auto* input = world().service<engine::Input>()) input->consume_pointer(pointer);
+        return true;
+    }
+    pressed_before_ = true;
+    last_pointer_ = pointer;
+    last_press_time_ = now;
+    last_press_ = p;
+    return false;
+}
+
 void UiInput::begin_frame(engine::World& world) {
     flush_layout();
     engine::Input* input = world.service<engine::Input>();
@@ -293,8 +321,13 @@ void UiInput::begin_frame(engine::World& world) {
     bool touch_active = false;
     for (const engine::Touch& t : input->touches()) {
         switch (t.phase) {
-            case engine::TouchPhase::Began: pointer_down(t.finger_id, t.position); break;
-            case engine::TouchPhase::Moved: pointer_move(t.finger_id, t.position); break;
+            case engine::TouchPhase::Began:
+                if (!repeats_last_press(t.finger_id, t.position)) pointer_down(t.finger_id, t.position);
+                break;
+            case engine::TouchPhase::Moved:
+                note_move(t.finger_id, t.position);
+                pointer_move(t.finger_id, t.position);
+                break;
             case engine::TouchPhase::Stationary: break;
             case engine::TouchPhase::Ended: pointer_up(t.finger_id, t.position, false); break;
             case engine::TouchPhase::Cancelled: pointer_up(t.finger_id, t.position, true); break;
@@ -310,10 +343,11 @@ void UiInput::begin_frame(engine::World& world) {
         if (mouse_follows_touch_) {
             const auto touches = input->touches();
             if (!touches.empty() && input->pointer_consumed(touches.front().finger_id)) input->consume_pointer(mouse);
-        } else {
+        } else if (!repeats_last_press(mouse, input->mouse_position())) {
             pointer_down(mouse, input->mouse_position());
         }
     } else if (input->mouse_button(0) && !mouse_follows_touch_) {
+        note_move(mouse, input->mouse_position());
         pointer_move(mouse, input->mouse_position());
     }
     if (input->mouse_button_up(0)) {

@@ -19,6 +19,12 @@
 // target last saw the pointer (the last move and the lift came within one frame) reaches the
 // target as a move first, so what follows the finger ends where the finger lifted.
 //
+// Double taps act once: a press that begins within `double_tap_seconds` of the last press that
+// was let through, and within `double_tap_distance` of where that one began (and did not move
+// away from: a drag is no tap), reaches nothing —
+// no widget and not the canvas (it is consumed). A child's double tap on a card would otherwise
+// also tap whatever the next screen has there. A quick second tap elsewhere counts.
+//
 // Layout pass: widgets marked dirty are laid out before the frame is drawn (and at the start
 // of a frame, so hit tests see fresh sizes); a changed screen size or UI camera view relays
 // out that root.
@@ -92,6 +98,8 @@ public:
     // How far (screen pixels at 1280 x 800; scaled with the screen) a press moves before it
     // becomes a drag.
     float drag_distance = 12.0f;
+    double double_tap_seconds = 0.35;
+    float double_tap_distance = 40.0f;  // screen pixels at 1280 x 800, scaled like drag_distance
 
     // The topmost UI collider at a screen point; nullopt when the UI is not there.
     std::optional<UiHit> hit_test(engine::Vec2 screen) const;
@@ -132,6 +140,11 @@ private:
     };
 
     void follow_screen();
+    // True (and the press consumed) when a press beginning now at p repeats the last one.
+    bool repeats_last_press(int pointer, engine::Vec2 p);
+    // A press that moves away from where it began is a drag, not a tap to repeat.
+    void note_move(int pointer, engine::Vec2 p);
+    float screen_scale() const;
     void pointer_down(int pointer, engine::Vec2 p);
     void pointer_move(int pointer, engine::Vec2 p);
     void pointer_up(int pointer, engine::Vec2 p, bool cancelled);
@@ -148,6 +161,10 @@ private:
     std::vector<Press> presses_;
     mutable std::vector<engine::Camera*> cameras_;  // scratch of one hit test
     bool mouse_follows_touch_ = false;  // the mouse press is a platform's copy of a touch
+    bool pressed_before_ = false;  // the last press let through, while it can be repeated
+    int last_pointer_ = 0;
+    double last_press_time_ = 0.0;
+    engine::Vec2 last_press_;
 };
 
 }  // namespace ui

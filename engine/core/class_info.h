@@ -25,6 +25,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -141,7 +142,13 @@ public:
     template <typename E, typename Owner>
         requires(std::is_enum_v<E> && std::is_base_of_v<Owner, C>)
     ClassBuilder& field(std::string name, E Owner::*member, std::initializer_list<EnumName<E>> names) {
-        std::vector<EnumName<E>> table(names);
+        return field(std::move(name), member, std::span<const EnumName<E>>(names.begin(), names.size()));
+    }
+    // The same with a name table kept beside the enum, so every field of that enum reads it.
+    template <typename E, typename Owner>
+        requires(std::is_enum_v<E> && std::is_base_of_v<Owner, C>)
+    ClassBuilder& field(std::string name, E Owner::*member, std::span<const EnumName<E>> names) {
+        std::vector<EnumName<E>> table(names.begin(), names.end());
         FieldInfo f;
         f.name = std::move(name);
         f.read = [member, table](Component& c, FieldReader& r) {

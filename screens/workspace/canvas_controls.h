@@ -8,13 +8,19 @@
 // confirm button of its own pop-up, never to the tool-bar button itself.
 //
 // Marks are updated when a control or a palette/brush/eraser button is used (bind ShowMarks
-// after the panel's handler), never per frame: toolMarks[i] is shown while the canvas's
-// drawMode is i (Default, CustomBrush, FloodFill, Pattern); the palette item of the current
-// colour shows its first child (its ring) and the others hide theirs; eraserMark shows while
-// the eraser colour is in use.
+// after the panel's handler), never per frame: each tool of the tool bar (ToolButton) shows its
+// ring while it is the tool in use; the palette item of the current colour shows its first child
+// (its ring) and the others hide theirs; the chosen shape, pattern, background and paper are
+// marked in their pop-ups, and the shapes and patterns tools show the one chosen.
 //
-// Scene fields: canvas, panel, toolMarks, eraserMark.
+// Undo takes back the painting's steps and the stickers' (placing, moving, throwing away) in
+// the order the child did them; undo and redo look disabled while there is nothing to take
+// back or again (checked each frame against the canvas's step counts, two numbers).
+//
+// Scene fields: canvas, panel.
 
+#include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "canvas/pigmora.h"
@@ -31,11 +37,9 @@ public:
 
     engine::Ref<Pigmora> canvas;
     engine::Ref<Coloring> panel;
-    std::vector<engine::Ref<engine::Object>> toolMarks;  // by DrawMode value
-    engine::Ref<engine::Object> eraserMark;
 
-    void FillClicked();
-    void RoundBrushClicked();
+    // The tool bar's tools: the canvas in that mode, pop-ups closed, marks shown.
+    void ChooseMode(DrawMode mode);
     // Pattern item "01" ... : that pattern, in pattern mode. A name that is no pattern number
     // only clicks.
     void PatternClicked(engine::Object* item);
@@ -44,15 +48,37 @@ public:
     // The confirm button of the clear pop-up: a blank page (undoable), pop-ups closed.
     void ClearConfirmed();
     void ShowMarks();
+    // A sticker came onto the page, or a finger moved it (or threw it away) from `from`.
+    void StickerPlaced(engine::Object& sticker);
+    void StickerMoved(engine::Object& sticker, engine::Vec3 from, bool wasShown);
 
 protected:
     // A fresh canvas starts with its authored colour, while the app state remembers the
     // colour chosen last (until the main menu resets it): the canvas takes that one, so the
     // marked swatch is the colour that paints.
     void on_first_frame() override;
+    void on_frame() override;
 
 private:
-    void ChooseTool(void (Pigmora::*setMode)());
+    // One thing undo can take back: a run of the canvas's own steps, or one sticker's.
+    struct Step {
+        std::uint64_t canvasSteps = 0;  // > 0: a run of canvas steps
+        engine::Ref<engine::Object> sticker;
+        bool placed = false;            // the sticker came onto the page (undo takes it away)
+        engine::Vec3 from;              // else: where it was before the move
+        bool wasShown = true;
+    };
+    // Counts the canvas's steps taken since the last look into the run on top.
+    void Sync();
+    void ShowUndoState();
+    // The "Grid" of the pop-up of that name.
+    engine::Object* PopUpGrid(std::string_view name) const;
+
+    std::vector<Step> steps_;
+    std::uint64_t seen_ = 0;
+    int shownUndo_ = -1, shownRedo_ = -1;
+    bool shapeChosen_ = false, patternChosen_ = false;
+
 };
 
 }  // namespace chromble

@@ -12,6 +12,8 @@ void CanvasModeSettings::describe(engine::ClassBuilder<CanvasModeSettings>& c) {
         .field("drawModeUseLockArea", &CanvasModeSettings::drawModeUseLockArea)
         .field("drawModeUseMaskLayerOnly", &CanvasModeSettings::drawModeUseMaskLayerOnly)
         .field("drawModeUseMaskLayerAndPixels", &CanvasModeSettings::drawModeUseMaskLayerAndPixels)
+        .field("colorModeTool", &CanvasModeSettings::colorModeTool, std::span<const engine::EnumName<DrawMode>>(kDrawModeNames))
+        .field("drawModeTool", &CanvasModeSettings::drawModeTool, std::span<const engine::EnumName<DrawMode>>(kDrawModeNames))
         .method("Apply", &CanvasModeSettings::Apply);
 }
 
@@ -23,6 +25,7 @@ void CanvasModeSettings::Apply() {
     target->useLockArea = draw ? drawModeUseLockArea : colorModeUseLockArea;
     target->useMaskLayerOnly = draw ? drawModeUseMaskLayerOnly : colorModeUseMaskLayerOnly;
     target->useMaskLayerAndPixels = draw ? drawModeUseMaskLayerAndPixels : colorModeUseMaskLayerAndPixels;
+    target->drawMode = draw ? drawModeTool : colorModeTool;
 }
 
 }  // namespace chromble

@@ -8,8 +8,11 @@
 // area stays inside it. Draw mode paints on paper whose grain is part of the mask: the mask
 // must not stop a fill or a stroke, so fills search the painted pixels and strokes run free.
 //
+// Each mode also opens with its own tool: colour mode with tap-to-fill, draw mode with the
+// round brush (a first drag on blank paper would otherwise flood it).
+//
 // Scene fields: canvas (the Pigmora), then per mode: colorMode... / drawMode... for
-// useLockArea, useMaskLayerOnly and useMaskLayerAndPixels.
+// useLockArea, useMaskLayerOnly, useMaskLayerAndPixels and Tool (a draw mode's name).
 
 #include "canvas/pigmora.h"
 #include "engine/core/class_info.h"
@@ -29,6 +32,8 @@ public:
     bool drawModeUseLockArea = false;
     bool drawModeUseMaskLayerOnly = false;
     bool drawModeUseMaskLayerAndPixels = false;
+    DrawMode colorModeTool = DrawMode::FloodFill;
+    DrawMode drawModeTool = DrawMode::Default;
 
     // Writes the current mode's set into the canvas; nothing without a canvas or app state.
     void Apply();

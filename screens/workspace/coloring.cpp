@@ -1,5 +1,6 @@
 #include "screens/workspace/coloring.h"
 
+#include <iterator>
 #include <string>
 
 #include "app/centre_highlight.h"
@@ -16,6 +17,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture2d.h"
 #include "host/ad_manager.h"
+#include "screens/workspace/canvas_controls.h"
 #include "ui/add_child.h"
 #include "ui/centre_on_nearest.h"
 #include "ui/grown_up_gate.h"
@@ -66,6 +68,19 @@ Object* AddStickerCopy(Object& original) {
     copy->set_local_position({0.0f, 0.0f, 0.0f});
     copy->set_local_scale({1.0f, 1.0f, 1.0f});
     return copy;
+}
+
+// Where a new sticker comes: the first in the page's middle, the next ones around it, so none
+// lands unseen under the one before (in UI units from the sticker layer's origin).
+engine::Vec3 StickerSpot(const Object& copy) {
+    static constexpr engine::Vec2 kSpots[] = {{0, 0},     {-150, 170}, {150, 170}, {-150, -170}, {150, -170},
+                                              {0, 260},   {0, -260},   {-170, 0},  {170, 0}};
+    std::size_t shown = 0;
+    if (const Object* parent = copy.parent())
+        for (const Object* other : parent->children())
+            if (other != &copy && other->active_self()) ++shown;
+    const engine::Vec2 spot = kSpots[shown % std::size(kSpots)];
+    return {spot.x, spot.y, 0.0f};
 }
 
 template <typename T> void SwitchOn(Object& object) {
@@ -154,6 +169,7 @@ void Coloring::ButtonsClicked(Object* btn) {
             popUp->set_active(false);
         }
     }
+    if (auto* controls = object().get_component<CanvasControls>()) controls->ShowMarks();
 }
 
 void Coloring::CrossBtnClicked() {
@@ -187,6 +203,8 @@ void Coloring::BrushSizeClicked(Object* brush) {
         if (!button) continue;
         if (Object* marker = button->child(0)) marker->set_active(button->name() == brush->name());
     }
+    // A choice closes its pop-up, here as everywhere: the page answers the next tap.
+    CrossBtnClicked();
 }
 
 void Coloring::EraserClicked() {
@@ -200,7 +218,10 @@ void Coloring::EraserClicked() {
 
 void Coloring::BackgroundsClicked(Object* item) {
     PlayClick();
-    if (item) ShowTexture(bgTxt.get(), Decoration(world(), "Backgrounds/", item->name()));
+    if (item) {
+        ShowTexture(bgTxt.get(), Decoration(world(), "Backgrounds/", item->name()));
+        chosenBackground = item->name();
+    }
     CrossBtnClicked();
 }
 
@@ -209,7 +230,10 @@ void Coloring::PapersClicked(Object* item) {
     // The grain multiplies the paint below: lines stay black and colours keep their strength.
     auto* widget = paperTxt ? paperTxt->get_component<ui::TextureWidget>() : nullptr;
     if (engine::SpriteRenderer* sprite = widget ? widget->sprite() : nullptr) sprite->multiply = true;
-    if (item) ShowTexture(paperTxt.get(), Decoration(world(), "Papers/", item->name()));
+    if (item) {
+        ShowTexture(paperTxt.get(), Decoration(world(), "Papers/", item->name()));
+        chosenPaper = item->name();
+    }
     CrossBtnClicked();
 }
 
@@ -224,14 +248,17 @@ void Coloring::StickersClicked(Object* item) {
                 widget->set_texture(Decoration(world(), "Stickers/", item->name()));
                 widget->make_pixel_perfect();
             }
+            copy->set_local_position(StickerSpot(*copy));
             copy->set_active(true);
             placed = true;
+            if (auto* controls = object().get_component<CanvasControls>()) controls->StickerPlaced(*copy);
         }
     }
     if (SoundManager* sound = placed ? SoundManager::Instance() : nullptr) sound->PlayStickerSound();
     else PlayClick();
+    // The page paints again at once: a touch that starts on a sticker is the sticker's (the UI
+    // takes it), so dragging one never paints.
     CrossBtnClicked();
-    EnableCanvas(false);
 }
 
 // ---- Finishing and leaving ----------------------------------------------------------------

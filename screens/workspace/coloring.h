@@ -7,12 +7,13 @@
 // every visit starts on a freshly set-up canvas.
 //
 // The tools never paint: they set the canvas's fields through the app state. While a tool
-// pop-up is open, or a sticker has just been placed, the canvas's MeshCollider is off so
-// pointer rays miss it ("disabled"); closing the pop-ups switches it on again.
+// pop-up is open the canvas's MeshCollider is off so pointer rays miss it ("disabled");
+// closing the pop-ups (a choice, the cross, or a tap outside them) switches it on again.
 //
 // Item handlers read the tapped item's number from its object name ("01" ...); a name that is
 // not a number is an authoring error, and the handler stops after its click sound.
 
+#include <string>
 #include <vector>
 
 #include "app/base_panel.h"
@@ -48,16 +49,18 @@ public:
     std::vector<engine::Ref<engine::Object>> colors;  // palette items "01" ... "30"
     engine::Ref<engine::Object> stringsBtn;     // hidden by the final screen
     engine::Ref<engine::Object> stickersPanel;  // holds the placed stickers
+    std::string chosenBackground = "00", chosenPaper = "00";  // item names; "00" is none (not authored)
 
     // ---- Tools (pop-ups, palette, brush shapes, sizes, eraser) ------------------------
-    // Opens the pop-up named like btn and closes the others; the palette's grid tween plays
-    // again from its beginning. The canvas stays disabled until the pop-ups close.
+    // Opens the pop-up named like btn and closes the others, its choice marked; the palette's
+    // grid tween plays again from its beginning. The canvas stays disabled until the pop-ups
+    // close.
     void ButtonsClicked(engine::Object* btn);
     // Closes every pop-up and enables the canvas. No sound.
     void CrossBtnClicked();
     void ColorClicked(engine::Object* item);
     void BrushClicked(engine::Object* item);
-    // Sets the size and marks only that button; the size pop-up stays open.
+    // Sets the size, marks only that button and closes the pop-up.
     void BrushSizeClicked(engine::Object* brush);
     // Colour 31, the eraser colour, with whatever tool is active.
     void EraserClicked();
@@ -67,7 +70,8 @@ public:
     // widget empty.
     void BackgroundsClicked(engine::Object* item);
     void PapersClicked(engine::Object* item);
-    // One more sticker "Stickers/<name>" at its layer's origin, at its picture's pixel size.
+    // One more sticker "Stickers/<name>" at its picture's pixel size, in the page's middle or,
+    // when stickers are there already, beside them; the page takes paint again at once.
     void StickersClicked(engine::Object* item);
     // The final screen: tools hidden, painting and stickers frozen, the host told.
     void NextBtnClicked();

@@ -4,7 +4,8 @@
 // decorations, next, the settings button), each with a margin around it, and hands those
 // rectangles to the canvas camera's fit, which sizes the page to the room they leave. It
 // measures again only when a button moves (a new window shape); while the buttons are all
-// hidden (the final screen) the page stays where it was.
+// hidden the page stays where it was; name the final screen's buttons too, and the page takes the
+// room they leave when it opens.
 //
 // Scene fields: canvas (the Pigmora), keepClear (objects whose buttons, theirs and those
 // below them, the page stays clear of; name a fan-out by its always-shown button, or the page

@@ -5,6 +5,7 @@
 #include "main/all_components.h"
 #include "main/app_singletons.h"
 #include "engine/render/camera.h"
+#include "engine/render/screen_target.h"
 #include "ui/ui_root.h"
 #include "ui/widget.h"
 #include "engine/core/component_registry.h"
@@ -73,6 +74,15 @@ engine::Vec2 AppRig::screen_point_of(const engine::Object& object) {
     const engine::Vec3 middle{r.x + r.width / 2, r.y + r.height / 2, object.position().z};
     const engine::Vec3 s = camera->world_to_screen_point(middle);
     return {s.x, static_cast<float>(backend_->frame_size().height) - 1.0f - s.y};
+}
+
+engine::Vec2 AppRig::where(std::string_view path) {
+    const engine::ScreenTargetResult r = engine::locate_on_screen(world(), path);
+    if (!r) {
+        engine::log::warning("press: ", r.message);
+        return {-1.0f, -1.0f};
+    }
+    return {r.target->point.x, static_cast<float>(backend_->frame_size().height) - 1.0f - r.target->point.y};
 }
 
 bool AppRig::tap_on(const engine::Object& object) {

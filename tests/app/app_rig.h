@@ -47,6 +47,9 @@ public:
     ~AppRig();
 
     void step(int frames = 1);
+    // Lets this much time pass (frames of 1/60 s): a second tap on one place after it is a tap
+    // of its own, not a double tap.
+    void wait(float seconds) { step(static_cast<int>(seconds * 60.0f) + 1); }
     // Runs frames until the run is over (the script ended or quit); returns the exit code.
     int run();
     // A tap on the widget at `path` ("Tools/colors"), where a run script's press taps it (two
@@ -59,10 +62,14 @@ public:
     bool tap_on(const engine::Object& object);
     // Where a tap on the object would land, origin top left; (-1, -1) when it cannot.
     engine::Vec2 screen_point_of(const engine::Object& object);
+    // Where a press on `path` would land, origin top left; (-1, -1) when it cannot.
+    engine::Vec2 where(std::string_view path);
     // The back key (Escape, the device's back button): one frame.
     void back_key();
 
     engine::World& world() { return runner_->world(); }
+    // This run's data folder (its pictures land in Pictures/Chromble below it).
+    const std::filesystem::path& data_dir() const { return data_; }
     engine::Runner& runner() { return *runner_; }
     engine::HeadlessBackend& backend() { return *backend_; }
     GameNavigationController& nav();
@@ -79,8 +86,6 @@ public:
     // Host calls so far; the rig plays the host activity and answers every known method.
     std::vector<HostCallSeen> host_calls;
     std::vector<std::string> opened_urls;
-    // The data folder; saved pictures land in its Pictures/Chromble.
-    const std::filesystem::path& data_folder() const { return data_; }
 
 private:
     std::filesystem::path data_;

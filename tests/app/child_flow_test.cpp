@@ -35,7 +35,7 @@ TEST(ChildFlow, FromTheGateThroughPrivacyAndTheGridsToAPictureOnTheCanvas) {
     ASSERT_TRUE(app.tap_on(*on_screen(app, S::MainMenu, "Play")));
     EXPECT_EQ(app.stack(), (std::vector<S>{S::MainMenu, S::PrivacyPolicy}));
     app.back_key();
-    app.step();
+    app.step(24);  // the next tap on play, not a double tap of the one the shade took
     EXPECT_EQ(app.visible(), (std::vector<S>{S::MainMenu}));
 
     ASSERT_TRUE(app.press("MainMenu/Content/Play"));
@@ -75,6 +75,7 @@ TEST(ChildFlow, TheSoundButtonsSwapUnderTheFinger) {
     AppRig app;
     ASSERT_TRUE(app.press("MainMenu/Content/SoundOn"));
     EXPECT_EQ(app.runner().audio().listener_volume(), 0.0f);
+    app.step(24);  // a second tap, not a double tap (which acts once)
     ASSERT_TRUE(app.press("MainMenu/Content/SoundOff"));
     EXPECT_EQ(app.runner().audio().listener_volume(), 1.0f);
     EXPECT_TRUE(on_screen(app, S::MainMenu, "SoundOn")->active_self());

@@ -18,6 +18,9 @@ inline bool answer_gate(AppRig& app, bool right) {
     const std::string digits = std::to_string(right ? gate->answer() : gate->answer() + 1);  // answers run to 81
     engine::Ref<ui::GrownUpGate> open(gate);
     for (char d : digits) {
+        // A key where the last tap began (the button that opened the gate, or the same digit
+        // again, as in the wrong answer 33) would read as that tap's double.
+        app.wait(0.4f);
         if (!open) return false;
         engine::Object* key = open->object().find_child(std::string("Card/Keys/") + d);
         if (!key || !app.tap_on(*key)) return false;

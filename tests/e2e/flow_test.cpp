@@ -271,6 +271,7 @@ TEST(Flow, FromLaunchToQuitLikeAChild) {
     ASSERT_TRUE(flow.press("Tools/round"));
     choose_colour(flow, 26);
     const std::vector<std::uint8_t> paper = canvas(app).pixels();
+    flow.wait(0.4);  // the stroke may start where the swatch was: not a double tap of it
     flow.drag(over_canvas(app, 100, 200), over_canvas(app, 400, 500), 0.6);
     EXPECT_NE(canvas(app).pixels(), paper) << "the brush painted nothing on the paper";
     flow.shot("drawing");

@@ -56,6 +56,7 @@ TEST(Button, NearMissesWithinThePaddingStillClick) {
     OneButton f;
     f.rig.tap(f.right_of(*f.button, 60 + 8));  // art ends at 60, padding 12
     EXPECT_EQ(f.probe->calls.size(), 1u);
+    f.rig.seconds(0.5);  // not a double tap of the one before
     f.rig.tap(f.right_of(*f.button, 60 + 20));
     EXPECT_EQ(f.probe->calls.size(), 1u);
 }
@@ -69,8 +70,41 @@ TEST(Button, DisabledButtonTakesThePressButDoesNotClick) {
     EXPECT_TRUE(f.probe->calls.empty());
     EXPECT_TRUE(f.button->object().get_component<TextureWidget>()->dimmed());
     f.button->Enable();
+    f.rig.seconds(0.5);  // not a double tap of the one before
     f.rig.tap(f.centre(*f.button));
     EXPECT_EQ(f.probe->calls.size(), 1u);
+}
+
+// A child's double tap is one tap, wherever the first one sent the screen; a quick tap
+// elsewhere, a later one, or one after a drag is a tap of its own.
+TEST(Button, TwoTapsSoonAtTheSamePlaceActOnce) {
+    struct Case {
+        const char* name;
+        double gap;             // seconds from the first tap's release to the second press
+        float second_at;        // UI units right of the first button's centre
+        bool first_drags;       // the first press wanders off and back before its release
+        std::size_t clicks;
+    };
+    for (const Case& c : {Case{"double tap", 0.1, 0, false, 1}, Case{"slightly off", 0.1, 20, false, 1},
+                          Case{"later", 0.4, 0, false, 2}, Case{"on the button beside it", 0.05, 300, false, 2},
+                          Case{"after a drag", 0.05, 0, true, 2}}) {
+        OneButton f;
+        f.add({300, 0, 0}, "Beside");
+        f.rig.step();
+        const engine::Vec2 first = f.centre(*f.button);
+        f.rig.press(first);
+        if (c.first_drags) {
+            f.rig.move(f.right_of(*f.button, 150));
+            f.rig.move(first);
+        }
+        f.rig.release(first);
+        f.rig.seconds(c.gap);
+        f.rig.press(f.right_of(*f.button, c.second_at));
+        const bool consumed = f.rig.input().pointer_consumed(engine::Input::mouse_pointer);
+        f.rig.release(f.right_of(*f.button, c.second_at));
+        EXPECT_EQ(f.probe->calls.size(), c.clicks) << c.name;
+        EXPECT_TRUE(consumed) << c.name << ": a swallowed tap reaches nothing below either";
+    }
 }
 
 TEST(Button, TwoFingersTapTwoButtons) {

@@ -21,11 +21,14 @@ TEST(Grid, LaysOutActiveChildrenOnly) {
         Arrangement arrangement;
         int per_line;
         std::vector<engine::Vec2> expected;  // of the active children A, C, D, E
+        GridOrigin origin = GridOrigin::Centre;
     };
     const std::vector<Case> cases = {
         {"one row", Arrangement::Rows, 0, {{-150, 0}, {-50, 0}, {50, 0}, {150, 0}}},
         {"rows of two", Arrangement::Rows, 2, {{-50, 40}, {50, 40}, {-50, -40}, {50, -40}}},
         {"columns of three", Arrangement::Columns, 3, {{-50, 80}, {-50, 0}, {-50, -80}, {50, 80}}},
+        {"columns of three hanging from the top left", Arrangement::Columns, 3, {{50, -40}, {50, -120}, {50, -200}, {150, -40}},
+         GridOrigin::TopLeft},
     };
     for (const Case& c : cases) {
         UiRig rig;
@@ -37,6 +40,7 @@ TEST(Grid, LaysOutActiveChildrenOnly) {
         grid.cell_size = {100, 80};
         grid.per_line = c.per_line;
         grid.arrangement = c.arrangement;
+        grid.origin = c.origin;
         grid.Reposition();
         const std::vector<engine::Object*> active{kids[0], kids[2], kids[3], kids[4]};
         for (std::size_t i = 0; i < active.size(); ++i) {

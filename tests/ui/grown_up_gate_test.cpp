@@ -33,6 +33,7 @@ struct Gate : ::testing::Test {
             ASSERT_TRUE(gate);
             const engine::Object* key = g.object().find_child(std::string("Card/Keys/") + d);
             ASSERT_NE(key, nullptr) << d;
+            rig.seconds(0.4);  // the same digit twice (a wrong 33) is two taps, not a double tap
             tap(*key);
         }
     }

@@ -152,7 +152,7 @@ TEST(HitTest, OnlyTheUisCollidersCountOnAnyCamera) {
     close.hit_padding = 0;
     close.fit_collider();
     close.on_click.push_back({p.probe, "HitWith", &cross});
-    p.rig.step();
+    p.rig.seconds(0.5);  // not a double tap of the one before
     p.rig.tap({640.0f, 400.0f});
     EXPECT_EQ(p.probe->calls.back(), "HitWith:Cross");
 }

@@ -1,5 +1,5 @@
-// Runs a real SDL window; CTest starts it on an Xvfb of its own (tests/own_display.sh) where Xvfb
-// exists. Without a display every test is skipped.
+// Runs a real SDL window; CTest starts it on an Xvfb display of its own where Xvfb exists. Without a display
+// every test is skipped.
 
 #include "engine/backend/sdl/sdl_backend.h"
 
@@ -166,11 +166,21 @@ TEST_F(SdlWindow, TheWindowsCloseMayBeRefusedButThePlatformsEndMayNot) {
 
 // Polls until the frame has this size (the window system answers a size change with events).
 bool reaches_size(SdlBackend& backend, Input& input, FrameSize size) {
-    for (int i = 0; i < 100 && backend.frame_size() != size; ++i) {
+    for (int i = 0; i < 500 && backend.frame_size() != size; ++i) {
         backend.poll_events(input);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return backend.frame_size() == size;
+}
+
+// Polls until the window stands at this place; the window system moves it asynchronously, and
+// a busy X server answers late.
+bool reaches_place(SdlBackend& backend, Input& input, const WindowPlace& place) {
+    for (int i = 0; i < 500 && backend.window_place() != place; ++i) {
+        backend.poll_events(input);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return backend.window_place() == place;
 }
 
 std::unique_ptr<SdlBackend> open_window(const SdlBackendOptions& options) {
@@ -201,6 +211,7 @@ TEST(SdlWindowPlace, ARememberedPlaceIsKeptWhileItShowsElseTheWindowIsCentredAnd
         ASSERT_TRUE(backend);
         Input input;
         EXPECT_TRUE(reaches_size(*backend, input, {c.opened.width, c.opened.height})) << c.remembered.x;
+        EXPECT_TRUE(reaches_place(*backend, input, c.opened)) << c.remembered.x;
         EXPECT_EQ(backend->window_place(), c.opened) << c.remembered.x;
     }
 }

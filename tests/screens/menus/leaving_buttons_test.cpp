@@ -90,6 +90,7 @@ TEST(LeavingButtons, EachOpensTheGateAndLeavesOnlyOnTheRightAnswer) {
         EXPECT_EQ(row.left(app), at_start);
         EXPECT_EQ(app.stack(), (std::vector<S>{S::MainMenu}));
         // The back key closes an open gate, and only the gate.
+        app.wait(0.4f);
         ASSERT_TRUE(app.tap_on(*button));
         app.back_key();
         app.step();
@@ -97,6 +98,7 @@ TEST(LeavingButtons, EachOpensTheGateAndLeavesOnlyOnTheRightAnswer) {
         EXPECT_FALSE(app.runner().application().quit_requested());
         EXPECT_EQ(row.left(app), at_start);
         // The right answer leaves, once.
+        app.wait(0.4f);
         ASSERT_TRUE(app.tap_on(*button));
         EXPECT_TRUE(answer_gate(app, true));
         if (std::string(row.name) != "MoreFun") {

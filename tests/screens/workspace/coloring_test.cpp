@@ -250,13 +250,14 @@ TEST_F(Workspace, ABrushItemChoosesItsShape) {
     EXPECT_TRUE(canvasCollider->enabled());
 }
 
-TEST_F(Workspace, ASizeShowsOnlyItsMarkerAndLeavesThePopUpOpen) {
+TEST_F(Workspace, ASizeShowsOnlyItsMarkerAndClosesThePopUp) {
     panel->ButtonsClicked(&item("size"));
     panel->BrushSizeClicked(panel->brushSizes[1].get());
     EXPECT_EQ(canvas->brushSize, 12);
     EXPECT_EQ(markers(), (std::vector<bool>{false, true, false}));
-    EXPECT_EQ(open(), (std::vector<bool>{false, false, true, false}));
-    EXPECT_FALSE(canvasCollider->enabled());
+    EXPECT_EQ(open(), (std::vector<bool>{false, false, false, false}));
+    EXPECT_TRUE(canvasCollider->enabled());
+    panel->ButtonsClicked(&item("size"));
     panel->BrushSizeClicked(panel->brushSizes[2].get());
     EXPECT_EQ(canvas->brushSize, 20);
     EXPECT_EQ(markers(), (std::vector<bool>{false, false, true}));
@@ -272,14 +273,15 @@ TEST_F(Workspace, ABackgroundShowsItsPictureAndAMissingOneShowsNothing) {
     EXPECT_EQ(bgWidget->get_texture(), nullptr);
 }
 
-TEST_F(Workspace, EachStickerTapAddsACopyAtTheLayersOriginAtItsPixelSize) {
+TEST_F(Workspace, EachStickerTapAddsACopyWhereTheOthersDoNotHideItAtItsPixelSize) {
     Object* layer = panel->stickersPanel.get();
     for (const char* name : {"02", "05", "02"}) panel->StickersClicked(&item(name));
     ASSERT_EQ(layer->child_count(), 4u);  // the template and three copies
+    EXPECT_EQ(layer->child(1)->local_position(), (engine::Vec3{0, 0, 0}));  // the first in the middle
     for (std::size_t i = 1; i < 4; ++i) {
         Object* copy = layer->child(i);
         EXPECT_TRUE(copy->active_self());
-        EXPECT_EQ(copy->local_position(), (engine::Vec3{0, 0, 0}));
+        for (std::size_t j = 1; j < i; ++j) EXPECT_NE(copy->local_position(), layer->child(j)->local_position());
         EXPECT_EQ(copy->local_scale(), (engine::Vec3{1, 1, 1}));
         EXPECT_EQ(copy->layer(), 5);
     }
@@ -287,7 +289,7 @@ TEST_F(Workspace, EachStickerTapAddsACopyAtTheLayersOriginAtItsPixelSize) {
     EXPECT_EQ(layer->child(2)->get_component<ui::TextureWidget>()->size, (engine::Vec2{12, 40}));
     EXPECT_EQ(panel->sticker.get(), layer->child(3));
     EXPECT_FALSE(panel->stickerTxt->active_self());
-    EXPECT_FALSE(canvasCollider->enabled());
+    EXPECT_TRUE(canvasCollider->enabled());  // the page paints again at once
     EXPECT_EQ(clicks(), 3);
 }
 

@@ -68,9 +68,12 @@ TEST(WorkspaceScene, ThePageTakesNoPaintWhileAPopUpIsOpen) {
     EXPECT_FALSE(app.canvas().object().get_component<engine::MeshCollider>()->enabled());
     app.tap(app.over_pixel(bodyX, 200));  // below the size pop-up's frame, on the page
     EXPECT_EQ(app.painted(), 0);
+    EXPECT_FALSE(app.panel().popUpWindows[3]->active_self());  // that tap closed it
+    app.wait(0.4f);
+    app.tap(at::size);
     app.tap(at::size_button(3));
     EXPECT_EQ(app.canvas().brushSize, 16);
-    EXPECT_TRUE(app.panel().popUpWindows[3]->active_self());  // the size pop-up stays
+    EXPECT_FALSE(app.panel().popUpWindows[3]->active_self());  // a choice closes it
 }
 
 TEST(WorkspaceScene, BrushStrokesStayInsideTheAreaTheyStartIn) {
@@ -176,6 +179,7 @@ TEST(WorkspaceScene, UndoAndRedoWalkTheHistory) {
     app.tap(at::undo);
     EXPECT_EQ(app.pixel(earX, earY), white);
     EXPECT_NE(app.pixel(bodyX, bodyY), white);
+    app.wait(0.4);  // a second undo, not a double tap
     app.tap(at::undo);
     EXPECT_EQ(app.painted(), 0);
     app.tap(at::redo);
@@ -202,35 +206,42 @@ TEST(WorkspaceScene, ClearingWantsADeliberateSecondTapAndCanBeUndone) {
     EXPECT_EQ(app.painted(), painted);
 }
 
-TEST(WorkspaceScene, StickersComeInThePagesMiddleAndFollowTheFingerUntilTheFinalScreen) {
+TEST(WorkspaceScene, StickersComeWhereTheyShowFollowTheFingerAndLeaveThePageToPaint) {
     WorkspaceRig app;
-    for (int n : {2, 5, 9}) {
-        app.tap(at::stickers);
-        app.tap(at::sticker(n));
+    for (const char* n : {"stickers/Grid/02", "stickers/Grid/05", "stickers/Grid/09"}) {
+        ASSERT_TRUE(app.press("Buttons/stickers"));
+        ASSERT_TRUE(app.press(n));
         EXPECT_EQ(app.sounds().back(), "Sounds/sticker") << "a sticker lands with its own sound";
     }
     engine::Object* layer = app.panel().stickersPanel.get();
     ASSERT_EQ(layer->child_count(), 4u);
     EXPECT_EQ(app.panel().sticker.get(), layer->child(3));
-    EXPECT_FALSE(app.canvas().object().get_component<engine::MeshCollider>()->enabled());
+    EXPECT_TRUE(app.canvas().object().get_component<engine::MeshCollider>()->enabled());
     auto* widget = layer->child(3)->get_component<ui::TextureWidget>();
     ASSERT_NE(widget->get_texture(), nullptr);
     EXPECT_EQ(widget->size, (engine::Vec2{128, 128}));
+    app.wait(0.4f);  // the pops are over
+    std::vector<engine::Vec2> seen;
+    for (std::size_t i = 1; i < 4; ++i) {
+        const engine::Vec2 p = app.screen_point_of(*layer->child(i));
+        for (const engine::Vec2& q : seen) EXPECT_GT(std::hypot(p.x - q.x, p.y - q.y), 100.0f) << "sticker " << i;
+        seen.push_back(p);
+    }
 
-    // The last one is on top: a drag from the middle takes it along, and paints nothing.
+    // A drag from a sticker takes it along and paints nothing; the next touch on the page paints.
     const engine::Vec3 start = layer->child(3)->position();
-    app.tap(at::fill);  // the page takes paint again
-    const engine::Vec2 grip = app.screen_point_of(*layer->child(3));
-    app.drag(grip, grip + engine::Vec2{160, 200});
+    const engine::Vec2 on = seen.back();
+    app.drag(on, {on.x + 80.0f, on.y + 60.0f});
     const engine::Vec3 moved = layer->child(3)->position();
     EXPECT_GT(moved.x, start.x);
     EXPECT_LT(moved.y, start.y);
-    EXPECT_EQ(layer->child(2)->position(), start);
     EXPECT_EQ(app.painted(), 0);
+    app.tap(app.over_pixel(bodyX, bodyY));
+    EXPECT_GT(app.painted(), 0);
 
     app.tap(at::next);
     for (auto* box : layer->get_components_in_children<engine::BoxCollider>()) EXPECT_FALSE(box->enabled());
-    app.drag(grip + engine::Vec2{160, 200}, grip + engine::Vec2{-140, -100});
+    app.drag({on.x + 80.0f, on.y + 60.0f}, {500, 300});
     EXPECT_EQ(layer->child(3)->position(), moved);
 }
 
@@ -342,6 +353,8 @@ TEST(WorkspaceScene, PreviousGoesBackToThePicturesOrInDrawModeToTheModeChoice) {
 TEST(WorkspaceScene, DrawModeFillsThePaperWholeAndBrushesRunFree) {
     WorkspaceRig app(GameMode::drawMode);
     EXPECT_FALSE(app.canvas().useLockArea);
+    ASSERT_TRUE(app.press("Tools/fill"));
+    app.wait(0.4f);
     app.tap(app.over_pixel(290, 390));
     const int total = app.canvas().texWidth() * app.canvas().texHeight();
     EXPECT_EQ(app.painted(), total);  // the paper's grain does not stop the fill
@@ -403,6 +416,7 @@ TEST(WorkspaceScene, TheSoundButtonMutesAndItsIconFollowsTheVolume) {
     EXPECT_EQ(audio.listener_volume(), 0.0f);
     EXPECT_EQ(icon->get_texture(), menu->musicOff->get_component<ui::TextureWidget>()->get_texture());
     EXPECT_EQ(app.sounds().size(), sounds);  // no click
+    app.wait(0.4f);  // a second tap, not a double tap
     app.tap(at::settingsSound);
     EXPECT_EQ(audio.listener_volume(), 1.0f);
     EXPECT_EQ(icon->get_texture(), menu->volumeOn->get_component<ui::TextureWidget>()->get_texture());
@@ -434,7 +448,7 @@ TEST(WorkspaceScene, EveryRunInOneProcessSavesWhatItsCameraTakes) {
         app.tap(at::next);
         ASSERT_TRUE(app.tap(at::finalCamera));
         app.wait(1.0f);
-        const fs::path album = app.data_folder() / "Pictures" / "Chromble";
+        const fs::path album = app.data_dir() / "Pictures" / "Chromble";
         ASSERT_TRUE(fs::is_directory(album));
         EXPECT_EQ(std::distance(fs::directory_iterator(album), fs::directory_iterator()), 1);
     }
@@ -484,8 +498,8 @@ TEST(WorkspaceScript, ColoursDecoratesAndSavesThePicture) {
     // The saved picture has no buttons: the camera's plate is gone from its corner.
     engine::PngReadResult shot = engine::read_png(work / "workspace-4-final.png");
     engine::PngReadResult file = engine::read_png(saved[0]);
-    const std::uint8_t* in_shot = shot.image.pixel(1161, 800 - 1 - 681);
-    const std::uint8_t* in_file = file.image.pixel(1161, 800 - 1 - 681);
+    const std::uint8_t* in_shot = shot.image.pixel(1181, 800 - 1 - 400);
+    const std::uint8_t* in_file = file.image.pixel(1181, 800 - 1 - 400);
     EXPECT_NE(std::vector<std::uint8_t>(in_shot, in_shot + 3), std::vector<std::uint8_t>(in_file, in_file + 3));
 }
 

@@ -1,0 +1,40 @@
+#include "screens/workspace/page_follower.h"
+
+#include "engine/core/object.h"
+#include "engine/render/camera.h"
+#include "screens/workspace/page_frame.h"
+#include "ui/ui_root.h"
+#include "ui/widget.h"
+
+namespace chromble {
+
+void PageFollower::describe(engine::ClassBuilder<PageFollower>& c) {
+    c.field("page", &PageFollower::page).method("Follow", &PageFollower::Follow);
+}
+
+bool PageFollower::Follow() {
+    const PageFrame* frame = page.get();
+    const ui::Widget* widget = frame ? frame->object().get_component<ui::Widget>() : nullptr;
+    const ui::UiRoot* root = widget ? widget->ui_root() : nullptr;
+    const engine::Camera* camera = root ? root->camera() : nullptr;
+    if (!camera) return false;
+    const engine::Rect sheet = frame->PageOnScreen();
+    if (sheet.width <= 0.0f || sheet.height <= 0.0f) return false;
+    if (sheet == followed_) return true;
+    followed_ = sheet;
+    const engine::Vec3 low = camera->screen_to_world_point({sheet.x, sheet.y, 0.0f});
+    const engine::Vec3 high = camera->screen_to_world_point({sheet.xMax(), sheet.yMax(), 0.0f});
+    const float height = high.y - low.y;
+    if (height <= 0.0f) return false;
+    if (baseHeight_ <= 0.0f) {
+        baseHeight_ = height;
+        baseScale_ = object().local_scale();
+    }
+    const float k = height / baseHeight_;
+    object().set_local_scale({baseScale_.x * k, baseScale_.y * k, baseScale_.z});
+    const engine::Vec3 p = object().position();
+    object().set_position({(low.x + high.x) / 2.0f, (low.y + high.y) / 2.0f, p.z});
+    return true;
+}
+
+}  // namespace chromble
