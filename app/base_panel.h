@@ -36,6 +36,9 @@ public:
     // The controller's PushPanel and PopMenuToState by a state's name.
     void PushPanelNamed(const std::string& state_name);
     void PopMenuToStateNamed(const std::string& state_name);
+    // The back key's first say: a panel with something open over it (a tool pop-up, a
+    // question) closes that and answers true, and the key leaves the screen only next time.
+    virtual bool CloseWhatIsOpen() { return false; }
 };
 
 }  // namespace chromble

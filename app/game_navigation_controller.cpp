@@ -217,6 +217,7 @@ void GameNavigationController::BackKeyPressed() {
         if (auto* app = world().service<engine::Application>()) app->request_quit();
         return;
     }
+    if (BasePanel* top = VisiblePanel(NavigationStackPeek()); top && top->CloseWhatIsOpen()) return;
     GameManager* gm = GameManager::Instance();
     if (NavigationStackPeek() == GameState::ColoringScene && gm && gm->isFinalScreen) {
         gm->isFinalScreen = false;

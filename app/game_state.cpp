@@ -1,5 +1,6 @@
 #include "app/game_state.h"
 
+#include <algorithm>
 #include <deque>
 #include <mutex>
 #include <string>
@@ -18,12 +19,15 @@ struct NamedState {
 struct StateNames {
     std::mutex lock;
     std::deque<NamedState> names;
-    std::int32_t next = 8;
+    std::int32_t next = 0;  // after the highest built-in number
     // Files read by a long-running process (the scene fuzzer) must not grow it without end.
     static constexpr std::size_t max_names = 256;
 
     StateNames() {
-        for (const auto& n : built_in_game_states) names.push_back({n.name, n.value});
+        for (const auto& n : built_in_game_states) {
+            names.push_back({n.name, n.value});
+            next = std::max(next, static_cast<std::int32_t>(n.value) + 1);
+        }
     }
     const NamedState* find(std::string_view name) const {
         for (const NamedState& n : names)

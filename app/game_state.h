@@ -2,9 +2,9 @@
 // GameState: the screens of the app scene. Each panel stands for one state; the navigation
 // controller keeps a stack of them.
 //
-// The seven built-in states keep their names and numbers (5 is not used). Any other name a
-// panel template, a button or a scene gives names a screen of the app's own: it gets the next
-// free number (8, 9, ...) the first time it is read, and keeps it for the process. So a new
+// The built-in states keep their names and numbers (5 is not used). Any other name a panel
+// template, a button or a scene gives names a screen of the app's own: it gets the next number
+// after the built-in ones the first time it is read, and keeps it for the process. So a new
 // screen needs no entry here — its template names its state, a button pushes that name.
 
 #include <cstdint>
@@ -24,13 +24,14 @@ enum class GameState : std::int32_t {
     ColoringScene = 4,   // the workspace and its final screen
     PrivacyPolicy = 6,
     Isolated = 7,        // nothing pushes it
+    MyPictures = 8,      // the child's own pictures
 };
 
 inline constexpr engine::EnumName<GameState> built_in_game_states[] = {
     {"MainMenu", GameState::MainMenu},           {"SelectionScene", GameState::SelectionScene},
     {"CategoryScene", GameState::CategoryScene}, {"ImageSelection", GameState::ImageSelection},
     {"ColoringScene", GameState::ColoringScene}, {"PrivacyPolicy", GameState::PrivacyPolicy},
-    {"Isolated", GameState::Isolated},
+    {"Isolated", GameState::Isolated},           {"MyPictures", GameState::MyPictures},
 };
 
 // The state of a name, numbering a new name (see the top). An empty name has none, nor a new

@@ -6,12 +6,14 @@
 #include "gallery/screenshot_manager.h"
 #include "host/ad_manager.h"
 #include "host/time_game.h"
+#include "pictures/picture_store.h"
 
 namespace chromble {
 
 void ResetAppSingletons() {
     GameManager::ResetStatics();
     SoundManager::ResetStatics();
+    PictureStore::ResetStatics();
     CaptureGalleryScreenshot::ResetStatics();
     ScreenshotManager::ScreenshotFinishedSaving.Clear();
     ScreenshotManager::ImageFinishedSaving.Clear();

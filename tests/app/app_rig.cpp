@@ -17,10 +17,11 @@ namespace chromble::test {
 
 namespace fs = std::filesystem;
 
-AppRig::AppRig(int first_scene, engine::FrameSize size, std::optional<engine::Script> script) {
+AppRig::AppRig(int first_scene, engine::FrameSize size, std::optional<engine::Script> script, fs::path data_dir) {
     register_all_components(engine::component_registry());
     ResetAppSingletons();
-    data_ = fresh_test_folder("app");
+    own_data_ = data_dir.empty();
+    data_ = own_data_ ? fresh_test_folder("app") : std::move(data_dir);
     const char* root = std::getenv("CHROMBLE_SOURCE_DIR");
     engine::RunOptions o;
     o.headless = true;
@@ -48,7 +49,7 @@ AppRig::~AppRig() {
     runner_.reset();
     ResetAppSingletons();
     std::error_code ignored;
-    fs::remove_all(data_, ignored);
+    if (own_data_) fs::remove_all(data_, ignored);
 }
 
 void AppRig::step(int frames) {

@@ -35,7 +35,8 @@ TEST(Navigation, SetUpNamesEveryPanelAndShowsOnlyTheMainMenuUnderTheUiCamera) {
         expected.push_back("Creating Menu " + std::string(game_state_name(panel->state)));
     }
     EXPECT_EQ(creating, expected);
-    for (S s : {S::MainMenu, S::SelectionScene, S::CategoryScene, S::ImageSelection, S::ColoringScene, S::PrivacyPolicy})
+    for (S s : {S::MainMenu, S::SelectionScene, S::CategoryScene, S::ImageSelection, S::ColoringScene, S::PrivacyPolicy,
+                S::MyPictures})
         EXPECT_NE(std::find(creating.begin(), creating.end(), "Creating Menu " + std::string(game_state_name(s))),
                   creating.end())
             << game_state_name(s);

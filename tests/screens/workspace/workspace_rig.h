@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "canvas/pigmora.h"
 #include "engine/math/color.h"
@@ -51,13 +52,15 @@ class WorkspaceRig : public AppRig {
 public:
     // The workspace over picture 1 of category 1 in colour mode (gate already passed), or on
     // the paper in draw mode, with the stack a child's taps would have built.
-    explicit WorkspaceRig(GameMode mode = GameMode::colorMode, engine::FrameSize size = {1280, 800});
+    // `data_dir` as AppRig's: a given folder outlives the rig, so the next one starts the app again on it.
+    explicit WorkspaceRig(GameMode mode = GameMode::colorMode, engine::FrameSize size = {1280, 800},
+                          std::filesystem::path data_dir = {});
 
     Coloring& panel();
     Pigmora& canvas();
 
     // A tap on a button by its path (see `at`); false, failing the test, when it cannot be placed.
-    bool tap(const std::string& path) { return press(path); }
+    bool tap(std::string_view path) { return press(path); }
     // A tap at a screen point (top-left origin), such as one over the canvas.
     void tap(engine::Vec2 p) { AppRig::tap(p.x, p.y); }
     // Press at `from`, move to `to` in `steps` frames, release.
