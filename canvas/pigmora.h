@@ -31,6 +31,7 @@
 #include "app/canvas_tools.h"
 #include "canvas/circle_brush.h"
 #include "canvas/draw_mode.h"
+#include "canvas/line_layer.h"
 #include "canvas/pattern_stamp.h"
 #include "canvas/pixel_view.h"
 #include "canvas/region_fill.h"
@@ -92,6 +93,11 @@ public:
     bool useMaskLayerAndPixels = false;
     bool useThreshold = false;                    // region searches match within paintThreshold
     std::uint8_t paintThreshold = 128;            // per-channel tolerance of threshold searches
+    // Fills recolour the whole area the child sees as one: bounded by the mask layer (when the
+    // chosen fill reads it) and by the lines drawn with the round brush, not by patterns, shape
+    // stamps or earlier fills; a tap on a line recolours that line (see line_layer.h). A stroke
+    // in clearColor paints the page back, no line. Off: fills go by colour alone.
+    bool fillsWithinLines = false;
     bool canDrawOnBlack = true;                   // fills may begin on opaque black
     engine::Vec2 canvasSizeAdjust{-32.0f, 0.0f};  // screen pixels; scaled once at set-up
     std::string targetTexture = "_MainTex";       // material slot that receives the canvas texture
@@ -315,6 +321,12 @@ private:
     bool pendingStep_ = false;
     bool mouseFromTouch_ = false;  // the held mouse button is a platform's copy of a touch
     void LockAreaAt(engine::Vec2 position);
+    // The line layer while fillsWithinLines is on (made on first use), else null.
+    canvas::LineLayer* Lines();
+    // The fill of a tap at (x, y) with fillsWithinLines on.
+    void FillWithinLines(std::int32_t x, std::int32_t y);
+    // Round-brush stamps mark lines, the other stamps clear them.
+    void MarkLines(std::int32_t x, std::int32_t y, bool line);
     bool OnCanvas(std::int32_t x, std::int32_t y) const;
 
     // Region operations through the primitives, with the failures logged.
@@ -382,6 +394,8 @@ private:
     canvas::PatternStamp patternStamp_;
     canvas::RegionFill regionFill_;
     canvas::UndoHistory history_;
+    canvas::LineLayer lines_;
+    std::vector<std::uint8_t> undoLines_;  // the line marks as undoPixels_ has the picture
     PendingUpload pendingUpload_;
 };
 

@@ -424,6 +424,18 @@ FillResult RegionFill::FloodFillMaskOnlyWithThreshold(PixelView pixels, ConstPix
                                                y);
 }
 
+FillResult RegionFill::FloodFillWithinBounds(PixelView pixels, ConstPixelView bounds,
+                                             std::vector<std::uint8_t>& lockMask, int x, int y,
+                                             const FillSettings& settings) {
+    if (!pixels.contains(x, y)) return FillResult::SeedOutOfRange;
+    if (!mask_pair_ok(pixels, bounds, lockMask)) return FillResult::BadBuffers;
+    if (is_opaque_black(pixels.data + pixels.index(x, y)) && !settings.canDrawOnBlack) return FillResult::SeedRejected;
+    const fill::ExactMatch match(load_pixel(bounds.data + bounds.index(x, y)));
+    return search<fill::ExactMatch, true, true>(path_, segments_, lockRows_, match, bounds.data, nullptr, pixels.data,
+                                                pack(settings.paintColor), &lockMask, pixels.width, pixels.height, x,
+                                                y);
+}
+
 namespace {
 
 // The fills bounded by both layers share everything but the test on the painted colour.
