@@ -20,24 +20,43 @@ void LineLayer::clear_all() {
     changed_all();
 }
 
+namespace {
+
+// Sets bytes [at, at + count) to value. Rows of a stamp are a few dozen bytes: word stores, the
+// last one overlapping, beat a memset call per row (bench: lines/mark r32 stamp).
+inline void set_bytes(std::uint8_t* at, std::size_t count, std::uint8_t value) {
+    const std::uint64_t eight = 0x0101010101010101ull * value;
+    if (count < 8) {
+        for (; count > 0; --count) *at++ = value;
+        return;
+    }
+    std::uint8_t* const last = at + count - 8;
+    for (; at < last; at += 8) std::memcpy(at, &eight, 8);
+    std::memcpy(last, &eight, 8);
+}
+
+}  // namespace
+
 void LineLayer::mark_disc(int radius, int x, int y, std::uint8_t value, ConstPixelView lock) {
-    if (marks_.empty()) return;
+    if (marks_.empty() || radius <= 0) return;
     const bool locked = lock.data != nullptr;
     if (locked && (lock.width != width_ || lock.height != height_)) return;  // the brush painted nothing either
     disc_.set_radius(radius);
-    engine::PixelRect touched;
     disc_.for_each_run(x, y, width_, height_, [&](int py, int x_begin, int x_end) {
         std::uint8_t* row = marks_.data() + static_cast<std::size_t>(width_) * py;
         if (!locked) {
-            std::memset(row + x_begin, value, static_cast<std::size_t>(x_end - x_begin));
+            set_bytes(row + x_begin, static_cast<std::size_t>(x_end - x_begin), value);
         } else {
             const std::uint8_t* l = lock.data + lock.index(0, py);
             for (int px = x_begin; px < x_end; ++px)
                 if (l[4 * px] == 1) row[px] = value;
         }
-        touched = touched.united({x_begin, py, x_end, py + 1});
     });
-    changed(touched);
+    // The disc's box, clipped: every row run lies inside it.
+    const std::int64_t r = radius;
+    auto clamp = [](std::int64_t v, int hi) { return static_cast<int>(std::clamp<std::int64_t>(v, 0, hi)); };
+    changed({clamp(x - r, width_), clamp(y - r, height_), clamp(std::int64_t{x} + r + 1, width_),
+             clamp(std::int64_t{y} + r + 1, height_)});
 }
 
 void LineLayer::clear_under_shape(const ShapeBrush& shape, int px, int py) {

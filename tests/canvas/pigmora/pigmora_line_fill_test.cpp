@@ -60,8 +60,9 @@ struct LinedCanvas {
 struct LineCase {
     const char* name;
     bool outline_bounds;  // the fill also reads the outline layer
-    std::function<void(LinedCanvas&)> before;  // what the child did before the blue tap at (20, 25)
+    std::function<void(LinedCanvas&)> before;  // what the child did before the blue tap
     std::function<bool(int x, int y)> blue;    // where the page is blue afterwards
+    int tap_x = 20, tap_y = 25;
 };
 
 bool left_of_outline(int x, int) { return x < 30; }
@@ -106,6 +107,17 @@ const LineCase kLineCases[] = {
          const bool gap = x >= 3 && x <= 5 && y >= 7 && y <= 13;
          return left_of_outline(x, y) && (inside_ring(x, y) || !ring_or_inside(x, y) || gap);
      }},
+    {"a tap on an area partly in the fill's colour still recolours the rest", true,
+     [](LinedCanvas& c) {
+         c.ring();
+         c.fill(kBlue, 10, 10);
+         c.stroke(DrawMode::Default, kWhite, {{4, 8}, {4, 12}});
+     },
+     [](int x, int y) {
+         const bool gap = x >= 3 && x <= 5 && y >= 7 && y <= 13;
+         return left_of_outline(x, y) && (inside_ring(x, y) || !ring_or_inside(x, y) || gap);
+     },
+     10, 10},
 };
 
 // The pixels a case expects blue are blue and the others are not.
@@ -115,7 +127,7 @@ TEST(PigmoraLineFill, AFillRecoloursWhatTheChildSeesAsOneArea) {
         LinedCanvas w(c.outline_bounds);
         ASSERT_TRUE(w.canvas && w.canvas->ready());
         c.before(w);
-        w.fill(kBlue, 20, 25);
+        w.fill(kBlue, c.tap_x, c.tap_y);
         for (int y = 0; y < 40; ++y)
             for (int x = 0; x < 40; ++x) {
                 if (x == 30 && c.outline_bounds) continue;  // under the outline
