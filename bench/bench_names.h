@@ -18,6 +18,8 @@ inline std::string circle_name(int radius, bool additive) {
 }
 // The same stamp with its centre moving along a stroke, a stamp every radius / 2 + 1 pixels.
 inline std::string circle_stroke_name(int radius) { return "circle/r" + std::to_string(radius) + "/additive/stroke"; }
+inline constexpr const char* kCircleOverwriteStrokeName = "circle/r32/overwrite/stroke";
+inline constexpr const char* kCircleSmoothStrokeName = "circle/r32/overwrite/smooth/stroke";
 inline std::string mypaint_name(int radius) { return "mypaint/dab/r" + std::to_string(radius); }
 
 inline constexpr const char* kMemsetName = "floor/memset";

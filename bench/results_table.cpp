@@ -169,6 +169,9 @@ std::vector<Row> rows() {
                    "≤ 0.8 µs, ≥ 30× faster than libmypaint"});
     out.push_back({"circle brush r=32 additive along a stroke under a lock area", circle_stroke_name(32) + "/lock",
                    {{mypaint_name(32), "libmypaint"}}, 0, ""});
+    out.push_back({"circle brush r=32 overwrite along a stroke", kCircleOverwriteStrokeName, {}, 0, ""});
+    out.push_back({"circle brush r=32 overwrite along a stroke, smooth edge", kCircleSmoothStrokeName,
+                   {{kCircleOverwriteStrokeName, "the hard edge"}}, 0, ""});
     out.push_back({"shape brush 64 px (additive)", kShapeName, {{mypaint_name(32), "libmypaint r=32"}}, 0, ""});
     out.push_back({"tap on an outline: nearest clear pixel, lines all around (worst case)", kFillSeedName, {}, 50000.0,
                    "≤ 50 µs"});

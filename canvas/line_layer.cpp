@@ -59,6 +59,19 @@ void LineLayer::mark_disc(int radius, int x, int y, std::uint8_t value, ConstPix
              clamp(std::int64_t{y} + r + 1, height_)});
 }
 
+void LineLayer::mark_edge(const DiscEdge& edge, int x, int y, std::uint8_t value, ConstPixelView lock) {
+    if (marks_.empty() || edge.radius() <= 0) return;
+    if (lock.data && (lock.width != width_ || lock.height != height_)) return;
+    edge.for_each(x, y, width_, height_, [&](int px, int py, std::uint8_t coverage) {
+        if (coverage < 128 || (lock.data && lock.data[lock.index(px, py)] != 1)) return;
+        marks_[static_cast<std::size_t>(width_) * py + px] = value;
+    });
+    const std::int64_t r = edge.radius();
+    auto clamp = [](std::int64_t v, int hi) { return static_cast<int>(std::clamp<std::int64_t>(v, 0, hi)); };
+    changed({clamp(x - r, width_), clamp(y - r, height_), clamp(std::int64_t{x} + r + 1, width_),
+             clamp(std::int64_t{y} + r + 1, height_)});
+}
+
 void LineLayer::clear_under_shape(const ShapeBrush& shape, int px, int py) {
     if (marks_.empty()) return;
     shape.for_each_painted(px, py, width_, height_,

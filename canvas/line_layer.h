@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "canvas/disc_edge.h"
 #include "canvas/disc_spans.h"
 #include "canvas/pixel_view.h"
 #include "canvas/shape_brush.h"
@@ -46,6 +47,9 @@ public:
     // the canvas; with a lock mask (4 bytes a pixel, as the brushes read it) only where its byte
     // is 1, as the brushes paint.
     void mark_disc(int radius, int x, int y, std::uint8_t value, ConstPixelView lock = {});
+    // The same for the pixels of a smooth edge ring that are at least half covered: the rest
+    // belong to the area beside the line, so a fill reaches right up to it.
+    void mark_edge(const DiscEdge& edge, int x, int y, std::uint8_t value, ConstPixelView lock = {});
     // Clears the marks under the texels the shape brush paints at (px, py) (alpha not 0).
     void clear_under_shape(const ShapeBrush& shape, int px, int py);
     void clear_all();

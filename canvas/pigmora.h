@@ -84,6 +84,9 @@ public:
     std::int32_t brushSizeMin = 1;    // SmallerBrush and LargerBrush keep brushSize within these
     std::int32_t brushSizeMax = 64;
     bool useAdditiveColors = true;    // brushes blend toward the colour instead of overwriting
+    // The round brush's edge is smooth: the ring just outside its disc mixes the colour into what
+    // is there by coverage and never lowers alpha (DiscEdge). Off: the hard edge of whole pixels.
+    bool smoothBrushEdges = false;
     float brushAlphaStrength = 0.5f;  // blend strength of the brushes
     DrawMode drawMode = DrawMode::Default;
     bool useLockArea = false;                     // a press computes a lock area that confines the brushes
@@ -326,7 +329,7 @@ private:
     // The fill of a tap at (x, y) with fillsWithinLines on.
     void FillWithinLines(std::int32_t x, std::int32_t y);
     // Round-brush stamps mark lines, the other stamps clear them.
-    void MarkLines(std::int32_t x, std::int32_t y, bool line);
+    void MarkLines(std::int32_t x, std::int32_t y, bool line, bool withEdge);
     bool OnCanvas(std::int32_t x, std::int32_t y) const;
 
     // Region operations through the primitives, with the failures logged.

@@ -258,8 +258,9 @@ std::optional<canvas::ConstPixelView> Pigmora::StampLock() const {
 void Pigmora::DrawCircle(std::int32_t x, std::int32_t y) {
     std::optional<canvas::ConstPixelView> lock = StampLock();
     if (!lock) return;  // lock area on, but none computed yet: nothing is inside
-    circleBrush_.stamp(View(), x, y, {brushSize, paintColor, useAdditiveColors, brushAlphaStrength}, *lock);
-    if (fillsWithinLines) MarkLines(x, y, paintColor != clearColor);
+    circleBrush_.stamp(View(), x, y, {brushSize, paintColor, useAdditiveColors, brushAlphaStrength, smoothBrushEdges},
+                       *lock);
+    if (fillsWithinLines) MarkLines(x, y, paintColor != clearColor, smoothBrushEdges);
     // Blending moves alpha toward an opaque colour or leaves it; only overwriting with a
     // translucent colour lowers it.
     pendingUpload_.add(StampRect(x, y), !useAdditiveColors && paintColor.a != 255);

@@ -13,11 +13,13 @@ canvas::LineLayer* Pigmora::Lines() {
     return &lines_;
 }
 
-void Pigmora::MarkLines(std::int32_t x, std::int32_t y, bool line) {
+void Pigmora::MarkLines(std::int32_t x, std::int32_t y, bool line, bool withEdge) {
     canvas::LineLayer* lines = Lines();
     if (!lines) return;
     std::optional<canvas::ConstPixelView> lock = StampLock();
-    if (lock) lines->mark_disc(brushSize, x, y, line ? 1 : 0, *lock);
+    if (!lock) return;
+    lines->mark_disc(brushSize, x, y, line ? 1 : 0, *lock);
+    if (withEdge) lines->mark_edge(circleBrush_.edge(), x, y, line ? 1 : 0, *lock);
 }
 
 void Pigmora::FillWithinLines(std::int32_t x, std::int32_t y) {

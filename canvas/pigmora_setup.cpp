@@ -32,6 +32,7 @@ void Pigmora::describe(engine::ClassBuilder<Pigmora>& c) {
         .field("touchesAsTouches", &Pigmora::touchesAsTouches)
         .field("fillReach", &Pigmora::fillReach)
         .field("fillsWithinLines", &Pigmora::fillsWithinLines)
+        .field("smoothBrushEdges", &Pigmora::smoothBrushEdges)
         .field("shapeSpacing", &Pigmora::shapeSpacing)
         .field("paintLayerMask", &Pigmora::paintLayerMask)
         .field("createCanvasMesh", &Pigmora::createCanvasMesh)

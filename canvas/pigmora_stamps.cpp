@@ -23,7 +23,7 @@ void Pigmora::DrawPatternCircle(std::int32_t x, std::int32_t y) {
     std::optional<canvas::ConstPixelView> lock = StampLock();
     if (!lock) return;  // lock area on, but none computed yet: nothing is inside
     patternStamp_.stamp(View(), x, y, {brushSize, useAdditiveColors, brushAlphaStrength}, *lock);
-    if (fillsWithinLines && patternStamp_.width() > 0 && patternStamp_.height() > 0) MarkLines(x, y, false);
+    if (fillsWithinLines && patternStamp_.width() > 0 && patternStamp_.height() > 0) MarkLines(x, y, false, false);
     // Copying texels brings their alpha along; blending only moves alpha toward opaque texels.
     pendingUpload_.add(StampRect(x, y), !useAdditiveColors);
 }

@@ -24,7 +24,7 @@ struct LinedCanvas {
     CanvasRig rig{600, 600};
     Pigmora* canvas = nullptr;
 
-    explicit LinedCanvas(bool outline_bounds, int undo_steps = 40) {
+    explicit LinedCanvas(bool outline_bounds, int undo_steps = 40, const std::string& extra = "") {
         rig.shelf.pictures["Drawings/1/1"] = make_picture(40, 40, [](int x, int) {
             return x == 30 ? Color32{0, 0, 0, 255} : Color32{0, 0, 0, 0};
         });
@@ -32,7 +32,7 @@ struct LinedCanvas {
         const std::string layers = outline_bounds ? R"("useMaskLayerOnly": true, "useMaskLayerAndPixels": true, )" : "";
         canvas = rig.open({.pigmora = R"("useMaskImage": true, "fillsWithinLines": true, "useAdditiveColors": false, )"
                                       R"("brushSize": 2, "undoEnabled": true, "customPatterns": ["Patterns/stripes"], )" +
-                                      layers + "\"undoSteps\": " + std::to_string(undo_steps),
+                                      layers + extra + "\"undoSteps\": " + std::to_string(undo_steps),
                            .pictureWidth = 40,
                            .pictureHeight = 40});
     }
@@ -172,6 +172,30 @@ TEST(PigmoraLineFill, UndoAndRedoTakeTheLinesWithThePicture) {
         w.fill(kBlue, 10, 10);
         EXPECT_EQ(pixel(*w.canvas, 25, 35), kBlue) << "the ring went with undo";
     }
+}
+
+// A smooth edge mixes the line into the page by coverage without making the page see-through,
+// and a fill inside the line leaves no pixel of the old page between itself and the line.
+TEST(PigmoraLineFill, SmoothEdgesKeepThePageOpaqueAndAFillReachesThem) {
+    LinedCanvas w(true, 40, R"("smoothBrushEdges": true, )");
+    ASSERT_TRUE(w.canvas && w.canvas->ready());
+    w.ring();
+    int mixed = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 30; ++x) {
+            const Color32 c = pixel(*w.canvas, x, y);
+            mixed += c.r > 0 && c.r < 255;
+        }
+    EXPECT_GT(mixed, 20) << "the edge pixels mix black into the white page";
+    w.fill(kBlue, 10, 10);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const Color32 c = pixel(*w.canvas, x, y);
+            EXPECT_EQ(c.a, 255) << "(" << x << ", " << y << ")";
+            if (x >= 7 && x <= 13 && y >= 7 && y <= 13) EXPECT_NE(c, kWhite) << "(" << x << ", " << y << ")";
+        }
+    EXPECT_EQ(pixel(*w.canvas, 10, 10), kBlue);
+    EXPECT_EQ(pixel(*w.canvas, 25, 35), kWhite) << "the smooth line still bounds the fill";
 }
 
 }  // namespace
