@@ -18,7 +18,7 @@ public:
     template <class C> static void describe(engine::ClassBuilder<C>& c) {
         c.field("state", &BasePanel::state,
                {game_state_names[0], game_state_names[1], game_state_names[2], game_state_names[3],
-                game_state_names[4], game_state_names[5], game_state_names[6]})
+                game_state_names[4], game_state_names[5], game_state_names[6], game_state_names[7]})
             .field("isPopup", &BasePanel::isPopup)
             .method("BackBtnPressed", &BasePanel::BackBtnPressed);
     }
@@ -28,6 +28,9 @@ public:
 
     // Goes back one screen (PopMenu).
     virtual void BackBtnPressed();
+    // The back key's first say: a panel with something open over it (a tool pop-up, a
+    // question) closes that and answers true, and the key leaves the screen only next time.
+    virtual bool CloseWhatIsOpen() { return false; }
 };
 
 }  // namespace chromble

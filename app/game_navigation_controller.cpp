@@ -30,7 +30,7 @@ void GameNavigationController::describe(engine::ClassBuilder<GameNavigationContr
         .field("mode", &GameNavigationController::mode, {{"Templates", Mode::Templates}, {"Objects", Mode::Objects}})
         .field("initialState", &GameNavigationController::initialState,
                {game_state_names[0], game_state_names[1], game_state_names[2], game_state_names[3],
-                game_state_names[4], game_state_names[5], game_state_names[6]})
+                game_state_names[4], game_state_names[5], game_state_names[6], game_state_names[7]})
         .method("PopMenu", &GameNavigationController::PopMenu);
 }
 
@@ -199,6 +199,7 @@ void GameNavigationController::BackKeyPressed() {
         if (auto* app = world().service<engine::Application>()) app->request_quit();
         return;
     }
+    if (BasePanel* top = VisiblePanel(NavigationStackPeek()); top && top->CloseWhatIsOpen()) return;
     GameManager* gm = GameManager::Instance();
     if (NavigationStackPeek() == GameState::ColoringScene && gm && gm->isFinalScreen) {
         gm->isFinalScreen = false;

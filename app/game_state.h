@@ -17,6 +17,7 @@ enum class GameState : std::int32_t {
     ColoringScene = 4,   // the workspace and its final screen
     PrivacyPolicy = 6,
     Isolated = 7,        // nothing pushes it
+    MyPictures = 8,      // the child's own pictures
 };
 
 // "MainMenu", "SelectionScene", ...; "GameState(<n>)" for a number without a name.
@@ -27,7 +28,7 @@ inline constexpr engine::EnumName<GameState> game_state_names[] = {
     {"MainMenu", GameState::MainMenu},           {"SelectionScene", GameState::SelectionScene},
     {"CategoryScene", GameState::CategoryScene}, {"ImageSelection", GameState::ImageSelection},
     {"ColoringScene", GameState::ColoringScene}, {"PrivacyPolicy", GameState::PrivacyPolicy},
-    {"Isolated", GameState::Isolated},
+    {"Isolated", GameState::Isolated},           {"MyPictures", GameState::MyPictures},
 };
 
 }  // namespace chromble

@@ -52,6 +52,11 @@ inline constexpr const char* kIdleWindowName = "window/idle_cpu_per_second";
 
 inline constexpr const char* kGridOpenName = "app/tap_category_to_picture_grid";
 inline constexpr const char* kPanelOpenName = "app/tap_play_to_mode_choice";
+inline constexpr const char* kMyPicturesOpenName = "app/tap_my_pictures/500";
+
+inline constexpr const char* kKeepHandOverName = "keep/hand_over";
+inline constexpr const char* kKeepWorkerName = "keep/write_on_worker";
+inline constexpr const char* kKeepReopenName = "keep/reopen";
 
 inline constexpr const char* kUndoNewestName = "undo/canvas_undo/newest";
 inline constexpr const char* kUndoLargestName = "undo/canvas_undo/largest";

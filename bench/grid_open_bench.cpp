@@ -5,100 +5,14 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <filesystem>
-
-#include "main/all_components.h"
-#include "app/game_manager.h"
 #include "app/game_navigation_controller.h"
-#include "audio/sound_manager.h"
 #include "bench/bench_names.h"
-#include "bench/bench_pictures.h"
-#include "bench/child_run.h"
+#include "bench/menu_app.h"
 #include "engine/core/log.h"
-#include "engine/render/camera.h"
-#include "engine/runner.h"
-#include "host/ad_manager.h"
-#include "ui/ui_root.h"
-#include "ui/widget.h"
 
 namespace chromble::bench {
 
 namespace {
-
-// The app's singletons keep their instance in statics; this app must not find the canvas
-// benchmark's (which lives on in the same process), nor leave it a quitting flag.
-void forget_singletons() {
-    GameManager::ResetStatics();
-    SoundManager::ResetStatics();
-    ADManager::instance = nullptr;
-}
-
-// A headless app on scene 1 for the length of one benchmark.
-struct MenuApp {
-    std::unique_ptr<engine::Runner> runner;
-    std::string data, why;
-
-    MenuApp() {
-        if (!std::filesystem::exists(std::filesystem::path(asset_root()) / "Thumbnails" / "1" / "1.png")) {
-            why = "assets/Thumbnails is not built (scripts/content)";
-            return;
-        }
-        data = make_temp_dir("chromble-bench-grid");
-        chromble::register_all_components(engine::component_registry());
-        forget_singletons();
-        engine::RunOptions options;
-        options.headless = true;
-        options.first_scene = 1;
-        options.data_dir = data;
-        engine::Runner::Created created = engine::Runner::create(options);
-        if (!created.runner) {
-            why = "the headless app could not start";
-            return;
-        }
-        runner = std::move(created.runner);
-        for (int i = 0; i < 3; ++i) runner->step();
-        if (!GameNavigationController::Instance() || !GameNavigationController::Instance()->ready()) {
-            why = "scene 1 has no navigation controller that finished its set-up";
-            runner.reset();
-        }
-    }
-    ~MenuApp() {
-        runner.reset();
-        forget_singletons();
-        std::error_code ec;
-        if (!data.empty()) std::filesystem::remove_all(data, ec);
-    }
-
-    GameNavigationController& nav() { return *GameNavigationController::Instance(); }
-
-    // The screen point of the middle of a widget's object, origin bottom left.
-    engine::Vec2 screen_of(const engine::Object& o) {
-        const ui::Widget* w = o.get_component<ui::Widget>();
-        const engine::Rect r = w->world_rect();
-        const engine::Vec3 s =
-            w->ui_root()->camera()->world_to_screen_point({r.x + r.width / 2, r.y + r.height / 2, o.position().z});
-        return {s.x, s.y};
-    }
-
-    // Presses the object (one untimed frame), then releases it and times the frame of the
-    // release, the one in which the click acts and the next screen is drawn.
-    double timed_tap(const engine::Object& o) {
-        const engine::Vec2 p = screen_of(o);
-        runner->input().queue(engine::InputEvent::mouse_move(p));
-        runner->input().queue(engine::InputEvent::mouse_down(p));
-        runner->step();
-        runner->input().queue(engine::InputEvent::mouse_up(p));
-        const auto start = std::chrono::steady_clock::now();
-        runner->step();
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
-};
-
-engine::Object* on_screen(GameNavigationController& nav, GameState s, const char* path) {
-    BasePanel* panel = nav.VisiblePanel(s);
-    return panel ? panel->object().find_child(std::string("Content/") + path) : nullptr;
-}
 
 void open_by_tap(benchmark::State& state, bool picture_grid) {
     engine::log::Capture quiet;

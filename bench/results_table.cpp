@@ -222,6 +222,11 @@ std::vector<Row> rows() {
     out.push_back({"ui: one label's text changed and set again", "ui/label_change", {}, 0, ""});
     out.push_back({"tap on a category -> picture grid drawn (one frame)", kGridOpenName, {}, 50e6, "≤ 50 ms"});
     out.push_back({"    tap on play -> mode choice drawn, a light panel", kPanelOpenName, {}, 0, ""});
+    out.push_back({"tap on My pictures -> the screen over 500 kept pictures drawn (one frame)", kMyPicturesOpenName, {},
+                   100e6, "≤ 100 ms"});
+    out.push_back({"keep a 580 x 781 picture: the frame's part (copy and hand-over)", kKeepHandOverName, {}, 0, ""});
+    out.push_back({"    the worker's part (encode, safe write, thumbnail)", kKeepWorkerName, {}, 0, ""});
+    out.push_back({"reopen a kept 580 x 781 picture from the disk (read, check, unpack)", kKeepReopenName, {}, 0, ""});
     return out;
 }
 

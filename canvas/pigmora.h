@@ -24,6 +24,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -245,6 +246,15 @@ public:
     void HideUI() {}
     void ShowUI() {}
 
+    // ---- Keeping the picture (pigmora_picture.cpp) -------------------------------------
+    // Moves on whenever the picture's pixels may have changed (each upload), so whoever keeps
+    // the picture sees new work without comparing buffers.
+    std::uint64_t pictureRevision() const { return pictureRevision_; }
+    // Puts a kept picture back: `bytes` must be the canvas's own pixel layout and size. The
+    // undo copy starts from it (undo never steps back to a blank page the child did not see),
+    // and it is uploaded. False, changing nothing, before set-up or for another size.
+    bool RestorePixels(std::span<const std::uint8_t> bytes);
+
     // ---- Internal state, read-only ---------------------------------------------------
     // True once set-up made the texture and buffers; painting waits for it.
     bool ready() const { return ready_; }
@@ -391,6 +401,7 @@ private:
     engine::RaycastHit hit_;
     bool ready_ = false;
     bool missingMaskLogged_ = false;
+    std::uint64_t pictureRevision_ = 0;
 
     canvas::CircleBrush circleBrush_;
     canvas::ShapeBrush shapeBrush_;

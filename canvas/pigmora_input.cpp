@@ -286,6 +286,7 @@ void Pigmora::DrawPoint(std::int32_t pixel) {
 void Pigmora::UpdateTexture() {
     if (!textureNeedsUpdate) return;
     textureNeedsUpdate = false;
+    ++pictureRevision_;
     const PendingUpload pending = pendingUpload_;
     pendingUpload_ = {};
     if (!pending.known || pending.whole) {
@@ -302,6 +303,7 @@ void Pigmora::UpdateTexture() {
 
 void Pigmora::Upload(const std::vector<std::uint8_t>& bytes) {
     pendingUpload_ = {};  // the whole picture goes up: nothing is left pending
+    ++pictureRevision_;
     if (!tex_) return;
     if (tex_->load_raw_texture_data(bytes)) tex_->apply();
 }

@@ -75,6 +75,16 @@ void Pigmora::ClearImageWithImage() {
     Upload(clearPixels_);
 }
 
+bool Pigmora::RestorePixels(std::span<const std::uint8_t> bytes) {
+    if (!ready_ || pixels_.empty() || bytes.size() != pixels_.size()) return false;
+    std::memcpy(pixels_.data(), bytes.data(), bytes.size());
+    history_.Clear();
+    if (undoEnabled && undoPixels_.size() == pixels_.size()) undoPixels_ = pixels_;
+    textureNeedsUpdate = false;
+    Upload(pixels_);
+    return true;
+}
+
 namespace {
 
 // trunc(size / scaler) in 32-bit floats, saturated so no scaler can make it undefined.

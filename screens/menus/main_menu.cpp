@@ -27,6 +27,7 @@ void MainMenu::describe(engine::ClassBuilder<MainMenu>& c) {
         .method("RateUsBtnClicked", &MainMenu::RateUsBtnClicked)
         .method("MorefunBtnClicked", &MainMenu::MorefunBtnClicked)
         .method("PrivacyBtnClicked", &MainMenu::PrivacyBtnClicked)
+        .method("MyPicturesBtnClicked", &MainMenu::MyPicturesBtnClicked)
         .method("SoundOnBtnClicked", &MainMenu::SoundOnBtnClicked)
         .method("SoundOffBtnClicked", &MainMenu::SoundOffBtnClicked);
 }
@@ -72,6 +73,11 @@ void MainMenu::MorefunBtnClicked() {
 void MainMenu::PrivacyBtnClicked() {
     PlayClick();
     if (auto* nav = GameNavigationController::Instance()) nav->PushPanel(GameState::PrivacyPolicy);
+}
+
+void MainMenu::MyPicturesBtnClicked() {
+    PlayClick();
+    if (auto* nav = GameNavigationController::Instance()) nav->PushPanel(GameState::MyPictures);
 }
 
 void MainMenu::SoundOnBtnClicked() {

@@ -26,6 +26,8 @@ public:
     void RateUsBtnClicked();
     void MorefunBtnClicked();
     void PrivacyBtnClicked();
+    // The child's own pictures.
+    void MyPicturesBtnClicked();
     void SoundOnBtnClicked();
     void SoundOffBtnClicked();
 

@@ -5,6 +5,9 @@
 #include "audio/sound_manager.h"
 #include "catalog/decoration_list.h"
 #include "engine/core/object.h"
+#include "engine/render/texture2d.h"
+#include "pictures/picture_store.h"
+#include "ui/texture_widget.h"
 
 namespace chromble {
 
@@ -32,6 +35,27 @@ void ImageSelection::on_create() {
     applyGameStateOnDecorationList(planes, gm->planesData);
     applyGameStateOnDecorationList(flowers, gm->flowersData);
     applyGameStateOnDecorationList(food, gm->foodsData);
+    ShowWorkOnCards(n);
+}
+
+void ImageSelection::ShowWorkOnCards(std::int32_t category) {
+    const std::vector<engine::Ref<engine::Object>>* sets[] = {&animals, &cars, &dinosaurs, &planes, &flowers, &food};
+    if (category < 1 || category > 6) return;
+    std::shared_ptr<PictureStates> states = PictureStore::Shared();
+    if (!states) return;
+    const auto& items = *sets[category - 1];
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        std::int32_t number = 0;
+        engine::Object* item = items[i].get();
+        if (!item || !parse_item_number(item->name(), number)) continue;
+        const PictureKey key = PictureKey::Colour(category, number);
+        if (!states->has_work(key)) continue;
+        engine::Image thumb = states->thumbnail(key);
+        engine::Object* picture = item->find_child("Picture");
+        auto* widget = picture ? picture->get_component<ui::TextureWidget>() : nullptr;
+        if (!widget || !thumb.valid()) continue;
+        widget->set_texture(engine::Texture2D::from_rgba(thumb.width, thumb.height, std::move(thumb.rgba)));
+    }
 }
 
 void ImageSelection::ImageClicked(engine::Object* image) {

@@ -32,7 +32,11 @@ public:
     void ImageClicked(engine::Object* image);
 
 protected:
+    // Also: the card of every picture the child has worked on shows the child's colours.
     void on_create() override;
+
+private:
+    void ShowWorkOnCards(std::int32_t category);
 };
 
 }  // namespace chromble

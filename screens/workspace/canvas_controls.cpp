@@ -51,7 +51,12 @@ void CanvasControls::describe(engine::ClassBuilder<CanvasControls>& c) {
 }
 
 void CanvasControls::on_first_frame() {
-    if (GameManager* app = GameManager::Instance()) app->SetBrushColor(app->colorIndex + 1);
+    // Straight to this canvas: the app state's link may still name none, or the last canvas,
+    // until this one's own first frame has run.
+    GameManager* app = GameManager::Instance();
+    Pigmora* target = canvas.get();
+    if (app && target && app->colorIndex >= 0 && static_cast<std::size_t>(app->colorIndex) < app->colors.size())
+        target->ApplyPaintColor(engine::round_to_color32(app->colors[static_cast<std::size_t>(app->colorIndex)]));
     ShowMarks();
     ShowUndoState();
 }

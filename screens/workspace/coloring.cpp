@@ -1,5 +1,6 @@
 #include "screens/workspace/coloring.h"
 
+#include <algorithm>
 #include <iterator>
 #include <string>
 
@@ -129,6 +130,7 @@ void Coloring::describe(engine::ClassBuilder<Coloring>& c) {
         .method("PrevBtnClicked", &Coloring::PrevBtnClicked)
         .method("FinalPrevBtnClicked", &Coloring::FinalPrevBtnClicked)
         .method("HomeBtnClicked", &Coloring::HomeBtnClicked)
+        .method("MyPicturesBtnClicked", &Coloring::MyPicturesBtnClicked)
         .method("MoreFunBtnClicked", &Coloring::MoreFunBtnClicked)
         .method("ShareBtnClicked", &Coloring::ShareBtnClicked)
         .method("EnableGridWrapeMode", &Coloring::EnableGridWrapeMode);
@@ -141,6 +143,7 @@ void Coloring::on_create() {
     SetCameraSize(world(), "PopUpCamera");
     GameManager* app = GameManager::Instance();
     if (!app) return;
+    app->isFinalScreen = false;
     applyGameStateOnDecorationList(backgrounds, app->backgroundsData);
     applyGameStateOnDecorationList(papers, app->papersData);
     applyGameStateOnDecorationList(stickers, app->stickersData);
@@ -175,6 +178,13 @@ void Coloring::CrossBtnClicked() {
     for (const Ref<Object>& popUp : popUpWindows)
         if (popUp) popUp->set_active(false);
     EnableCanvas(true);
+}
+
+bool Coloring::CloseWhatIsOpen() {
+    const bool open = std::any_of(popUpWindows.begin(), popUpWindows.end(),
+                                  [](const Ref<Object>& popUp) { return popUp && popUp->active_self(); });
+    if (open) CrossBtnClicked();
+    return open;
 }
 
 void Coloring::ColorClicked(Object* item) {
@@ -217,47 +227,56 @@ void Coloring::EraserClicked() {
 
 void Coloring::BackgroundsClicked(Object* item) {
     PlayClick();
-    if (item) {
-        ShowTexture(bgTxt.get(), Decoration(world(), "Backgrounds/", item->name()));
-        chosenBackground = item->name();
-    }
+    if (item) ShowBackground(item->name());
     CrossBtnClicked();
 }
 
 void Coloring::PapersClicked(Object* item) {
     PlayClick();
-    // The grain multiplies the paint below: lines stay black and colours keep their strength.
-    auto* widget = paperTxt ? paperTxt->get_component<ui::TextureWidget>() : nullptr;
-    if (engine::SpriteRenderer* sprite = widget ? widget->sprite() : nullptr) sprite->multiply = true;
-    if (item) {
-        ShowTexture(paperTxt.get(), Decoration(world(), "Papers/", item->name()));
-        chosenPaper = item->name();
-    }
+    if (item) ShowPaper(item->name());
     CrossBtnClicked();
 }
 
 void Coloring::StickersClicked(Object* item) {
-    Object* original = stickerTxt.get();
     // A sticker that lands has its own sound; any other tap here clicks.
     bool placed = false;
-    if (item && original) {
-        if (Object* copy = AddStickerCopy(*original)) {
-            sticker = copy;
-            if (auto* widget = copy->get_component<ui::TextureWidget>()) {
-                widget->set_texture(Decoration(world(), "Stickers/", item->name()));
-                widget->make_pixel_perfect();
-            }
-            copy->set_local_position(StickerSpot(*copy));
-            copy->set_active(true);
-            placed = true;
-            if (auto* controls = object().get_component<CanvasControls>()) controls->StickerPlaced(*copy);
-        }
+    if (Object* copy = item ? PlaceSticker(item->name(), 0.0f, 0.0f) : nullptr) {
+        copy->set_local_position(StickerSpot(*copy));
+        placed = true;
+        if (auto* controls = object().get_component<CanvasControls>()) controls->StickerPlaced(*copy);
     }
     if (SoundManager* sound = placed ? SoundManager::Instance() : nullptr) sound->PlayStickerSound();
     else PlayClick();
     // The page paints again at once: a touch that starts on a sticker is the sticker's (the UI
     // takes it), so dragging one never paints.
     CrossBtnClicked();
+}
+
+void Coloring::ShowBackground(const std::string& name) {
+    ShowTexture(bgTxt.get(), Decoration(world(), "Backgrounds/", name));
+    chosenBackground = name;
+}
+
+void Coloring::ShowPaper(const std::string& name) {
+    // The grain multiplies the paint below: lines stay black and colours keep their strength.
+    auto* widget = paperTxt ? paperTxt->get_component<ui::TextureWidget>() : nullptr;
+    if (engine::SpriteRenderer* sprite = widget ? widget->sprite() : nullptr) sprite->multiply = true;
+    ShowTexture(paperTxt.get(), Decoration(world(), "Papers/", name));
+    chosenPaper = name;
+}
+
+Object* Coloring::PlaceSticker(const std::string& name, float x, float y) {
+    Object* original = stickerTxt.get();
+    Object* copy = original ? AddStickerCopy(*original) : nullptr;
+    if (!copy) return nullptr;
+    sticker = copy;
+    copy->set_local_position({x, y, 0.0f});
+    if (auto* widget = copy->get_component<ui::TextureWidget>()) {
+        widget->set_texture(Decoration(world(), "Stickers/", name));
+        widget->make_pixel_perfect();
+    }
+    copy->set_active(true);
+    return copy;
 }
 
 // ---- Finishing and leaving ----------------------------------------------------------------
@@ -280,10 +299,13 @@ void Coloring::PrevBtnClicked() {
     GameManager* app = GameManager::Instance();
     if (!app) return;
     if (auto* nav = GameNavigationController::Instance()) {
-        if (app->initialMode == GameMode::drawMode)
-            nav->PopMenuToState(GameState::SelectionScene);
-        else if (app->initialMode == GameMode::colorMode)
-            nav->PopMenuToState(GameState::ImageSelection);
+        const GameState back = app->initialMode == GameMode::drawMode ? GameState::SelectionScene : GameState::ImageSelection;
+        const auto& stack = nav->navigationStack;
+        // Opened from My pictures, the grids are not on the stack: back goes where the child came from.
+        if (std::find(stack.begin(), stack.end(), back) != stack.end())
+            nav->PopMenuToState(back);
+        else
+            nav->PopMenu();
     }
     app->isImageClicked = false;
 }
@@ -296,6 +318,11 @@ void Coloring::FinalPrevBtnClicked() {
 void Coloring::HomeBtnClicked() {
     PlayClick();
     if (auto* nav = GameNavigationController::Instance()) nav->PopMenuToState(GameState::MainMenu);
+}
+
+void Coloring::MyPicturesBtnClicked() {
+    PlayClick();
+    if (auto* nav = GameNavigationController::Instance()) nav->PushPanel(GameState::MyPictures);
 }
 
 void Coloring::MoreFunBtnClicked() {

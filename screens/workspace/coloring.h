@@ -58,6 +58,8 @@ public:
     void ButtonsClicked(engine::Object* btn);
     // Closes every pop-up and enables the canvas. No sound.
     void CrossBtnClicked();
+    // The back key with a pop-up open closes the pop-ups (as the cross does) and goes nowhere.
+    bool CloseWhatIsOpen() override;
     void ColorClicked(engine::Object* item);
     void BrushClicked(engine::Object* item);
     // Sets the size, marks only that button and closes the pop-up.
@@ -79,14 +81,22 @@ public:
     void PrevBtnClicked();
     void FinalPrevBtnClicked();
     void HomeBtnClicked();
+    // The child's own pictures (the final screen's button the saved page flies into).
+    void MyPicturesBtnClicked();
     void MoreFunBtnClicked();
     void ShareBtnClicked();
     // Wrap-around and centre-on-nearest for a scroll list; a UI event handler of the template.
     void EnableGridWrapeMode(engine::Object* grid);
 
+    // ---- Decorations by item number, without sounds or pop-ups (a kept picture coming back)
+    void ShowBackground(const std::string& name);
+    void ShowPaper(const std::string& name);
+    // A sticker copy at a local position of the sticker layer; null when it cannot be made.
+    engine::Object* PlaceSticker(const std::string& name, float x, float y);
+
 protected:
     // Both pop-up cameras at orthographic size 1; the decoration and palette lists bound to
-    // the catalog.
+    // the catalog. A new workspace is never on the final screen, however the last one was left.
     void on_create() override;
 
 private:

@@ -5,6 +5,7 @@
 #include "main/all_components.h"
 #include "audio/sound_manager.h"
 #include "host/ad_manager.h"
+#include "pictures/picture_store.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen_target.h"
 #include "ui/ui_root.h"
@@ -21,16 +22,19 @@ namespace {
 void reset_statics() {
     GameManager::ResetStatics();
     SoundManager::ResetStatics();
+    PictureStore::ResetStatics();
     ADManager::instance = nullptr;
 }
 }  // namespace
 
-AppRig::AppRig(int first_scene, engine::FrameSize size, std::optional<engine::Script> script) {
+AppRig::AppRig(int first_scene, engine::FrameSize size, std::optional<engine::Script> script, fs::path data_dir) {
     register_all_components(engine::component_registry());
     reset_statics();
 
     static int n = 0;
-    data_ = fs::temp_directory_path() / ("chromble_app_" + std::to_string(::getpid()) + "_" + std::to_string(n++));
+    own_data_ = data_dir.empty();
+    data_ = own_data_ ? fs::temp_directory_path() / ("chromble_app_" + std::to_string(::getpid()) + "_" + std::to_string(n++))
+                      : std::move(data_dir);
     const char* root = std::getenv("CHROMBLE_SOURCE_DIR");
     engine::RunOptions o;
     o.headless = true;
@@ -58,7 +62,7 @@ AppRig::~AppRig() {
     runner_.reset();
     reset_statics();
     std::error_code ignored;
-    fs::remove_all(data_, ignored);
+    if (own_data_) fs::remove_all(data_, ignored);
 }
 
 void AppRig::step(int frames) {

@@ -41,8 +41,10 @@ class AppRig {
 public:
     // Opens scene `first_scene` and runs frames until it is up. A script, when given, plays
     // from the first frame (run() plays it to its end).
+    // `data_dir`: the run's data folder, kept afterwards (a later rig starts the app again on
+    // it); empty for a scratch folder of its own, removed with the rig.
     explicit AppRig(int first_scene = 1, engine::FrameSize size = {1280, 800},
-                    std::optional<engine::Script> script = std::nullopt);
+                    std::optional<engine::Script> script = std::nullopt, std::filesystem::path data_dir = {});
     ~AppRig();
 
     void step(int frames = 1);
@@ -73,6 +75,7 @@ public:
     engine::HeadlessBackend& backend() { return *backend_; }
     GameNavigationController& nav();
     GameManager& gm();
+    const std::filesystem::path& data_folder() const { return data_; }
     // The stack, bottom first.
     std::vector<GameState> stack() { return nav().navigationStack; }
     // States whose panel is on screen, in GameState order.
@@ -88,6 +91,7 @@ public:
 
 private:
     std::filesystem::path data_;
+    bool own_data_ = true;
     engine::HeadlessBackend* backend_ = nullptr;
     std::unique_ptr<engine::Runner> runner_;
 };

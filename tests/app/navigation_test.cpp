@@ -22,7 +22,8 @@ TEST(Navigation, SetUpNamesEveryPanelAndShowsOnlyTheMainMenuUnderTheUiCamera) {
         if (m.starts_with("Creating Menu ")) creating.push_back(m);
     EXPECT_EQ(creating, (std::vector<std::string>{"Creating Menu MainMenu", "Creating Menu SelectionScene",
                                                   "Creating Menu CategoryScene", "Creating Menu ImageSelection",
-                                                  "Creating Menu ColoringScene", "Creating Menu PrivacyPolicy"}));
+                                                  "Creating Menu ColoringScene", "Creating Menu PrivacyPolicy",
+                                                  "Creating Menu MyPictures"}));
     EXPECT_TRUE(capture.messages(Level::Error).empty());
 
     EXPECT_EQ(app.stack(), (std::vector<S>{S::MainMenu}));

@@ -202,6 +202,7 @@ TEST(Flow, FromLaunchToQuitLikeAChild) {
     flow.keep_as_screenshot("colouring");
 
     // Next: the final screen; the camera saves it into the album.
+    const std::vector<std::uint8_t> finished = canvas(app).pixels();
     host_from = app.host_calls.size();
     ASSERT_TRUE(flow.press("Buttons/next"));
     EXPECT_TRUE(app.gm().isFinalScreen);
@@ -249,14 +250,23 @@ TEST(Flow, FromLaunchToQuitLikeAChild) {
         }
     }
 
-    // The final screen's previous gives a fresh, blank page of the same picture.
+    // The final screen's previous goes back to the same painting, to add more.
     ASSERT_TRUE(flow.press("FinalButtons/previous"));
     flow.wait(0.2);
     EXPECT_FALSE(app.gm().isFinalScreen);
     EXPECT_EQ(app.stack().back(), S::ColoringScene);
+    EXPECT_TRUE(canvas(app).pixels() == finished) << "the painting did not come back after previous";
+    flow.shot("back-to-painting");
+
+    // Starting over asks first; the tick only takes a tap a moment after the question shows.
+    ASSERT_TRUE(flow.press("Settings/Menu"));
+    ASSERT_TRUE(flow.press("Settings/restart"));
+    flow.wait(0.7);
+    ASSERT_TRUE(flow.press("restart/StartOver"));
+    flow.wait(0.2);
     const std::vector<std::uint8_t>& fresh = canvas(app).pixels();
     EXPECT_TRUE(std::all_of(fresh.begin(), fresh.end(), [](std::uint8_t b) { return b == 255; }))
-        << "the page after previous is not blank";
+        << "the page after starting over is not blank";
     flow.shot("fresh-page");
 
     // Home, then draw mode on paper.

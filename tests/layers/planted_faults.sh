@@ -5,7 +5,7 @@ set -euo pipefail
 src=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-(cd "$src" && find engine ui catalog app audio host ads gallery canvas screens main tools \
+(cd "$src" && find engine ui catalog app audio host ads gallery pictures canvas screens main tools \
    -path tools/node_modules -prune -o \( -name '*.h' -o -name '*.cpp' -o -name CMakeLists.txt \) -print0 |
    xargs -0 cp --parents -t "$work")
 node "$src/scripts/check-layers" "$work" >/dev/null

@@ -6,7 +6,8 @@
 
 namespace chromble::test {
 
-WorkspaceRig::WorkspaceRig(GameMode mode, engine::FrameSize size) : AppRig(1, size) {
+WorkspaceRig::WorkspaceRig(GameMode mode, engine::FrameSize size, std::filesystem::path data_dir)
+    : AppRig(1, size, std::nullopt, std::move(data_dir)) {
     GameManager& app = gm();
     app.initialMode = mode;
     app.categoryIndex = 1;

@@ -37,7 +37,9 @@ class WorkspaceRig : public AppRig {
 public:
     // The workspace over picture 1 of category 1 in colour mode (gate already passed), or on
     // the paper in draw mode, with the stack a child's taps would have built.
-    explicit WorkspaceRig(GameMode mode = GameMode::colorMode, engine::FrameSize size = {1280, 800});
+    // `data_dir` as AppRig's: a given folder outlives the rig, so the next one starts the app again on it.
+    explicit WorkspaceRig(GameMode mode = GameMode::colorMode, engine::FrameSize size = {1280, 800},
+                          std::filesystem::path data_dir = {});
 
     Coloring& panel();
     Pigmora& canvas();

@@ -313,11 +313,13 @@ TEST(WorkspaceScene, NextShowsTheFinalScreenAndTellsTheHost) {
     EXPECT_EQ(app.painted(), 0);
 }
 
-TEST(WorkspaceScene, TheFinalScreensPreviousGivesAFreshPageOnTheSamePicture) {
+TEST(WorkspaceScene, TheFinalScreensPreviousReturnsToTheSamePainting) {
     WorkspaceRig app;
     app.tap(app.over_pixel(bodyX, bodyY));
     app.tap(at::stickers);
     app.tap(at::sticker(1));
+    const int painted = app.painted();
+    const std::vector<std::uint8_t> pixels = app.canvas().pixels();
     app.tap(at::next);
     engine::Ref<Coloring> before(&app.panel());
     app.tap(at::finalPrevious);
@@ -326,10 +328,11 @@ TEST(WorkspaceScene, TheFinalScreensPreviousGivesAFreshPageOnTheSamePicture) {
     EXPECT_FALSE(app.gm().isFinalScreen);
     EXPECT_EQ(app.stack(), (std::vector<S>{S::MainMenu, S::SelectionScene, S::CategoryScene, S::ImageSelection,
                                            S::ColoringScene}));
-    EXPECT_EQ(app.painted(), 0);
-    EXPECT_EQ(app.panel().stickersPanel->child_count(), 1u);
+    EXPECT_GT(painted, 0);
+    EXPECT_TRUE(app.canvas().pixels() == pixels);
+    EXPECT_EQ(app.panel().stickersPanel->child_count(), 2u);  // the template and the sticker placed
     EXPECT_FALSE(app.panel().finalPanel->active_self());
-    EXPECT_EQ(app.canvas().maskPixels(), WorkspaceRig().canvas().maskPixels());
+    EXPECT_TRUE(app.panel().baseGrid->active_self());
 }
 
 TEST(WorkspaceScene, PreviousGoesBackToThePicturesOrInDrawModeToTheModeChoice) {
@@ -386,15 +389,28 @@ TEST(WorkspaceScene, TheSettingsFoldOutAndInWithTheirColliders) {
     EXPECT_EQ(colliders_on(), (std::vector<bool>{false, false, false, false}));
 }
 
-TEST(WorkspaceScene, RestartKeepsTheStackRaisesOneEventAndBringsAFreshPage) {
+TEST(WorkspaceScene, RestartAsksFirstKeepsTheStackRaisesOneEventAndBringsAFreshPage) {
     WorkspaceRig app;
     app.tap(app.over_pixel(bodyX, bodyY));
+    const int painted = app.painted();
     const std::vector<S> stack = app.stack();
     std::vector<S> events;
     app.nav().GameStateChanged.subscribe([&](S s) { events.push_back(s); });
     app.tap(at::settings);
     app.wait(0.4f);
     app.tap(at::settingsRestart);
+    engine::Object* question = nullptr;
+    for (const auto& popUp : app.panel().popUpWindows)
+        if (popUp && popUp->name() == "restart") question = popUp.get();
+    ASSERT_NE(question, nullptr);
+    EXPECT_TRUE(question->active_self());
+    engine::Object* startOver = question->find_child("StartOver");
+    ASSERT_NE(startOver, nullptr);
+    ASSERT_TRUE(app.tap_on(*startOver));  // the second tap of a double tap: not yet armed
+    EXPECT_EQ(app.painted(), painted);
+    EXPECT_TRUE(events.empty());
+    app.wait(0.7f);
+    ASSERT_TRUE(app.tap_on(*startOver));
     app.step(2);
     EXPECT_EQ(app.stack(), stack);
     EXPECT_EQ(events, (std::vector<S>{S::ColoringScene}));
