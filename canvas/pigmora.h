@@ -340,6 +340,9 @@ private:
     void FillWithinLines(std::int32_t x, std::int32_t y);
     // Round-brush stamps mark lines, the other stamps clear them.
     void MarkLines(std::int32_t x, std::int32_t y, bool line, bool withEdge);
+    // A picture put back from elsewhere brings no line marks: whatever differs from the blank
+    // page counts as a line, so fills on it go by its colours as they did before lines were known.
+    void LinesFromPicture();
     bool OnCanvas(std::int32_t x, std::int32_t y) const;
 
     // Region operations through the primitives, with the failures logged.

@@ -1,5 +1,7 @@
 // Pigmora's line layer: the round brush's lines bound the fills, the other stamps do not.
 
+#include <cstring>
+
 #include "canvas/pigmora.h"
 #include "engine/core/log.h"
 
@@ -20,6 +22,18 @@ void Pigmora::MarkLines(std::int32_t x, std::int32_t y, bool line, bool withEdge
     if (!lock) return;
     lines->mark_disc(brushSize, x, y, line ? 1 : 0, *lock);
     if (withEdge) lines->mark_edge(circleBrush_.edge(), x, y, line ? 1 : 0, *lock);
+}
+
+void Pigmora::LinesFromPicture() {
+    canvas::LineLayer* lines = Lines();
+    if (!lines) return;
+    const bool image = usingClearingImage_ && clearPixels_.size() == pixels_.size();
+    const std::uint8_t colour[4] = {clearColor.r, clearColor.g, clearColor.b, clearColor.a};
+    std::vector<std::uint8_t>& marks = lines->marks();
+    for (std::size_t i = 0; i < marks.size(); ++i)
+        marks[i] = std::memcmp(&pixels_[4 * i], image ? &clearPixels_[4 * i] : colour, 4) != 0 ? 1 : 0;
+    lines->changed_all();
+    undoLines_ = marks;
 }
 
 void Pigmora::FillWithinLines(std::int32_t x, std::int32_t y) {

@@ -79,6 +79,7 @@ bool Pigmora::RestorePixels(std::span<const std::uint8_t> bytes) {
     if (!ready_ || pixels_.empty() || bytes.size() != pixels_.size()) return false;
     std::memcpy(pixels_.data(), bytes.data(), bytes.size());
     history_.Clear();
+    LinesFromPicture();
     if (undoEnabled && undoPixels_.size() == pixels_.size()) undoPixels_ = pixels_;
     textureNeedsUpdate = false;
     Upload(pixels_);

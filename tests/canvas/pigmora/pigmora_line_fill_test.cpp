@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 
 #include "tests/canvas/pigmora/canvas_rig.h"
@@ -172,6 +173,21 @@ TEST(PigmoraLineFill, UndoAndRedoTakeTheLinesWithThePicture) {
         w.fill(kBlue, 10, 10);
         EXPECT_EQ(pixel(*w.canvas, 25, 35), kBlue) << "the ring went with undo";
     }
+}
+
+// A kept picture put back brings no line marks: what differs from the blank page bounds a fill.
+TEST(PigmoraLineFill, APictureRestoredKeepsItsPaintAsBounds) {
+    LinedCanvas w(true);
+    ASSERT_TRUE(w.canvas && w.canvas->ready());
+    std::vector<std::uint8_t> kept = w.canvas->pixels();
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x)
+            if (ring_or_inside(x, y) && !inside_ring(x, y)) std::memcpy(&kept[4 * (40 * y + x)], &kBlack, 4);
+    ASSERT_TRUE(w.canvas->RestorePixels(kept));
+    w.fill(kBlue, 25, 35);
+    EXPECT_EQ(pixel(*w.canvas, 25, 35), kBlue);
+    EXPECT_EQ(pixel(*w.canvas, 4, 10), kBlack);
+    EXPECT_EQ(pixel(*w.canvas, 10, 10), kWhite);
 }
 
 // A smooth edge mixes the line into the page by coverage without making the page see-through,
