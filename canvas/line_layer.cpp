@@ -8,6 +8,16 @@ namespace chromble::canvas {
 void LineLayer::reset(int width, int height) {
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
+    marks_.clear();
+    marks_.shrink_to_fit();
+    bounds_.clear();
+    bounds_.shrink_to_fit();
+    base_ = nullptr;
+    changed_all();
+}
+
+void LineLayer::hold() {
+    if (!marks_.empty()) return;
     const std::size_t count = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
     marks_.assign(count, 0);
     bounds_.assign(4 * count, 0);
@@ -38,7 +48,11 @@ inline void set_bytes(std::uint8_t* at, std::size_t count, std::uint8_t value) {
 }  // namespace
 
 void LineLayer::mark_disc(int radius, int x, int y, std::uint8_t value, ConstPixelView lock) {
-    if (marks_.empty() || radius <= 0) return;
+    if (radius <= 0 || width_ <= 0 || height_ <= 0) return;
+    if (marks_.empty()) {
+        if (value == 0) return;  // no lines to clear
+        hold();
+    }
     const bool locked = lock.data != nullptr;
     if (locked && (lock.width != width_ || lock.height != height_)) return;  // the brush painted nothing either
     disc_.set_radius(radius);
@@ -60,7 +74,11 @@ void LineLayer::mark_disc(int radius, int x, int y, std::uint8_t value, ConstPix
 }
 
 void LineLayer::mark_edge(const DiscEdge& edge, int x, int y, std::uint8_t value, ConstPixelView lock) {
-    if (marks_.empty() || edge.radius() <= 0) return;
+    if (edge.radius() <= 0 || width_ <= 0 || height_ <= 0) return;
+    if (marks_.empty()) {
+        if (value == 0) return;
+        hold();
+    }
     if (lock.data && (lock.width != width_ || lock.height != height_)) return;
     edge.for_each(x, y, width_, height_, [&](int px, int py, std::uint8_t coverage) {
         if (coverage < 128 || (lock.data && lock.data[lock.index(px, py)] != 1)) return;
@@ -80,6 +98,10 @@ void LineLayer::clear_under_shape(const ShapeBrush& shape, int px, int py) {
 }
 
 ConstPixelView LineLayer::bounds(const std::uint8_t* base) {
+    if (marks_.empty()) {
+        if (base) return {base, width_, height_};  // no lines: the base layer bounds alone
+        hold();
+    }
     if (base != base_) {
         base_ = base;
         changed_all();

@@ -9,6 +9,8 @@
 // a picture of the canvas's size holding the base layer (the outline, or nothing) with every
 // line pixel replaced by kLinePixel. It is brought up to date only over the rectangle changed
 // since the last fill, so a stroke costs a byte a pixel and a fill does not rebuild the canvas.
+// Until the first line is drawn nothing is held: the bounds are then the base layer itself, so
+// a page coloured by fills and stamps alone costs no memory here.
 //
 //   lines.reset(width, height);
 //   lines.mark_disc(radius, x, y, 1, lock);     // after a round-brush stamp
@@ -33,15 +35,20 @@ public:
     // outline picture.
     static constexpr std::uint8_t kLinePixel[4] = {0x4C, 0x49, 0x4E, 0x00};
 
-    // A width x height layer without lines; the bounds are rebuilt at their next use.
+    // A width x height layer without lines (holding nothing yet).
     void reset(int width, int height);
-    bool fits(int width, int height) const { return width == width_ && height == height_ && !marks_.empty(); }
+    bool fits(int width, int height) const { return width == width_ && height == height_; }
+    // Makes the marks (all 0) if they are not there yet.
+    void hold();
 
-    // One byte a pixel, row 0 at the bottom: 1 where a line is. Whoever writes it other than
-    // through the methods below (undo) calls changed_all() afterwards.
+    // One byte a pixel, row 0 at the bottom, 1 where a line is; empty until a line was drawn
+    // (or hold()). Whoever writes it other than through the methods below (undo) calls
+    // changed_all() afterwards.
     std::vector<std::uint8_t>& marks() { return marks_; }
     const std::vector<std::uint8_t>& marks() const { return marks_; }
-    bool is_line(int x, int y) const { return marks_[static_cast<std::size_t>(width_) * y + x] != 0; }
+    bool is_line(int x, int y) const {
+        return !marks_.empty() && marks_[static_cast<std::size_t>(width_) * y + x] != 0;
+    }
 
     // Sets the marks of the round footprint of `radius` centred on (x, y) to `value`, clipped to
     // the canvas; with a lock mask (4 bytes a pixel, as the brushes read it) only where its byte

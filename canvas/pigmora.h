@@ -340,9 +340,10 @@ private:
     void FillWithinLines(std::int32_t x, std::int32_t y);
     // Round-brush stamps mark lines, the other stamps clear them.
     void MarkLines(std::int32_t x, std::int32_t y, bool line, bool withEdge);
-    // A picture put back from elsewhere brings no line marks: whatever differs from the blank
-    // page counts as a line, so fills on it go by its colours as they did before lines were known.
+    // A picture put back from elsewhere brings no line marks: until the page is cleared, fills
+    // on it go by its colours as they do without fillsWithinLines, and no marks are kept.
     void LinesFromPicture();
+    bool linesUnknown_ = false;
     bool OnCanvas(std::int32_t x, std::int32_t y) const;
 
     // Region operations through the primitives, with the failures logged.

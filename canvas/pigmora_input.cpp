@@ -75,6 +75,9 @@ void Pigmora::RecordUndoStep() {
     if (!HasHistory() || undoPixels_.size() != pixels_.size()) return;
     history_.SetLimits(undoSteps, kUndoHistoryBytes);
     canvas::LineLayer* lines = Lines();
+    // The first lines were drawn since the undo copy: before them there were none.
+    if (lines && !lines->marks().empty() && undoLines_.size() != lines->marks().size())
+        undoLines_.assign(lines->marks().size(), 0);
     history_.Record(undoPixels_, pixels_, texWidth_, texHeight_, lines ? &undoLines_ : nullptr,
                     lines ? &lines->marks() : nullptr);
 }
@@ -101,7 +104,7 @@ void Pigmora::PaintAt(Vec2 position, bool fill) {
                 std::optional<canvas::SeedPoint> seed = canvas::SeedPoint{x, y};
                 if (fillReach > 0 && canvas::ReadsMask(fillOp) && maskPixels_.size() == pixels_.size())
                     seed = canvas::nearest_clear_seed({maskPixels_.data(), texWidth_, texHeight_}, x, y, fillReach);
-                if (seed && fillsWithinLines) FillWithinLines(seed->x, seed->y);
+                if (seed && fillsWithinLines && !linesUnknown_) FillWithinLines(seed->x, seed->y);
                 else if (seed) RunRegion(fillOp, seed->x, seed->y);
                 pendingUpload_.add_whole(paintColor.a != 255);
             } else {

@@ -1,14 +1,12 @@
 // Pigmora's line layer: the round brush's lines bound the fills, the other stamps do not.
 
-#include <cstring>
-
 #include "canvas/pigmora.h"
 #include "engine/core/log.h"
 
 namespace chromble {
 
 canvas::LineLayer* Pigmora::Lines() {
-    if (!fillsWithinLines || !ready_ || texWidth_ <= 0 || texHeight_ <= 0) return nullptr;
+    if (!fillsWithinLines || linesUnknown_ || !ready_ || texWidth_ <= 0 || texHeight_ <= 0) return nullptr;
     // Made on first use: the workspace turns the setting on after set-up. Lines drawn before
     // that are not known, which only matters to a canvas that switches it on mid-picture.
     if (!lines_.fits(texWidth_, texHeight_)) lines_.reset(texWidth_, texHeight_);
@@ -25,15 +23,9 @@ void Pigmora::MarkLines(std::int32_t x, std::int32_t y, bool line, bool withEdge
 }
 
 void Pigmora::LinesFromPicture() {
-    canvas::LineLayer* lines = Lines();
-    if (!lines) return;
-    const bool image = usingClearingImage_ && clearPixels_.size() == pixels_.size();
-    const std::uint8_t colour[4] = {clearColor.r, clearColor.g, clearColor.b, clearColor.a};
-    std::vector<std::uint8_t>& marks = lines->marks();
-    for (std::size_t i = 0; i < marks.size(); ++i)
-        marks[i] = std::memcmp(&pixels_[4 * i], image ? &clearPixels_[4 * i] : colour, 4) != 0 ? 1 : 0;
-    lines->changed_all();
-    undoLines_ = marks;
+    linesUnknown_ = true;
+    lines_.reset(texWidth_, texHeight_);  // nothing held until the page is cleared
+    undoLines_.clear();
 }
 
 void Pigmora::FillWithinLines(std::int32_t x, std::int32_t y) {

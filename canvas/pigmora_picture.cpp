@@ -25,6 +25,8 @@ void Pigmora::DoUndo() {
         if (lines && undoLines_.size() == lines->marks().size()) {
             lines->marks() = undoLines_;
             lines->changed_all();
+        } else if (lines) {
+            lines->clear_all();  // the lines came after the undo copy, which has none
         }
         Upload(undoPixels_);
         return;
@@ -55,6 +57,7 @@ void Pigmora::DoRedo() {
 void Pigmora::ClearImage() {
     if (pixels_.empty()) return;
     TakeUndoCopy();
+    linesUnknown_ = false;
     if (canvas::LineLayer* lines = Lines()) lines->clear_all();
     if (usingClearingImage_) {
         ClearImageWithImage();
@@ -71,6 +74,7 @@ void Pigmora::ClearImageWithImage() {
         return;
     }
     std::memcpy(pixels_.data(), clearPixels_.data(), clearPixels_.size());
+    linesUnknown_ = false;
     if (canvas::LineLayer* lines = Lines()) lines->clear_all();
     Upload(clearPixels_);
 }

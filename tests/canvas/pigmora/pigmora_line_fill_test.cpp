@@ -175,7 +175,8 @@ TEST(PigmoraLineFill, UndoAndRedoTakeTheLinesWithThePicture) {
     }
 }
 
-// A kept picture put back brings no line marks: what differs from the blank page bounds a fill.
+// A kept picture put back brings no line marks: its colours bound a fill, as without lines,
+// until the page is cleared.
 TEST(PigmoraLineFill, APictureRestoredKeepsItsPaintAsBounds) {
     LinedCanvas w(true);
     ASSERT_TRUE(w.canvas && w.canvas->ready());
@@ -188,6 +189,10 @@ TEST(PigmoraLineFill, APictureRestoredKeepsItsPaintAsBounds) {
     EXPECT_EQ(pixel(*w.canvas, 25, 35), kBlue);
     EXPECT_EQ(pixel(*w.canvas, 4, 10), kBlack);
     EXPECT_EQ(pixel(*w.canvas, 10, 10), kWhite);
+    w.canvas->ClearImage();
+    w.stroke(DrawMode::Pattern, kRed, {{20, 25}, {8, 8}});
+    w.fill(kBlue, 20, 25);
+    EXPECT_EQ(pixel(*w.canvas, 8, 8), kBlue) << "after a clear, a pattern no longer bounds the fill";
 }
 
 // A smooth edge mixes the line into the page by coverage without making the page see-through,
