@@ -120,6 +120,19 @@ void measure_memory(RunFacts& facts) {
     std::filesystem::remove_all(data, ec);
 }
 
+// The 1, 5 and 15 minute load averages, as /proc/loadavg gives them.
+std::string load_average() {
+    std::FILE* f = std::fopen("/proc/loadavg", "r");
+    if (f == nullptr) return "unknown";
+    double one = 0, five = 0, fifteen = 0;
+    const int got = std::fscanf(f, "%lf %lf %lf", &one, &five, &fifteen);
+    std::fclose(f);
+    if (got != 3) return "unknown";
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f %.2f %.2f", one, five, fifteen);
+    return text;
+}
+
 }  // namespace
 
 }  // namespace chromble::bench
@@ -153,6 +166,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&count, args.data());
     if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
 
+    const std::string load_before = load_average();
     MedianCollector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
 
@@ -176,6 +190,8 @@ int main(int argc, char** argv) {
         std::fputc('\n', stderr);
     }
 
+    facts.load = "load average (1, 5, 15 min) " + load_before + " at the start, " + load_average() + " at the end, on " +
+                 std::to_string(facts.cores) + " cores";
     print_table(samples, facts);
     benchmark::Shutdown();
     return 0;

@@ -24,6 +24,11 @@ inline std::string mypaint_name(int radius) { return "mypaint/dab/r" + std::to_s
 
 inline constexpr const char* kMemsetName = "floor/memset";
 inline constexpr const char* kMemcpyName = "floor/memcpy";
+// The memset with cold caches: 64 MB written elsewhere before each one, as in an app between
+// taps; the fills' "ours-cold" contender does the same (flush_caches).
+inline constexpr const char* kMemsetColdName = "floor/memset/cold";
+inline constexpr const char* kPresentSwapName = "present/swap_red_blue/1280x800";
+inline constexpr const char* kPresentCopyName = "present/memcpy/1280x800";
 inline constexpr const char* kShapeName = "stamp/shape64";
 // The nearest clear pixel of the outline layer within a fingertip (40 px) of a tap on lines.
 inline constexpr const char* kFillSeedName = "fill seed/on lines r=40";
@@ -46,6 +51,16 @@ inline constexpr const char* kFullRedrawName = "setup/canvas_full_redraw";
 inline std::string loop_paint_name(int width, int height, bool two_cores) {
     return "loop/paint/" + std::to_string(width) + "x" + std::to_string(height) + (two_cores ? "/two" : "/all");
 }
+// "loop/<kind>/<w>x<h>": filldrag, filltap (and "/fill_alone"), and their "-window" kinds.
+inline std::string loop_name(std::string_view kind, int width, int height) {
+    return "loop/" + std::string(kind) + "/" + std::to_string(width) + "x" + std::to_string(height);
+}
+// "window/memory/<w>x<h>": the app's peak resident memory in a window after a painting run.
+inline std::string window_memory_name(int width, int height) {
+    return "window/memory/" + std::to_string(width) + "x" + std::to_string(height);
+}
+inline constexpr const char* kIdleMenuName = "window/idle_cpu_per_second/main_menu";
+inline constexpr const char* kIdleWorkspaceName = "window/idle_cpu_per_second/workspace";
 inline constexpr const char* kWindowStartName = "window/first_frame";
 inline constexpr const char* kWindowStartExitName = "window/first_frame_then_exit";
 inline constexpr const char* kIdleWindowName = "window/idle_cpu_per_second";

@@ -1,5 +1,7 @@
 #include "bench/bench_pictures.h"
 
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -240,6 +242,14 @@ canvas::PixelView view(std::vector<std::uint8_t>& bytes) { return {bytes.data(),
 
 canvas::ConstPixelView const_view(const std::vector<std::uint8_t>& bytes) {
     return {bytes.data(), kCanvasWidth, kCanvasHeight};
+}
+
+void flush_caches() {
+    static std::vector<std::uint8_t> elsewhere(64u << 20, 0);
+    static std::uint8_t value = 0;
+    std::memset(elsewhere.data(), ++value, elsewhere.size());
+    benchmark::DoNotOptimize(elsewhere.data());
+    benchmark::ClobberMemory();
 }
 
 }  // namespace chromble::bench

@@ -53,6 +53,10 @@ const FillScene& scene(const std::string& name);
 canvas::PixelView view(std::vector<std::uint8_t>& bytes);
 canvas::ConstPixelView const_view(const std::vector<std::uint8_t>& bytes);
 
+// Writes 64 MB of other memory, so that what a figure then touches comes cold from memory, as
+// in the app between two taps. Not timed by the callers.
+void flush_caches();
+
 // The asset tree: $CHROMBLE_SOURCE_DIR/assets, else the source tree the bench was built from.
 std::string asset_root();
 

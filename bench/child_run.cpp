@@ -151,11 +151,16 @@ ChildRun run_child(const std::vector<std::string>& argv, const std::string& log_
 }
 
 ChildRun run_child_measured(const std::vector<std::string>& argv, const std::string& log_path) {
+    return run_child_measured_env(argv, log_path, {});
+}
+
+ChildRun run_child_measured_env(const std::vector<std::string>& argv, const std::string& log_path,
+                                const std::vector<std::string>& env) {
     const std::string result = log_path + ".peak";
     std::remove(result.c_str());
     std::vector<std::string> helper{bench_path(), "--measure-child", result, "--"};
     helper.insert(helper.end(), argv.begin(), argv.end());
-    ChildRun run = run_child(helper, log_path);
+    ChildRun run = run_child(helper, log_path, env);
     run.max_rss_kb = 0;
     if (std::FILE* f = std::fopen(result.c_str(), "r")) {
         if (std::fscanf(f, "%ld", &run.max_rss_kb) != 1) run.max_rss_kb = 0;

@@ -40,6 +40,9 @@ int start_child(const std::vector<std::string>& argv, const std::string& log_pat
 // the bench would inherit the bench's high-water mark (it survives the exec); a process forked
 // by a small helper starts its count afresh.
 ChildRun run_child_measured(const std::vector<std::string>& argv, const std::string& log_path);
+// The same with `env` ("NAME=value") added to the environment.
+ChildRun run_child_measured_env(const std::vector<std::string>& argv, const std::string& log_path,
+                                const std::vector<std::string>& env);
 
 // The helper's side (bench_main dispatches to it): forks, executes argv, waits, writes the
 // child's peak in kB to result_path and returns the child's exit code.

@@ -1,6 +1,7 @@
 // Fills: each of our fills and the lock area, against OpenCV and the plain queue walk, on
 // the same starting pixels and seed; on the whole canvas also on the SSE2 and the portable
-// row scans ("ours-sse2", "ours-portable"), which processors without AVX2 and ARM builds run. Each iteration puts the starting pixels back outside the
+// row scans ("ours-sse2", "ours-portable"), which processors without AVX2 and ARM builds run,
+// and with cold caches ("ours-cold", 64 MB written before each fill, as between two taps). Each iteration puts the starting pixels back outside the
 // timed region, so every timed fill does the whole job again.
 
 #include <benchmark/benchmark.h>
@@ -127,7 +128,7 @@ std::string check_counts(RegionOperation op, const FillScene& s, const canvas::F
     return {};
 }
 
-void run_fill(benchmark::State& state, const Contender& c, const std::string& count_error) {
+void run_fill(benchmark::State& state, const Contender& c, const std::string& count_error, bool cold = false) {
     if (!count_error.empty()) {
         state.SkipWithError(count_error.c_str());
         return;
@@ -138,6 +139,7 @@ void run_fill(benchmark::State& state, const Contender& c, const std::string& co
     }
     for (auto _ : state) {
         c.restore();
+        if (cold) flush_caches();
         benchmark::ClobberMemory();
         const auto start = std::chrono::steady_clock::now();
         std::size_t n = c.run();
@@ -156,6 +158,7 @@ benchmark::IterationCount iterations_for(std::string_view scene_name, std::strin
     if (who == "naive") return scene_name == "mid" ? 100 : 10;
     if (who == "opencv") return scene_name == "mid" ? 500 : 100;
     if (who == "ours-portable") return 100;
+    if (who == "ours-cold") return 30;
     return 500;
 }
 
@@ -182,14 +185,15 @@ const bool registered = [] {
                                                                 {"opencv", opencv},
                                                                 {"naive", naive},
                                                                 {"ours-sse2", whole ? ours_sse2 : nullptr},
-                                                                {"ours-portable", whole ? ours_portable : nullptr}};
+                                                                {"ours-portable", whole ? ours_portable : nullptr},
+                                                                {"ours-cold", whole ? ours : nullptr}};
             for (const auto& [who, make] : contenders) {
                 if (make == nullptr) continue;
                 benchmark::RegisterBenchmark(fill_name(op_name, scene_name, who).c_str(),
                                              [=](benchmark::State& state) {
                                                  const std::string error = check_once();
                                                  const Contender c = make(op, scene(scene_name), settings);
-                                                 run_fill(state, c, error);
+                                                 run_fill(state, c, error, std::string_view(who) == "ours-cold");
                                              })
                     ->UseManualTime()
                     ->Iterations(iterations_for(scene_name, who))

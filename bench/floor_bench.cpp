@@ -22,6 +22,18 @@ void floor_memset(benchmark::State& state) {
     }
 }
 
+void floor_memset_cold(benchmark::State& state) {
+    std::vector<std::uint8_t> buffer(kCanvasBytes, 1);
+    for (auto _ : state) {
+        state.PauseTiming();
+        flush_caches();
+        state.ResumeTiming();
+        std::memset(buffer.data(), 0, buffer.size());
+        benchmark::DoNotOptimize(buffer.data());
+        benchmark::ClobberMemory();
+    }
+}
+
 void floor_memcpy(benchmark::State& state) {
     std::vector<std::uint8_t> from(kCanvasBytes, 1);
     std::vector<std::uint8_t> to(kCanvasBytes, 0);
@@ -34,6 +46,7 @@ void floor_memcpy(benchmark::State& state) {
 
 const bool registered = [] {
     benchmark::RegisterBenchmark(kMemsetName, floor_memset)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(kMemsetColdName, floor_memset_cold)->Iterations(30)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(kMemcpyName, floor_memcpy)->Unit(benchmark::kMicrosecond);
     return true;
 }();

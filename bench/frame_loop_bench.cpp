@@ -1,9 +1,9 @@
-// Whole frames of the running app, each measured in a process of its own: a painting frame of the
-// colouring screen (reached by tapping through the app, round brush) end
-// to end (input, paint, upload, render, present) on the headless backend at two sizes, on all
-// cores and on two (taskset); and in a window under Xvfb, the time from starting the process
-// to its first frame shown in the window (and to its exit after that one frame) and the CPU an
-// idle window takes.
+// Whole frames of the running app, each measured in a process of its own (frame_probe.cpp):
+// painting frames of the colouring screen (round brush), fill-drag frames that change nothing
+// and fill-tap frames, headless at several sizes and on all cores or two (taskset); and under
+// Xvfb, in a real window: the same frames' CPU, the start to the first frame shown, the CPU an
+// idle window takes on the gate, the main menu and the colouring screen, and the memory peak
+// of a painting run.
 
 #include "bench/frame_loops.h"
 
@@ -13,19 +13,13 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
 
-#include "main/all_components.h"
 #include "bench/bench_names.h"
 #include "bench/child_run.h"
-#include "canvas/pigmora.h"
-#include "engine/core/log.h"
-#include "engine/render/screen_target.h"
-#include "engine/runner.h"
 
 namespace chromble::bench {
 
@@ -34,15 +28,15 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// Lines "sample <ns>" a probe wrote into its log.
-std::vector<double> read_samples(const std::string& log) {
+// Lines "<key> <ns>" a probe wrote into its log.
+std::vector<double> read_samples(const std::string& log, const std::string& key = "sample") {
     std::vector<double> out;
     std::ifstream in(log);
     std::string word;
     double ns = 0;
     for (std::string line; std::getline(in, line);) {
         std::istringstream fields(line);
-        if (fields >> word >> ns && word == "sample") out.push_back(ns);
+        if (fields >> word >> ns && word == key) out.push_back(ns);
     }
     return out;
 }
@@ -70,120 +64,119 @@ void stop(int pid) {
     waitpid(pid, nullptr, 0);
 }
 
+// The probe's first "error ..." line, for the table.
+std::string probe_error(const std::string& log) {
+    std::ifstream in(log);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("error ", 0) == 0) return line.substr(6);
+    return {};
+}
+
+// One probe run into `sample` (for taps also the fill alone into `fill` and the redraw of its
+// rectangle alone into `redraw`).
+void run_probe(const std::vector<std::string>& prefix, const std::string& mode, int w, int h, int repetitions,
+               int frames, const std::vector<std::string>& env, const std::string& log, Sample& sample,
+               Sample* fill = nullptr, Sample* redraw = nullptr) {
+    // A probe that hangs (a window waiting for an event that never comes) fails its row.
+    std::vector<std::string> argv;
+    if (fs::exists("/usr/bin/timeout")) argv = {"/usr/bin/timeout", "300"};
+    argv.insert(argv.end(), prefix.begin(), prefix.end());
+    for (const std::string& a : {bench_path(), std::string("--frame-probe"), mode, std::to_string(w),
+                                 std::to_string(h), std::to_string(repetitions), std::to_string(frames)})
+        argv.push_back(a);
+    const ChildRun run = run_child(argv, log, env);
+    sample.ns = read_samples(log);
+    if (fill) fill->ns = read_samples(log, "fill");
+    if (redraw) redraw->ns = read_samples(log, "redraw");
+    const std::string said = probe_error(log);
+    if (!said.empty()) sample.error = said + " (log " + log + ")";
+    else if (!run.error.empty() || sample.ns.empty()) sample.error = "probe failed (" + run.error + "), log " + log;
+    for (Sample* part : {fill, redraw})
+        if (part && part->ns.empty()) part->error = sample.error.empty() ? "no figure, log " + log : sample.error;
+    std::fputc('.', stderr);
+}
+
+bool have_taskset() { return fs::exists("/usr/bin/taskset") || fs::exists("/bin/taskset"); }
+
 }  // namespace
-
-// Taps what `path` names, as a finger would, and lets the screen settle.
-bool press(engine::Runner& runner, std::string_view path) {
-    const engine::ScreenTargetResult r = engine::locate_on_screen(runner.world(), path);
-    if (!r) {
-        std::printf("error %s\n", r.message.c_str());
-        return false;
-    }
-    engine::Input& input = runner.input();
-    input.queue(engine::InputEvent::mouse_move(r.target->point));
-    input.queue(engine::InputEvent::mouse_down(r.target->point));
-    runner.step();
-    input.queue(engine::InputEvent::mouse_up(r.target->point));
-    for (int i = 0; i < 90; ++i) runner.step();
-    return true;
-}
-
-int frame_probe_main(const std::string& mode, int width, int height, int repetitions, int frames) {
-    engine::log::Capture quiet;
-    const std::string data = make_temp_dir("chromble-bench-probe");
-    register_all_components(engine::component_registry());
-    engine::RunOptions options;
-    options.headless = true;
-    options.size = {width, height};
-    options.first_scene = 0;
-    options.data_dir = data;
-    engine::Runner::Created created = engine::Runner::create(options);
-    if (!created.runner) return 1;
-    engine::Runner& runner = *created.runner;
-    for (int i = 0; i < 30; ++i) runner.step();
-    // The colouring screen of the app, as a child reaches it, with the round brush: the frame
-    // then costs what it costs with every panel, button and pop-up of that screen around the page.
-    for (const char* path : {"Gate/Accept", "MainMenu/Content/Play", "SelectionScene/Content/Coloring",
-                             "CategorySelection/Content/Items/01", "ImageSelection/Content/Animals/01", "Tools/brush"})
-        if (!press(runner, path)) return 1;
-    const Pigmora* canvas = runner.world().find_first<Pigmora>();
-    if (canvas == nullptr || !canvas->ready()) return 1;
-    const std::vector<std::uint8_t> before = canvas->pixels();
-
-    // A fast zig-zag stroke over the picture, which fills the screen's height in the middle.
-    const float w = static_cast<float>(width), h = static_cast<float>(height);
-    const float left = w / 2 - 0.28f * h, right = w / 2 + 0.28f * h, bottom = 0.1f * h, top = 0.9f * h;
-    const float step = 0.015f * h;  // about 12 pixels a frame at 800 rows
-    float x = left, y = bottom, dx = step;
-    engine::Input& input = runner.input();
-    const bool paint = mode == "paint";
-    if (paint) {
-        input.queue(engine::InputEvent::mouse_move({x, y}));
-        input.queue(engine::InputEvent::mouse_down({x, y}));
-        runner.step();
-    } else {
-        for (int i = 0; i < 30; ++i) runner.step();
-    }
-    for (int r = 0; r < repetitions; ++r) {
-        double total = 0;
-        for (int f = 0; f < frames; ++f) {
-            if (paint) {
-                x += dx;
-                if (x > right || x < left) {
-                    dx = -dx;
-                    x += 2 * dx;
-                    y += 3 * step;
-                    if (y > top) y = bottom;
-                }
-                input.queue(engine::InputEvent::mouse_move({x, y}));
-            }
-            const auto start = Clock::now();
-            runner.step();
-            total += std::chrono::duration<double, std::nano>(Clock::now() - start).count();
-        }
-        std::printf("sample %.1f\n", total / frames);
-        std::fflush(stdout);
-    }
-    // Proof that the frames painted: the pixels the stroke changed.
-    std::size_t changed = 0;
-    for (std::size_t i = 0; i < before.size(); i += 4) changed += std::memcmp(&before[i], &canvas->pixels()[i], 4) != 0;
-    std::printf("painted %zu\n", changed);
-    created.runner.reset();
-    std::error_code ec;
-    fs::remove_all(data, ec);
-    return 0;
-}
 
 void measure_frame_loops(std::map<std::string, Sample>& samples) {
     const std::string folder = make_temp_dir("chromble-bench-loops");
-    const bool have_taskset = fs::exists("/usr/bin/taskset") || fs::exists("/bin/taskset");
+    const bool taskset = have_taskset();
     for (const auto& [w, h] : {std::pair{1280, 800}, std::pair{2560, 1600}}) {
         for (bool two : {false, true}) {
             Sample& sample = samples[loop_paint_name(w, h, two)];
-            if (two && !have_taskset) {
+            if (two && !taskset) {
                 sample.error = "taskset is not installed";
                 continue;
             }
-            std::vector<std::string> argv;
-            if (two) argv = {"taskset", "-c", "0,1"};
-            for (const std::string& a : {bench_path(), std::string("--frame-probe"), std::string("paint"),
-                                         std::to_string(w), std::to_string(h), std::string("15"), std::string("40")})
-                argv.push_back(a);
+            const std::vector<std::string> prefix =
+                two ? std::vector<std::string>{"taskset", "-c", "0,1"} : std::vector<std::string>{};
             const std::string log = folder + "/paint-" + std::to_string(w) + (two ? "-two" : "-all") + ".log";
-            const ChildRun run = run_child(argv, log);
-            sample.ns = read_samples(log);
-            if (!run.error.empty() || sample.ns.empty()) sample.error = "probe failed (" + run.error + "), log " + log;
-            std::fputc('.', stderr);
+            run_probe(prefix, "paint", w, h, 15, 40, {}, log, sample);
         }
     }
+    for (const auto& [w, h] : {std::pair{1280, 800}, std::pair{3840, 2160}}) {
+        const std::string size = std::to_string(w) + "x" + std::to_string(h);
+        run_probe({}, "filldrag", w, h, 15, 60, {}, folder + "/filldrag-" + size + ".log",
+                  samples[loop_name("filldrag", w, h)]);
+        const std::string tap = loop_name("filltap", w, h);
+        run_probe({}, "filltap", w, h, 15, 6, {}, folder + "/filltap-" + size + ".log", samples[tap],
+                  &samples[tap + "/fill_alone"], &samples[tap + "/redraw_alone"]);
+        // What a tap may cost: twice the fill plus the redraw of what it filled.
+        Sample& budget = samples[tap + "/budget"];
+        const Sample& fill = samples[tap + "/fill_alone"];
+        const Sample& redraw = samples[tap + "/redraw_alone"];
+        if (fill.error.empty() && redraw.error.empty())
+            budget.ns.push_back(2 * median_ns(fill) + median_ns(redraw));
+        else
+            budget.error = fill.error.empty() ? redraw.error : fill.error;
+    }
 }
+
+namespace {
+
+// Writes a run script that goes from the gate to the colouring screen by object paths and
+// paints `strokes` zig-zag strokes over the page with the round brush, at any window size.
+std::string write_paint_script(const std::string& folder, int w, int h, int strokes) {
+    const std::string path = folder + "/paint-" + std::to_string(w) + "x" + std::to_string(h) + ".txt";
+    std::ofstream out(path);
+    out << "wait 0.3\n";
+    for (const char* p : {"Gate/Accept", "MainMenu/Content/Play", "SelectionScene/Content/Coloring",
+                          "CategorySelection/Content/Items/01", "ImageSelection/Content/Animals/01", "Tools/round"})
+        out << "press " << p << "\nwait 0.5\n";
+    const float left = w / 2.0f - 0.28f * h, right = w / 2.0f + 0.28f * h;
+    for (int i = 0; i < strokes; ++i) {
+        const float y0 = (0.1f + 0.8f * static_cast<float>(i % 9) / 9.0f) * h;
+        const float y1 = (0.1f + 0.8f * static_cast<float>((i + 4) % 9) / 9.0f) * h;
+        out << "drag " << left << ' ' << y0 << ' ' << right << ' ' << y1 << " 0.4\n";
+        if (i % 10 == 9) out << "press Tools/undo\nwait 0.1\n";
+    }
+    out << "wait 0.3\nquit\n";
+    return path;
+}
+
+}  // namespace
 
 void measure_window(std::map<std::string, Sample>& samples) {
     Sample& start_sample = samples[kWindowStartName];
     Sample& idle_sample = samples[kIdleWindowName];
+    const std::vector<Sample*> window_samples{&start_sample,
+                                              &idle_sample,
+                                              &samples[kIdleMenuName],
+                                              &samples[kIdleWorkspaceName],
+                                              &samples[loop_name("paint-window", 1280, 800)],
+                                              &samples[loop_name("filldrag-window", 1280, 800)],
+                                              &samples[loop_name("filldrag-window", 3840, 2160)],
+                                              &samples[loop_name("filltap-window", 1280, 800)],
+                                              &samples[window_memory_name(1280, 800)],
+                                              &samples[window_memory_name(3840, 2160)]};
+    const auto fail_all = [&](const std::string& why) {
+        for (Sample* s : window_samples) s->error = why;
+    };
     const char* xvfb = fs::exists("/usr/bin/Xvfb") ? "/usr/bin/Xvfb" : nullptr;
     if (xvfb == nullptr) {
-        start_sample.error = idle_sample.error = "Xvfb is not installed";
+        fail_all("Xvfb is not installed");
         return;
     }
     int display = 0;
@@ -193,17 +186,18 @@ void measure_window(std::map<std::string, Sample>& samples) {
     }
     const std::string folder = make_temp_dir("chromble-bench-window");
     if (display == 0 || folder.empty()) {
-        start_sample.error = idle_sample.error = "no free display number or temporary folder";
+        fail_all("no free display number or temporary folder");
         return;
     }
     const std::string name = ":" + std::to_string(display);
     std::string error;
-    const int server = start_child({xvfb, name, "-screen", "0", "1400x900x24", "-nolisten", "tcp"}, folder + "/xvfb.log",
-                                   {}, error);
+    // Large enough for the 4K window.
+    const int server = start_child({xvfb, name, "-screen", "0", "3840x2160x24", "-nolisten", "tcp"},
+                                   folder + "/xvfb.log", {}, error);
     for (int i = 0; i < 100 && server != 0 && !fs::exists("/tmp/.X11-unix/X" + std::to_string(display)); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     if (server == 0 || !fs::exists("/tmp/.X11-unix/X" + std::to_string(display))) {
-        start_sample.error = idle_sample.error = "Xvfb did not start (" + error + ")";
+        fail_all("Xvfb did not start (" + error + ")");
         stop(server);
         return;
     }
@@ -227,24 +221,76 @@ void measure_window(std::map<std::string, Sample>& samples) {
         std::fputc('.', stderr);
     }
 
-    // Left alone on its first screen: CPU time per second of wall time, after it settles.
-    const int app = start_child({app_path(), "--data-dir", folder}, log, env, error);
-    if (app == 0) {
-        idle_sample.error = error;
-    } else {
+    // Left alone: CPU time per second of wall time, after it settles. The gate is the app's
+    // own first screen; the menu and the colouring screen are reached by a probe's taps.
+    const auto idle_cpu = [&](const std::vector<std::string>& argv, const std::string& child_log, Sample& sample,
+                              bool wait_ready) {
+        const int pid = start_child(argv, child_log, env, error);
+        if (pid == 0) {
+            sample.error = error;
+            return;
+        }
+        bool ready = !wait_ready;
+        for (int i = 0; i < 300 && !ready; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            std::ifstream in(child_log);
+            for (std::string line; std::getline(in, line) && !ready;) ready = line == "ready";
+            if (waitpid(pid, nullptr, WNOHANG) == pid) break;
+        }
+        if (!ready) {
+            const std::string said = probe_error(child_log);
+            sample.error = (said.empty() ? "the probe never reached its screen" : said) + ", log " + child_log;
+            stop(pid);
+            return;
+        }
         std::this_thread::sleep_for(std::chrono::seconds(3));
         for (int i = 0; i < 5; ++i) {
-            const double cpu0 = cpu_ns(app);
+            const double cpu0 = cpu_ns(pid);
             const auto t0 = Clock::now();
             std::this_thread::sleep_for(std::chrono::seconds(2));
             const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
-            idle_sample.ns.push_back((cpu_ns(app) - cpu0) / seconds);
+            sample.ns.push_back((cpu_ns(pid) - cpu0) / seconds);
             std::fputc('.', stderr);
         }
-        stop(app);
+        stop(pid);
+    };
+    idle_cpu({app_path(), "--data-dir", folder}, log, idle_sample, false);
+    for (const auto& [screen, sample_name] :
+         {std::pair{"menu", kIdleMenuName}, std::pair{"workspace", kIdleWorkspaceName}}) {
+        idle_cpu({bench_path(), "--frame-probe", std::string("sit-") + screen, "1280", "800", "1", "1"},
+                 folder + "/sit-" + screen + ".log", samples[sample_name], true);
+    }
+
+    // The same frames as headless, in the window: CPU per frame.
+    run_probe({}, "paint-window", 1280, 800, 9, 40, env, folder + "/paint-window.log",
+              samples[loop_name("paint-window", 1280, 800)]);
+    for (const auto& [w, h] : {std::pair{1280, 800}, std::pair{3840, 2160}})
+        run_probe({}, "filldrag-window", w, h, 9, 60, env,
+                  folder + "/filldrag-window-" + std::to_string(w) + ".log", samples[loop_name("filldrag-window", w, h)]);
+    run_probe({}, "filltap-window", 1280, 800, 9, 6, env, folder + "/filltap-window.log",
+              samples[loop_name("filltap-window", 1280, 800)]);
+
+    // The app's own peak in a window after a scripted painting run (values are bytes).
+    for (const auto& [w, h] : {std::pair{1280, 800}, std::pair{3840, 2160}}) {
+        Sample& sample = samples[window_memory_name(w, h)];
+        const std::string script = write_paint_script(folder, w, h, 30);
+        for (int i = 0; i < 3; ++i) {
+            const ChildRun run = run_child_measured_env(
+                {app_path(), "--size", std::to_string(w) + "x" + std::to_string(h), "--script", script, "--data-dir",
+                 folder},
+                folder + "/memory.log", env);
+            if (!run.error.empty()) {
+                sample.error = "app run failed (" + run.error + "), log " + folder + "/memory.log";
+                break;
+            }
+            sample.ns.push_back(static_cast<double>(run.max_rss_kb) * 1024.0);
+            std::fputc('.', stderr);
+        }
     }
     stop(server);
-    if (start_sample.error.empty() && idle_sample.error.empty()) {
+    bool failed = false;
+    for (Sample* s : window_samples) failed = failed || !s->error.empty();
+    if (!failed) {
         std::error_code ec;
         fs::remove_all(folder, ec);
     }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <limits>
 #include <string_view>
+#include <tuple>
 
 #include "bench/bench_names.h"
 #include "bench/bench_pictures.h"
@@ -28,6 +29,7 @@ struct Row {
     std::vector<Ratio> ratios;
     double at_most_ns = 0.0;  // a target on the median itself; 0 = none
     std::string target_text;
+    bool bytes = false;       // the samples are bytes, not nanoseconds
 };
 
 std::string significant(double v) {
@@ -47,6 +49,11 @@ std::string duration(double ns) {
     if (ns < 1e6) return significant(ns / 1e3) + " µs";
     if (ns < 1e9) return significant(ns / 1e6) + " ms";
     return significant(ns / 1e9) + " s";
+}
+
+std::string megabytes(double bytes) {
+    if (!std::isfinite(bytes)) return "n/a";
+    return significant(bytes / 1e6) + " MB";
 }
 
 std::string thousands(std::size_t n) {
@@ -79,6 +86,8 @@ std::vector<Row> rows() {
     std::vector<Row> out;
     out.push_back({"memset of the canvas buffer (1,811,920 B)", kMemsetName, {}, 0, ""});
     out.push_back({"memcpy of the canvas buffer", kMemcpyName, {{kMemsetName, "memset"}}, 0, ""});
+    out.push_back({"memset of the canvas buffer, cold caches (64 MB written before each)", kMemsetColdName,
+                   {{kMemsetName, "memset"}}, 0, ""});
 
     const RegionOperation operations[] = {RegionOperation::FloodFill, RegionOperation::FloodFillWithTreshold,
                                           RegionOperation::FloodFillMaskOnly,
@@ -115,6 +124,15 @@ std::vector<Row> rows() {
                                {{kMemsetName, "memset"}}, 0, ""});
                 out.push_back({"    ours on the portable row scans (ARM builds)",
                                fill_name(op_name, s.name, "ours-portable"), {{kMemsetName, "memset"}}, 0, ""});
+                // Cold: as in the app between two taps, nothing of the canvas in the caches.
+                double cold_target = 0.0;
+                if (op == RegionOperation::FloodFill) cold_target = 2.5;
+                else if (op == RegionOperation::FloodFillWithTreshold) cold_target = 3.0;
+                else if (fill) cold_target = 3.5;
+                Row cold{"    ours with cold caches", fill_name(op_name, s.name, "ours-cold"),
+                         {{kMemsetColdName, "cold memset", cold_target}}, 0, ""};
+                if (cold_target > 0) cold.target_text = "≤ " + significant(cold_target) + "× cold memset";
+                out.push_back(cold);
             }
             out.push_back({"    OpenCV cv::floodFill", fill_name(op_name, s.name, "opencv"), {}, 0, ""});
             out.push_back({"    naive two-queue walk", fill_name(op_name, s.name, "naive"), {}, 0, ""});
@@ -195,6 +213,30 @@ std::vector<Row> rows() {
                            loop_paint_name(w, h, two), {}, target ? 1.5e6 : 0.0, target ? "≤ 1.5 ms" : ""});
         }
     }
+    out.push_back({"    the same painting frame in a window (Xvfb) 1280 × 800, CPU per frame",
+                   loop_name("paint-window", 1280, 800),
+                   {{loop_paint_name(1280, 800, false), "headless", 2.0}},
+                   0,
+                   "≤ 2× headless"});
+    for (const auto& [w, h] : {std::pair{1280, 800}, std::pair{3840, 2160}}) {
+        const std::string size = std::to_string(w) + " × " + std::to_string(h);
+        out.push_back({"fill-drag frame that changes nothing " + size + " (finger held in fill mode, moving)",
+                       loop_name("filldrag", w, h), {}, 50000.0, "≤ 0.05 ms"});
+        out.push_back({"    the same in a window (Xvfb), CPU per frame", loop_name("filldrag-window", w, h), {}, 50000.0,
+                       "≤ 0.05 ms"});
+        const std::string tap = loop_name("filltap", w, h);
+        out.push_back({"fill tap frame " + size + " (press that fills an area: fill, upload, render)", tap,
+                       {{tap + "/budget", "(2 × fill + redraw)", 1.0}, {tap + "/fill_alone", "the fill alone"}},
+                       0,
+                       "≤ 2 × fill + redraw of its rectangle"});
+        out.push_back({"    the fill alone (same area and seed)", tap + "/fill_alone", {}, 0, ""});
+        out.push_back({"    a frame redrawing only the filled rectangle", tap + "/redraw_alone", {}, 0, ""});
+    }
+    out.push_back({"    fill tap frame in a window (Xvfb) 1280 × 800, CPU per frame", loop_name("filltap-window", 1280, 800),
+                   {{loop_name("filltap", 1280, 800), "headless"}}, 0, ""});
+    out.push_back({"window present: a 1280 × 800 frame into a BGRA surface, red and blue swapped", kPresentSwapName,
+                   {{kPresentCopyName, "memcpy", 1.2}}, 0, "≤ 1.2× memcpy"});
+    out.push_back({"    memcpy of the same bytes", kPresentCopyName, {}, 0, ""});
     out.push_back({"undo on the canvas: the newest step (a fill), with copy and upload", kUndoNewestName,
                    {{kMemcpyName, "memcpy"}}, 5e6, "≤ 5 ms"});
     out.push_back({"undo on the canvas: the step that changed the most", kUndoLargestName, {{kMemcpyName, "memcpy"}},
@@ -211,8 +253,17 @@ std::vector<Row> rows() {
     out.push_back({"render: 1280 × 800 frame of a full-screen bilinear picture quad, sampling maps",
                    "render/picture_quad/maps", {{"render/picture_quad/per_pixel", "per pixel"}}, 0, ""});
     out.push_back({"    the same sampled per pixel", "render/picture_quad/per_pixel", {}, 0, ""});
-    out.push_back({"idle window under Xvfb: CPU time per second (1% of a core = 10 ms)", kIdleWindowName, {}, 1e7,
-                   "≤ 1% of a core"});
+    out.push_back({"idle window under Xvfb on the gate: CPU time per second (1% of a core = 10 ms)", kIdleWindowName,
+                   {}, 1e7, "≤ 1% of a core"});
+    out.push_back({"    the same on the main menu", kIdleMenuName, {}, 1e7, "≤ 1% of a core"});
+    out.push_back({"    the same on the colouring screen", kIdleWorkspaceName, {}, 1e7, "≤ 1% of a core"});
+    for (const auto& [w, h, mb] : {std::tuple{1280, 800, 40.0}, std::tuple{3840, 2160, 60.0}}) {
+        Row row{"memory: peak RSS in a window " + std::to_string(w) + " × " + std::to_string(h) +
+                    " after a scripted painting run",
+                window_memory_name(w, h), {}, mb * 1e6, "≤ " + significant(mb) + " MB"};
+        row.bytes = true;
+        out.push_back(row);
+    }
     out.push_back({"app: start headless to its first drawn frame", kLaunchName, {}, 0, ""});
     out.push_back({"app: start in a window (Xvfb) to its first frame shown (reported after the present)",
                    kWindowStartName, {}, 1e8, "≤ 0.1 s"});
@@ -249,7 +300,7 @@ void print_table(const std::map<std::string, Sample>& samples, const RunFacts& f
     for (const auto& [name, s] : samples) repetitions = std::max(repetitions, s.ns.size());
 
     std::vector<std::vector<std::string>> table;
-    table.push_back({"figure", "median", "ratio", "target", "met?"});
+    table.push_back({"figure", "median (min – max)", "ratio", "target", "met?"});
     for (const Row& row : rows()) {
         const auto found = samples.find(row.name);
         if (found == samples.end()) continue;  // filtered out, or not built on this tree
@@ -280,7 +331,12 @@ void print_table(const std::map<std::string, Sample>& samples, const RunFacts& f
         if (!met) verdict = "NO (" + significant(worst_over) + "× the target)";
         else if (unknown) verdict = "n/a";
         else if (has_target) verdict = "yes";
-        table.push_back({row.label, duration(m), ratios, row.target_text, verdict});
+        // The spread of the repetitions beside the median: a reader sees how steady the run was.
+        const auto [lo, hi] = std::minmax_element(found->second.ns.begin(), found->second.ns.end());
+        const auto show = [&](double v) { return row.bytes ? megabytes(v) : duration(v); };
+        std::string median = show(m);
+        if (found->second.ns.size() > 1) median += " (" + show(*lo) + " – " + show(*hi) + ")";
+        table.push_back({row.label, median, ratios, row.target_text, verdict});
     }
     if (facts.undo_bytes >= 0) {
         constexpr double kMiB = 1024.0 * 1024.0;
@@ -310,6 +366,7 @@ void print_table(const std::map<std::string, Sample>& samples, const RunFacts& f
     std::printf("compiler: %s\n", facts.compiler.c_str());
     std::printf("flags:    %s\n", facts.build_flags.c_str());
     std::printf("picture:  %s; %s\n", facts.picture_source.c_str(), facts.picture_note.c_str());
+    std::printf("load:     %s\n", facts.load.c_str());
     std::printf("medians of %zu repetitions; ratios are median / median\n\n", repetitions);
     for (std::size_t i = 0; i < table.size(); ++i) {
         std::string line;

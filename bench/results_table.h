@@ -23,6 +23,7 @@ struct RunFacts {
     long memory_kb = -1;           // peak RSS of the paint run; -1 when not measured
     std::string memory_note;       // how it was measured, or why not
     long undo_bytes = -1;          // what thirty undo steps store; -1 when not measured
+    std::string load;              // the machine's load average as the run began and ended
 };
 
 // Median of the repetitions, NaN when there is none.

@@ -336,8 +336,8 @@ private:
     void LockAreaAt(engine::Vec2 position);
     // The line layer while fillsWithinLines is on (made on first use), else null.
     canvas::LineLayer* Lines();
-    // The fill of a tap at (x, y) with fillsWithinLines on.
-    void FillWithinLines(std::int32_t x, std::int32_t y);
+    // The fill of a tap at (x, y) with fillsWithinLines on; the pixels it may have changed.
+    engine::PixelRect FillWithinLines(std::int32_t x, std::int32_t y);
     // Round-brush stamps mark lines, the other stamps clear them.
     void MarkLines(std::int32_t x, std::int32_t y, bool line, bool withEdge);
     // A picture put back from elsewhere brings no line marks: until the page is cleared, fills
@@ -346,8 +346,9 @@ private:
     bool linesUnknown_ = false;
     bool OnCanvas(std::int32_t x, std::int32_t y) const;
 
-    // Region operations through the primitives, with the failures logged.
-    void RunRegion(canvas::RegionOperation operation, std::int32_t x, std::int32_t y);
+    // Region operations through the primitives, with the failures logged. Returns the pixels
+    // it may have changed (canvas::RegionFill::changed), empty when none.
+    engine::PixelRect RunRegion(canvas::RegionOperation operation, std::int32_t x, std::int32_t y);
     canvas::FillSettings FillSettingsNow() const;
     // The lock mask for the round stamps: none while useLockArea is off; nullopt when the
     // lock area is on but no mask exists yet (the stamp then paints nothing).
@@ -357,12 +358,11 @@ private:
     // Uploads all of bytes (the whole picture changed); the texture then matches pixels.
     void Upload(const std::vector<std::uint8_t>& bytes);
 
-    // What the next UpdateTexture must carry: the stamps' rectangles, or all of the picture,
+    // What the next UpdateTexture must carry: the rectangles the stamps and fills changed,
     // and whether any of it can have lowered alpha (so the renderer need not rescan it).
     // Nothing noted while textureNeedsUpdate is set means: anything may have changed.
     struct PendingUpload {
         engine::PixelRect rect;
-        bool whole = false;
         bool known = false;
         bool alpha_may_drop = false;
         void add(engine::PixelRect r, bool lowers_alpha) {
@@ -370,7 +370,6 @@ private:
             known = true;
             alpha_may_drop = alpha_may_drop || lowers_alpha;
         }
-        void add_whole(bool lowers_alpha) { add({}, lowers_alpha), whole = true; }
     };
     // The pixels a round stamp of brushSize at (x, y) can touch.
     engine::PixelRect StampRect(std::int32_t x, std::int32_t y) const;

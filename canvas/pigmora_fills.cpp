@@ -12,14 +12,14 @@ using canvas::RegionOperation;
 
 canvas::FillSettings Pigmora::FillSettingsNow() const { return {paintColor, paintThreshold, canDrawOnBlack}; }
 
-void Pigmora::RunRegion(RegionOperation operation, std::int32_t x, std::int32_t y) {
+engine::PixelRect Pigmora::RunRegion(RegionOperation operation, std::int32_t x, std::int32_t y) {
     if (canvas::ReadsMask(operation) && maskPixels_.size() != pixels_.size()) {
         // Asked for on a canvas set up without a mask layer; said once, not at every tap.
         if (!missingMaskLogged_)
             engine::log::error("Pigmora: ", canvas::to_string(operation), " needs the mask layer, which canvas '",
                                object().name(), "' does not have; nothing changed");
         missingMaskLogged_ = true;
-        return;
+        return {};
     }
     const canvas::FillBuffers buffers{View(), {maskPixels_.data(), texWidth_, texHeight_}, &lockMaskPixels_};
     const FillResult result = regionFill_.Run(operation, buffers, x, y, FillSettingsNow());
@@ -28,6 +28,7 @@ void Pigmora::RunRegion(RegionOperation operation, std::int32_t x, std::int32_t 
                            texWidth_, "x", texHeight_, " canvas; nothing changed");
     else if (result == FillResult::BadBuffers)
         engine::log::error("Pigmora: ", canvas::to_string(operation), " refused the canvas buffers; nothing changed");
+    return regionFill_.changed();
 }
 
 void Pigmora::FloodFill(std::int32_t x, std::int32_t y) { RunRegion(RegionOperation::FloodFill, x, y); }

@@ -99,14 +99,17 @@ void Pigmora::PaintAt(Vec2 position, bool fill) {
             else DrawCustomBrush(x, y);
             break;
         case DrawMode::FloodFill:
+            // Only what the fill changed goes up and is redrawn: nothing for a held press on an
+            // area that has the colour already, or a refused seed.
             if (fill && OnCanvas(x, y)) {
                 const canvas::RegionOperation fillOp = canvas::ChooseFill(useThreshold, useMaskLayerOnly, useMaskLayerAndPixels);
                 std::optional<canvas::SeedPoint> seed = canvas::SeedPoint{x, y};
                 if (fillReach > 0 && canvas::ReadsMask(fillOp) && maskPixels_.size() == pixels_.size())
                     seed = canvas::nearest_clear_seed({maskPixels_.data(), texWidth_, texHeight_}, x, y, fillReach);
-                if (seed && fillsWithinLines && !linesUnknown_) FillWithinLines(seed->x, seed->y);
-                else if (seed) RunRegion(fillOp, seed->x, seed->y);
-                pendingUpload_.add_whole(paintColor.a != 255);
+                engine::PixelRect filled;
+                if (seed && fillsWithinLines && !linesUnknown_) filled = FillWithinLines(seed->x, seed->y);
+                else if (seed) filled = RunRegion(fillOp, seed->x, seed->y);
+                pendingUpload_.add(filled, paintColor.a != 255);
             } else {
                 pendingUpload_.add({}, false);  // a held press that fills nothing uploads nothing
             }
@@ -292,7 +295,7 @@ void Pigmora::UpdateTexture() {
     ++pictureRevision_;
     const PendingUpload pending = pendingUpload_;
     pendingUpload_ = {};
-    if (!pending.known || pending.whole) {
+    if (!pending.known) {
         if (!tex_) return;
         const auto alpha = pending.known && !pending.alpha_may_drop ? engine::AlphaChange::kept : engine::AlphaChange::may_lower;
         if (tex_->load_raw_texture_data(pixels_, alpha)) tex_->apply();

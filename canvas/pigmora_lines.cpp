@@ -28,9 +28,9 @@ void Pigmora::LinesFromPicture() {
     undoLines_.clear();
 }
 
-void Pigmora::FillWithinLines(std::int32_t x, std::int32_t y) {
+engine::PixelRect Pigmora::FillWithinLines(std::int32_t x, std::int32_t y) {
     canvas::LineLayer* lines = Lines();
-    if (!lines || !OnCanvas(x, y)) return;
+    if (!lines || !OnCanvas(x, y)) return {};
     const canvas::RegionOperation chosen = canvas::ChooseFill(useThreshold, useMaskLayerOnly, useMaskLayerAndPixels);
     const bool withMask = canvas::ReadsMask(chosen) && maskPixels_.size() == pixels_.size();
     const std::uint8_t* base = withMask ? maskPixels_.data() : nullptr;
@@ -48,6 +48,7 @@ void Pigmora::FillWithinLines(std::int32_t x, std::int32_t y) {
     }
     if (result == canvas::FillResult::BadBuffers)
         engine::log::error("Pigmora: the fill within lines refused the canvas buffers; nothing changed");
+    return regionFill_.changed();
 }
 
 }  // namespace chromble

@@ -172,7 +172,7 @@ void finish_lock_mask(std::vector<std::uint8_t>& lockMask, fill::LockRows& rows,
 template <class Match, FillPath kPath, bool kPaint, bool kMark>
 FillResult search_on(std::vector<Segment>& segments, fill::LockRows& lockRows, const Match& match,
                   const std::uint8_t* source, const std::uint8_t* guide, std::uint8_t* target, std::uint32_t paint,
-                  std::vector<std::uint8_t>* lockMask, int width, int height, int x, int y) {
+                  std::vector<std::uint8_t>* lockMask, int width, int height, int x, int y, engine::PixelRect& taken) {
     const auto at = [width](int col, int row) {
         return 4 * (static_cast<std::size_t>(width) * static_cast<std::size_t>(row) + static_cast<std::size_t>(col));
     };
@@ -229,6 +229,14 @@ FillResult search_on(std::vector<Segment>& segments, fill::LockRows& lockRows, c
         next = {left, right, row, direction};
         has_next = true;
     };
+    // The box around every run taken, for the caller's upload: a few compares a run.
+    int box_left = x, box_right = x + 1, box_bottom = y, box_top = y + 1;
+    const auto take_box = [&](int left, int end, int row) {
+        box_left = std::min(box_left, left);
+        box_right = std::max(box_right, end);
+        box_bottom = std::min(box_bottom, row);
+        box_top = std::max(box_top, row + 1);
+    };
     const auto step = [&](auto& w, const Segment& s, auto fresh) {
         w.select_row(s.row, s.row + s.direction);
         int settled = 0;  // in a fresh row: lock columns before this one are written
@@ -246,6 +254,7 @@ FillResult search_on(std::vector<Segment>& segments, fill::LockRows& lockRows, c
             if constexpr (decltype(fresh)::value) zero_lock(s.row, settled, left);
             w.take(left, col);
             const int end = w.take_rightward(col, width);
+            take_box(left, end, s.row);
             settled = end;
             if (end - 1 > s.right) queue(s.right + 1, end - 1, s.row - s.direction, -s.direction);
             queue_ahead(left, end - 1, s.row + s.direction, s.direction);
@@ -262,6 +271,7 @@ FillResult search_on(std::vector<Segment>& segments, fill::LockRows& lockRows, c
         const int left = fresh_walker.start_of_run_through(x);
         fresh_walker.take(left, x);
         const int end = fresh_walker.take_rightward(x, width);
+        take_box(left, end, y);
         if constexpr (kMark) {
             zero_lock(y, 0, left);
             zero_lock(y, end, width);
@@ -289,6 +299,7 @@ FillResult search_on(std::vector<Segment>& segments, fill::LockRows& lockRows, c
     }
 
     if constexpr (kMark) finish_lock_mask(*lockMask, lockRows, knows_lock, width, height);
+    taken = {box_left, box_bottom, box_right, box_top};
     return FillResult::Filled;
 }
 
@@ -301,9 +312,10 @@ template <class Match, bool kPaint, bool kMark>
                                                            const Match& match, const std::uint8_t* source,
                                                            const std::uint8_t* guide, std::uint8_t* target,
                                                            std::uint32_t paint, std::vector<std::uint8_t>* lockMask,
-                                                           int width, int height, int x, int y) {
+                                                           int width, int height, int x, int y,
+                                                           engine::PixelRect& taken) {
     return search_on<Match, FillPath::avx2, kPaint, kMark>(segments, lockRows, match, source, guide, target, paint,
-                                                            lockMask, width, height, x, y);
+                                                            lockMask, width, height, x, y, taken);
 }
 #endif
 
@@ -311,21 +323,23 @@ template <class Match, bool kPaint, bool kMark>
 template <class Match, bool kPaint, bool kMark>
 FillResult search(FillPath path, std::vector<Segment>& segments, fill::LockRows& lockRows, const Match& match,
                   const std::uint8_t* source, const std::uint8_t* guide, std::uint8_t* target, std::uint32_t paint,
-                  std::vector<std::uint8_t>* lockMask, int width, int height, int x, int y) {
+                  std::vector<std::uint8_t>* lockMask, int width, int height, int x, int y,
+                  engine::PixelRect& taken) {
     switch (path) {
 #if CHROMBLE_FILL_AVX2
         case FillPath::avx2:
             return search_avx2<Match, kPaint, kMark>(segments, lockRows, match, source, guide, target, paint,
-                                                     lockMask, width, height, x, y);
+                                                     lockMask, width, height, x, y, taken);
 #endif
 #if CHROMBLE_FILL_SSE2
         case FillPath::sse2:
             return search_on<Match, FillPath::sse2, kPaint, kMark>(segments, lockRows, match, source, guide, target,
-                                                                    paint, lockMask, width, height, x, y);
+                                                                    paint, lockMask, width, height, x, y, taken);
 #endif
         default:
             return search_on<Match, FillPath::portable, kPaint, kMark>(segments, lockRows, match, source, guide,
-                                                                        target, paint, lockMask, width, height, x, y);
+                                                                        target, paint, lockMask, width, height, x, y,
+                                                                        taken);
     }
 }
 
@@ -333,6 +347,7 @@ FillResult search(FillPath path, std::vector<Segment>& segments, fill::LockRows&
 
 FillResult RegionFill::Run(RegionOperation operation, const FillBuffers& buffers, int x, int y,
                            const FillSettings& settings) {
+    changed_ = {};
     if (operation == RegionOperation::FloodFill) return FloodFill(buffers.pixels, x, y, settings);
     if (buffers.lockMask == nullptr) return FillResult::BadBuffers;
     std::vector<std::uint8_t>& lock = *buffers.lockMask;
@@ -363,6 +378,7 @@ FillResult RegionFill::CreateAreaLockMask(bool useThreshold, bool useMaskLayerOn
 }
 
 FillResult RegionFill::FloodFill(PixelView pixels, int x, int y, const FillSettings& settings) {
+    changed_ = {};
     if (!pixels.contains(x, y)) return FillResult::SeedOutOfRange;
     if (!usable(pixels)) return FillResult::BadBuffers;
     const std::uint8_t* seed = pixels.data + pixels.index(x, y);
@@ -371,11 +387,12 @@ FillResult RegionFill::FloodFill(PixelView pixels, int x, int y, const FillSetti
     const fill::ExactMatch match(load_pixel(seed));
     return search<fill::ExactMatch, true, false>(path_, segments_, lockRows_, match, pixels.data, nullptr, pixels.data,
                                                  pack(settings.paintColor), nullptr, pixels.width, pixels.height,
-                                                 x, y);
+                                                 x, y, changed_);
 }
 
 FillResult RegionFill::FloodFillWithTreshold(PixelView pixels, std::vector<std::uint8_t>& lockMask, int x, int y,
                                              const FillSettings& settings) {
+    changed_ = {};
     if (!pixels.contains(x, y)) return FillResult::SeedOutOfRange;
     if (!usable(pixels) || overlaps_lock(pixels, lockMask)) return FillResult::BadBuffers;
     const std::uint8_t* seed = pixels.data + pixels.index(x, y);
@@ -384,7 +401,7 @@ FillResult RegionFill::FloodFillWithTreshold(PixelView pixels, std::vector<std::
     const fill::NearMatch match(load_pixel(seed), settings.paintThreshold);
     return search<fill::NearMatch, true, true>(path_, segments_, lockRows_, match, pixels.data, nullptr, pixels.data,
                                                pack(settings.paintColor), &lockMask, pixels.width, pixels.height, x,
-                                               y);
+                                               y, changed_);
 }
 
 namespace {
@@ -396,44 +413,82 @@ bool mask_pair_ok(PixelView pixels, ConstPixelView mask, const std::vector<std::
            !overlaps_lock(mask, lockMask);
 }
 
+// Paints the marked pixels of `box` that lack the paint colour; returns the box around the ones
+// it changed (empty: the area had the colour already).
+engine::PixelRect paint_marked(PixelView pixels, const std::vector<std::uint8_t>& lockMask, engine::PixelRect box,
+                               std::uint32_t paint) {
+    engine::PixelRect changed;
+    for (int row = box.y0; row < box.y1; ++row) {
+        int first = box.x1, last = box.x0 - 1;
+        std::uint8_t* p = pixels.data + pixels.index(0, row);
+        const std::uint8_t* lock = lockMask.data() + pixels.index(0, row);
+        for (int col = box.x0; col < box.x1; ++col) {
+            if (lock[4 * col] == 0 || fill::load_pixel(p + 4 * col) == paint) continue;
+            std::memcpy(p + 4 * col, &paint, 4);
+            first = std::min(first, col);
+            last = col;
+        }
+        if (last >= first) changed = changed.united({first, row, last + 1, row + 1});
+    }
+    return changed;
+}
+
+// The mask-only fills paint whatever the pixels hold, so a second tap on a filled area would
+// repaint it unchanged. When the seed has the colour already, the area is marked first and
+// only its pixels that differ are painted: the same bytes, and a change that is only theirs.
+template <class Match>
+FillResult fill_by_mask(FillPath path, std::vector<Segment>& segments, fill::LockRows& lockRows, const Match& match,
+                        PixelView pixels, ConstPixelView mask, std::vector<std::uint8_t>& lockMask, int x, int y,
+                        std::uint32_t paint, engine::PixelRect& changed) {
+    if (fill::load_pixel(pixels.data + pixels.index(x, y)) != paint)
+        return search<Match, true, true>(path, segments, lockRows, match, mask.data, nullptr, pixels.data, paint,
+                                         &lockMask, pixels.width, pixels.height, x, y, changed);
+    engine::PixelRect area;
+    const FillResult result = search<Match, false, true>(path, segments, lockRows, match, mask.data, nullptr, nullptr,
+                                                         0, &lockMask, pixels.width, pixels.height, x, y, area);
+    if (result == FillResult::Filled) changed = paint_marked(pixels, lockMask, area, paint);
+    return result;
+}
+
 }  // namespace
 
 FillResult RegionFill::FloodFillMaskOnly(PixelView pixels, ConstPixelView mask, std::vector<std::uint8_t>& lockMask,
                                          int x, int y, const FillSettings& settings) {
+    changed_ = {};
     if (!pixels.contains(x, y)) return FillResult::SeedOutOfRange;
     if (!mask_pair_ok(pixels, mask, lockMask)) return FillResult::BadBuffers;
     const std::uint8_t* seed = mask.data + mask.index(x, y);
     if (seed[3] == 0 && !settings.canDrawOnBlack) return FillResult::SeedRejected;
     const fill::ExactMatch match(load_pixel(seed));
-    return search<fill::ExactMatch, true, true>(path_, segments_, lockRows_, match, mask.data, nullptr, pixels.data,
-                                                pack(settings.paintColor), &lockMask, pixels.width, pixels.height, x,
-                                                y);
+    return fill_by_mask(path_, segments_, lockRows_, match, pixels, mask, lockMask, x, y, pack(settings.paintColor),
+                        changed_);
 }
 
 FillResult RegionFill::FloodFillMaskOnlyWithThreshold(PixelView pixels, ConstPixelView mask,
                                                       std::vector<std::uint8_t>& lockMask, int x, int y,
                                                       const FillSettings& settings) {
+    changed_ = {};
     if (!pixels.contains(x, y)) return FillResult::SeedOutOfRange;
     if (!mask_pair_ok(pixels, mask, lockMask)) return FillResult::BadBuffers;
     const std::uint8_t* seed = mask.data + mask.index(x, y);
     if (seed[3] != 0 && !settings.canDrawOnBlack) return FillResult::SeedRejected;
     if (same_colour(seed, settings.paintColor)) return FillResult::SeedRejected;
     const fill::NearMatch match(load_pixel(seed), settings.paintThreshold);
-    return search<fill::NearMatch, true, true>(path_, segments_, lockRows_, match, mask.data, nullptr, pixels.data,
-                                               pack(settings.paintColor), &lockMask, pixels.width, pixels.height, x,
-                                               y);
+    return fill_by_mask(path_, segments_, lockRows_, match, pixels, mask, lockMask, x, y, pack(settings.paintColor),
+                        changed_);
 }
 
 FillResult RegionFill::FloodFillWithinBounds(PixelView pixels, ConstPixelView bounds,
                                              std::vector<std::uint8_t>& lockMask, int x, int y,
                                              const FillSettings& settings) {
+    changed_ = {};
     if (!pixels.contains(x, y)) return FillResult::SeedOutOfRange;
     if (!mask_pair_ok(pixels, bounds, lockMask)) return FillResult::BadBuffers;
     if (is_opaque_black(pixels.data + pixels.index(x, y)) && !settings.canDrawOnBlack) return FillResult::SeedRejected;
+    // The bounds are read as a mask-only fill reads the mask.
     const fill::ExactMatch match(load_pixel(bounds.data + bounds.index(x, y)));
-    return search<fill::ExactMatch, true, true>(path_, segments_, lockRows_, match, bounds.data, nullptr, pixels.data,
-                                                pack(settings.paintColor), &lockMask, pixels.width, pixels.height, x,
-                                                y);
+    return fill_by_mask(path_, segments_, lockRows_, match, pixels, bounds, lockMask, x, y, pack(settings.paintColor),
+                        changed_);
 }
 
 namespace {
@@ -442,7 +497,7 @@ namespace {
 template <class Inner>
 FillResult mask_and_pixels(FillPath path, std::vector<Segment>& segments, fill::LockRows& lockRows, PixelView pixels,
                            ConstPixelView mask, std::vector<std::uint8_t>& lockMask, int x, int y,
-                           const FillSettings& settings, const auto& make_inner) {
+                           const FillSettings& settings, engine::PixelRect& changed, const auto& make_inner) {
     if (!pixels.contains(x, y)) return FillResult::SeedOutOfRange;
     if (!mask_pair_ok(pixels, mask, lockMask)) return FillResult::BadBuffers;
     const std::uint8_t* seed = pixels.data + pixels.index(x, y);
@@ -451,7 +506,7 @@ FillResult mask_and_pixels(FillPath path, std::vector<Segment>& segments, fill::
     const fill::GuidedMatch<Inner> match(make_inner(load_pixel(seed)), load_pixel(mask.data + mask.index(x, y)));
     return search<fill::GuidedMatch<Inner>, true, true>(path, segments, lockRows, match, pixels.data, mask.data,
                                                         pixels.data, pack(settings.paintColor), &lockMask,
-                                                        pixels.width, pixels.height, x, y);
+                                                        pixels.width, pixels.height, x, y, changed);
 }
 
 }  // namespace
@@ -459,16 +514,18 @@ FillResult mask_and_pixels(FillPath path, std::vector<Segment>& segments, fill::
 FillResult RegionFill::FloodFillMaskAndPixels(PixelView pixels, ConstPixelView mask,
                                               std::vector<std::uint8_t>& lockMask, int x, int y,
                                               const FillSettings& settings) {
+    changed_ = {};
     return mask_and_pixels<fill::ExactMatch>(path_, segments_, lockRows_, pixels, mask, lockMask, x, y, settings,
-                                             [](std::uint32_t seed) { return fill::ExactMatch(seed); });
+                                             changed_, [](std::uint32_t seed) { return fill::ExactMatch(seed); });
 }
 
 FillResult RegionFill::FloodFillMaskAndPixelsWithThreshold(PixelView pixels, ConstPixelView mask,
                                                            std::vector<std::uint8_t>& lockMask, int x, int y,
                                                            const FillSettings& settings) {
+    changed_ = {};
     const std::uint8_t threshold = settings.paintThreshold;
     return mask_and_pixels<fill::NearMatch>(path_, segments_, lockRows_, pixels, mask, lockMask, x, y, settings,
-                                            [threshold](std::uint32_t seed) { return fill::NearMatch(seed, threshold); });
+                                            changed_, [threshold](std::uint32_t seed) { return fill::NearMatch(seed, threshold); });
 }
 
 namespace {
@@ -483,14 +540,16 @@ FillResult lock_area(FillPath path, std::vector<Segment>& segments, fill::LockRo
     const std::uint8_t* seed = source.data + source.index(x, y);
     if (is_opaque_black(seed) && !settings.canDrawOnBlack) return FillResult::SeedRejected;
     const Match match = make_match(load_pixel(seed));
+    engine::PixelRect marked;  // no pixel changes
     return search<Match, false, true>(path, segments, lockRows, match, source.data, nullptr, nullptr, 0, &lockMask,
-                                      source.width, source.height, x, y);
+                                      source.width, source.height, x, y, marked);
 }
 
 }  // namespace
 
 FillResult RegionFill::LockAreaFill(ConstPixelView pixels, std::vector<std::uint8_t>& lockMask, int x, int y,
                                     const FillSettings& settings) {
+    changed_ = {};
     const std::uint32_t paint = pack(settings.paintColor);
     return lock_area<fill::ExactSeedOrPaintMatch>(path_, segments_, lockRows_, pixels, lockMask, x, y, settings,
                                                   [paint](std::uint32_t seed) {
@@ -500,12 +559,14 @@ FillResult RegionFill::LockAreaFill(ConstPixelView pixels, std::vector<std::uint
 
 FillResult RegionFill::LockAreaFillMaskOnly(ConstPixelView mask, std::vector<std::uint8_t>& lockMask, int x, int y,
                                             const FillSettings& settings) {
+    changed_ = {};
     return lock_area<fill::ExactMatch>(path_, segments_, lockRows_, mask, lockMask, x, y, settings,
                                        [](std::uint32_t seed) { return fill::ExactMatch(seed); });
 }
 
 FillResult RegionFill::LockMaskFillWithThreshold(ConstPixelView pixels, std::vector<std::uint8_t>& lockMask, int x,
                                                  int y, const FillSettings& settings) {
+    changed_ = {};
     const std::uint32_t paint = pack(settings.paintColor);
     const std::uint8_t threshold = settings.paintThreshold;
     return lock_area<fill::NearSeedOrPaintMatch>(path_, segments_, lockRows_, pixels, lockMask, x, y, settings,
@@ -516,6 +577,7 @@ FillResult RegionFill::LockMaskFillWithThreshold(ConstPixelView pixels, std::vec
 
 FillResult RegionFill::LockAreaFillWithThresholdMaskOnly(ConstPixelView mask, std::vector<std::uint8_t>& lockMask,
                                                          int x, int y, const FillSettings& settings) {
+    changed_ = {};
     const std::uint8_t threshold = settings.paintThreshold;
     return lock_area<fill::NearMatch>(path_, segments_, lockRows_, mask, lockMask, x, y, settings,
                                       [threshold](std::uint32_t seed) { return fill::NearMatch(seed, threshold); });

@@ -38,6 +38,7 @@
 
 #include "canvas/pixel_view.h"
 #include "engine/math/color.h"
+#include "engine/math/rect.h"
 
 namespace chromble::canvas {
 
@@ -167,8 +168,8 @@ struct LockRows {
 
 }  // namespace fill
 
-// Runs the region operations. Keeps only scratch between calls (no results), so one instance
-// per canvas is enough; not for use from two threads at once.
+// Runs the region operations. Keeps scratch between calls and what the last call changed, so
+// one instance per canvas is enough; not for use from two threads at once.
 class RegionFill {
 public:
     RegionFill() = default;
@@ -192,6 +193,12 @@ public:
         return true;
     }
     FillPath path() const { return path_; }
+
+    // The pixels the last operation may have changed: the box around the area it painted, or,
+    // for a mask-only fill of an area that had the colour already, around the pixels that
+    // lacked it. Empty when it painted nothing: a lock-area operation, a refused seed, a lone
+    // pixel, an area already in the colour. What a canvas uploads and redraws after a fill.
+    const engine::PixelRect& changed() const { return changed_; }
 
     // Runs the given operation with the buffers it needs from `buffers`.
     FillResult Run(RegionOperation operation, const FillBuffers& buffers, int x, int y,
@@ -277,6 +284,7 @@ public:
 
 private:
     std::vector<Segment> segments_;         // the work list, kept between calls
+    engine::PixelRect changed_;
     fill::LockRows lockRows_;
     FillPath path_ = BestFillPath();
 };

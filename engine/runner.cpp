@@ -202,8 +202,10 @@ void Runner::remember_window_place() {
 bool Runner::step() {
     if (stop_ != Stop::Running) return false;
     // A still screen waits for the next event or timer instead of running empty frames; the
-    // time slept still reaches the clocks. A script drives frames by their count, so never.
-    if (world_->frame_was_still() && !script_) world_->pass_idle_time(backend_->wait_for_event(world_->seconds_until_due()));
+    // time slept still reaches the clocks. A script drives frames by their count, so never;
+    // input already queued (not from the backend) is an event that has come.
+    if (world_->frame_was_still() && !script_ && input_.pending_count() == 0)
+        world_->pass_idle_time(backend_->wait_for_event(world_->seconds_until_due()));
     frame_dt_ = backend_->next_frame();
     world_->step(frame_dt_);
     backend_->audio_device().advance(frame_dt_);

@@ -12,7 +12,10 @@ namespace chromble {
 
 namespace fs = std::filesystem;
 
-AlbumThumbnails::AlbumThumbnails(fs::path cache_folder) : folder_(std::move(cache_folder)), worker_([this] { run(); }) {}
+AlbumThumbnails::AlbumThumbnails(fs::path cache_folder) : folder_(std::move(cache_folder)) {
+    engine::remove_leftover_temporaries(folder_);  // of thumbnails whose write was killed
+    worker_ = std::thread([this] { run(); });
+}
 
 AlbumThumbnails::~AlbumThumbnails() {
     {

@@ -35,7 +35,12 @@ std::optional<std::vector<std::uint8_t>> read_bytes(const fs::path& path, std::s
 
 }  // namespace
 
-PictureStates::PictureStates(fs::path folder) : folder_(std::move(folder)), worker_([this] { run(); }) {}
+PictureStates::PictureStates(fs::path folder) : folder_(std::move(folder)) {
+    // A save killed before its rename leaves its temporary file; another instance's save in
+    // progress keeps its own (it holds the lock).
+    engine::remove_leftover_temporaries(folder_);
+    worker_ = std::thread([this] { run(); });
+}
 
 PictureStates::~PictureStates() {
     {

@@ -84,8 +84,10 @@ protected:
     virtual void on_create() {}
     virtual void on_enable() {}
     virtual void on_first_frame() {}
-    virtual void on_frame() {}
-    virtual void on_fixed_step() {}
+    // The do-nothing hooks say so when first called, and the world stops calling them: a
+    // frame visits only the components that have per-frame work. Overrides do not call them.
+    virtual void on_frame() { no_frame_hook_ = true; }
+    virtual void on_fixed_step() { no_fixed_hook_ = true; }
     virtual void on_disable() {}
     virtual void on_destroy() {}
 
@@ -101,6 +103,8 @@ private:
     bool started_ = false;          // on_first_frame ran
     bool pending_destroy_ = false;  // destroy() asked for
     bool destroying_ = false;       // in its final hooks
+    bool no_frame_hook_ = false;    // its on_frame is the empty one
+    bool no_fixed_hook_ = false;    // its on_fixed_step is the empty one
 };
 
 }  // namespace engine

@@ -66,6 +66,7 @@ std::vector<Object*> World::copy_hierarchies(const std::vector<const Object*>& o
             copy.enabled_ = c->enabled_;
             for (const FieldInfo& f : info.fields()) f.copy(*c, copy);
             to.components_.push_back(std::move(made));
+            note_components_changed();
             table[c.get()] = &copy;
             components.push_back({c.get(), &copy});
         }

@@ -26,7 +26,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/clock.h"
@@ -97,11 +99,22 @@ public:
 
     // ---- Services -----------------------------------------------------------------------
     // One pointer per type (input state, asset resolver, physics...); not owned.
-    template <typename T> void set_service(T* service) { services_[type_id<T>()] = service; }
-    // Null when none was set.
+    template <typename T> void set_service(T* service) {
+        for (auto& [type, p] : services_)
+            if (*type == typeid(T)) {
+                p = service;
+                return;
+            }
+        services_.push_back({&typeid(T), service});
+    }
+    // Null when none was set. Components ask many times a frame: a few pointer compares,
+    // no hashing of type names.
     template <typename T> T* service() const {
-        auto it = services_.find(type_id<T>());
-        return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+        for (const auto& [type, p] : services_)
+            if (type == &typeid(T)) return static_cast<T*>(p);
+        for (const auto& [type, p] : services_)  // the same type as another library names it
+            if (*type == typeid(T)) return static_cast<T*>(p);
+        return nullptr;
     }
 
     // ---- Objects ------------------------------------------------------------------------
@@ -144,9 +157,8 @@ public:
 
     // ---- Lookups: objects active in the hierarchy and not being destroyed ---------------
     template <typename T> T* find_first() const {
-        for (const auto& o : objects_)
-            if (lookable(*o))
-                if (T* t = o->get_component<T>()) return t;
+        for (const Member& m : members_of<T>())
+            if (!m.component->pending_destroy() && lookable(m.component->object())) return static_cast<T*>(m.as_type);
         return nullptr;
     }
     template <typename T> std::vector<T*> find_all() const {
@@ -158,11 +170,10 @@ public:
     // building the list: for per-frame paths such as ray casts. visit must not create or
     // destroy objects.
     template <typename T, typename Visit> void for_each(Visit&& visit) const {
-        for (const auto& o : objects_) {
-            if (!lookable(*o)) continue;
-            for (const auto& c : o->components())
-                if (!c->pending_destroy())
-                    if (T* t = dynamic_cast<T*>(c.get())) visit(*t);
+        const std::vector<Member>& members = members_of<T>();
+        for (std::size_t i = 0; i < members.size(); ++i) {
+            const Member m = members[i];
+            if (!m.component->pending_destroy() && lookable(m.component->object())) visit(*static_cast<T*>(m.as_type));
         }
     }
     Object* find_with_tag(std::string_view tag) const;
@@ -178,6 +189,31 @@ public:
 private:
     friend class Component;
     friend class Object;
+
+    // The components of one class (and its subclasses), in creation order: objects, then each
+    // one's components. Made by one search per class and set of components, so that lookups
+    // by class and ray casts, many a frame, make no type search.
+    struct Member {
+        Component* component;
+        void* as_type;  // the same component as the class asked for
+    };
+    struct Members {
+        std::uint64_t made_at = 0;  // components_made_ when it was made
+        std::vector<Member> list;
+    };
+    template <typename T> const std::vector<Member>& members_of() const {
+        Members& m = members_[&typeid(T)];
+        if (m.made_at != components_made_) {
+            m.list.clear();
+            for (const auto& o : objects_)
+                for (const auto& c : o->components())
+                    if (T* t = dynamic_cast<T*>(c.get())) m.list.push_back({c.get(), t});
+            m.made_at = components_made_;
+        }
+        return m.list;
+    }
+    // Counts additions and removals of components: each makes the member lists again.
+    void note_components_changed() { ++components_made_; }
 
     struct DelayedCall {
         Ref<Component> owner;
@@ -204,7 +240,7 @@ private:
     void refresh(Object& object);  // brings the hierarchy's hooks in line with its state
     void refresh(Component& component);
     void run_first_frames();
-    const std::vector<Component*>& running_components();
+    void refresh_run_lists();
     void run_fixed_step();
     void run_frame_calls();
     void destroy_pending();
@@ -237,8 +273,16 @@ private:
     std::vector<FrameHooks*> hooks_now_;  // the hooks a section of the frame calls
     // Lists of one pass of calls, kept so that a frame allocates nothing for them.
     std::vector<Component*> first_frame_scratch_;
-    std::vector<Component*> running_scratch_;
-    std::unordered_map<TypeId, void*> services_;
+    // The components each per-frame hook visits, in creation order: on and started, less those
+    // whose hook is the empty one. Made again only after a component went on or off, started,
+    // went, or found its hook empty; a frame that changes none of that searches nothing.
+    std::vector<Component*> frame_list_;
+    std::vector<Component*> fixed_list_;
+    bool starts_due_ = true;         // a component may be waiting for on_first_frame
+    bool run_lists_stale_ = true;    // frame_list_ and fixed_list_ may be out of date
+    std::vector<std::pair<const std::type_info*, void*>> services_;
+    mutable std::unordered_map<const std::type_info*, Members> members_;
+    std::uint64_t components_made_ = 1;
     std::vector<std::unique_ptr<Object>> objects_;
     std::vector<Object*> pending_objects_;
     std::vector<Component*> pending_components_;

@@ -42,6 +42,7 @@ Component& World::attach(Object& object, std::unique_ptr<Component> component, c
     c.object_ = &object;
     c.class_info_ = &info;
     note_change();
+    note_components_changed();
     object.components_.push_back(std::move(component));
     refresh(c);
     return c;
@@ -56,6 +57,7 @@ void World::refresh(Component& c) {
     if (!o.active_in_hierarchy()) {
         if (c.on_) {
             c.on_ = false;
+            run_lists_stale_ = true;
             guarded(c, "on_disable", [&] { c.on_disable(); });
             // The handler may have switched the object back on; that refresh enabled it again.
             if (o.active_in_hierarchy() && !o.pending_destroy_) return;
@@ -71,9 +73,12 @@ void World::refresh(Component& c) {
     bool want_on = c.enabled_ && !c.pending_destroy_ && !o.pending_destroy_ && o.active_in_hierarchy();
     if (want_on && !c.on_) {
         c.on_ = true;
+        starts_due_ = starts_due_ || !c.started_;
+        run_lists_stale_ = true;
         guarded(c, "on_enable", [&] { c.on_enable(); });
     } else if (!want_on && c.on_) {
         c.on_ = false;
+        run_lists_stale_ = true;
         guarded(c, "on_disable", [&] { c.on_disable(); });
     }
 }
@@ -93,6 +98,9 @@ bool runs(const Component& c) { return c.active_and_enabled(); }
 }  // namespace
 
 void World::run_first_frames() {
+    if (!starts_due_) return;
+    starts_due_ = false;
+    run_lists_stale_ = true;
     std::vector<Component*>& list = first_frame_scratch_;
     list.clear();
     for (std::size_t i = 0; i < objects_.size(); ++i) {
@@ -100,33 +108,52 @@ void World::run_first_frames() {
         for (const auto& c : o.components_)
             if (c->on_ && !c->started_) list.push_back(c.get());
     }
-    for (Component* c : list)
+    for (Component* c : list) {
         if (c->on_ && !c->started_ && runs(*c)) {
             c->started_ = true;
             guarded(*c, "on_first_frame", [&] { c->on_first_frame(); });
         }
+        // One that could not start now (its object switched off meanwhile) is asked again.
+        starts_due_ = starts_due_ || (c->on_ && !c->started_);
+    }
 }
 
-// Components that run this pass, taken before any runs (what they create waits for the next).
-const std::vector<Component*>& World::running_components() {
-    std::vector<Component*>& list = running_scratch_;
-    list.clear();
+// The components that run a pass, taken before any runs (what they create waits for the next).
+void World::refresh_run_lists() {
+    if (!run_lists_stale_) return;
+    run_lists_stale_ = false;
+    frame_list_.clear();
+    fixed_list_.clear();
     for (const auto& o : objects_)
-        for (const auto& c : o->components_)
-            if (c->on_ && c->started_) list.push_back(c.get());
-    return list;
+        for (const auto& c : o->components_) {
+            if (!c->on_ || !c->started_) continue;
+            if (!c->no_frame_hook_) frame_list_.push_back(c.get());
+            if (!c->no_fixed_hook_) fixed_list_.push_back(c.get());
+        }
 }
 
+// Index loops over lists that only refresh_run_lists changes, at the start of a pass; the
+// components stay valid through it (destruction waits for the end of the frame).
 void World::run_fixed_step() {
     run_first_frames();
-    for (Component* c : running_components())
-        if (c->on_ && runs(*c)) guarded(*c, "on_fixed_step", [&] { c->on_fixed_step(); });
+    refresh_run_lists();
+    for (std::size_t i = 0; i < fixed_list_.size(); ++i) {
+        Component* c = fixed_list_[i];
+        if (!c->on_ || !runs(*c)) continue;
+        guarded(*c, "on_fixed_step", [&] { c->on_fixed_step(); });
+        run_lists_stale_ = run_lists_stale_ || c->no_fixed_hook_;
+    }
 }
 
 void World::run_frame_calls() {
     run_first_frames();
-    for (Component* c : running_components())
-        if (c->on_ && runs(*c)) guarded(*c, "on_frame", [&] { c->on_frame(); });
+    refresh_run_lists();
+    for (std::size_t i = 0; i < frame_list_.size(); ++i) {
+        Component* c = frame_list_[i];
+        if (!c->on_ || !runs(*c)) continue;
+        guarded(*c, "on_frame", [&] { c->on_frame(); });
+        run_lists_stale_ = run_lists_stale_ || c->no_frame_hook_;
+    }
 }
 
 // ---- Destruction --------------------------------------------------------------------------
@@ -198,6 +225,8 @@ void World::destroy_now(std::vector<Object*> roots, std::vector<Component*> comp
                                     [&](Component* c) { return doomed.count(&c->object()) > 0; }),
                      components.end());
 
+    run_lists_stale_ = true;  // the lists may name what goes here
+    note_components_changed();
     std::vector<Component*> dying;
     std::size_t objects_listed = 0;
     auto list_components = [&] {
@@ -255,6 +284,7 @@ void World::destroy_now(std::vector<Object*> roots, std::vector<Component*> comp
         objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
                                       [&](const std::unique_ptr<Object>& o) { return doomed.count(o.get()) > 0; }),
                        objects_.end());
+    note_components_changed();  // and now they are gone
 }
 
 void World::destroy_everything() {
@@ -275,6 +305,7 @@ void World::destroy_everything() {
     routines_.clear();
     delayed_calls_.clear();
     objects_.clear();  // a storage world's objects, or whatever destruction hooks kept making
+    note_components_changed();
 }
 
 // ---- Lookups ------------------------------------------------------------------------------

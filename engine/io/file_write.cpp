@@ -1,5 +1,7 @@
 #include "engine/io/file_write.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -215,6 +217,34 @@ FileWriteResult new_file_named(const fs::path& path, std::span<const std::uint8_
 }  // namespace
 
 void set_temporary_created_hook(void (*hook)(const char* path)) { temporary_created_hook = hook; }
+
+int remove_leftover_temporaries(const fs::path& folder, std::string_view of_name) {
+    constexpr std::size_t kSuffix = 6;  // mkostemp's XXXXXX
+    auto is_temporary = [&](std::string_view name) {
+        if (name.size() < 1 + 1 + 1 + kSuffix || name.front() != '.' || name[name.size() - kSuffix - 1] != '.') return false;
+        const std::string_view suffix = name.substr(name.size() - kSuffix);
+        if (!std::all_of(suffix.begin(), suffix.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
+            return false;
+        const std::string_view target = name.substr(1, name.size() - kSuffix - 2);
+        return of_name.empty() ? !target.empty() : target == of_name;
+    };
+    int removed = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!is_temporary(it->path().filename().string())) continue;
+        const std::string path = it->path().string();
+        UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+        if (!fd) continue;
+        // Unlinked while the lock is held, and only if the name still leads to the locked file:
+        // a save that renamed it meanwhile, or a fresh file under the same name, is not touched.
+        struct stat held {}, named {};
+        if (::flock(fd.get(), LOCK_EX | LOCK_NB) == 0 && ::fstat(fd.get(), &held) == 0 && S_ISREG(held.st_mode) &&
+            ::lstat(path.c_str(), &named) == 0 && named.st_ino == held.st_ino && named.st_dev == held.st_dev &&
+            ::unlink(path.c_str()) == 0)
+            ++removed;
+    }
+    return removed;
+}
 
 FileWriteResult write_file_atomically(const fs::path& path, std::span<const std::uint8_t> bytes, mode_t mode) {
     fs::path folder = folder_of(path);

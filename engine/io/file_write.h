@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <string_view>
 #include <sys/types.h>
 
 namespace engine {
@@ -45,6 +46,12 @@ enum class NewFileMethod {
 // the name is taken the result is FileWriteError::Exists and nothing changes on disk.
 FileWriteResult write_new_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                                mode_t mode = 0644, NewFileMethod method = NewFileMethod::Auto);
+
+// Removes the temporary files that saves killed mid-write left in `folder` (only those of the
+// file named `of_name`, when given): ".<name>.XXXXXX" regular files. A save in progress, in
+// this process or in another instance on the same folder, holds the lock on its temporary
+// file, and that one is left alone. Returns how many were removed.
+int remove_leftover_temporaries(const std::filesystem::path& folder, std::string_view of_name = {});
 
 // For tests: called with the path of each named temporary file right after it is created and
 // before it is locked, the moment in which another instance's cleaner may take it. Null: none.

@@ -10,7 +10,6 @@
 #include <fstream>
 #include <limits>
 #include <sstream>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,28 +39,6 @@ bool read_file(const fs::path& file, std::string& text, std::string& error) {
     }
     text = std::move(read.text);
     return true;
-}
-
-// Leftovers of a save that was killed between creating its temporary file and the rename. A
-// save in progress (here or in another instance on the same folder) holds a lock on its file;
-// that one is left alone.
-void remove_stale_temporaries(const fs::path& file) {
-    std::error_code ec;
-    const std::string prefix = "." + file.filename().string() + ".";
-    fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::string name = it->path().filename().string();
-        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
-        const std::string path = it->path().string();
-        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-        if (fd < 0) continue;
-        struct stat held {}, named {};
-        // Unlinked while the lock is held, and only if the name still leads to the locked file.
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
-            ::lstat(path.c_str(), &named) == 0 && named.st_ino == held.st_ino && named.st_dev == held.st_dev)
-            ::unlink(path.c_str());
-        ::close(fd);
-    }
 }
 
 bool rename_no_replace(const fs::path& from, const fs::path& to, bool& taken) {
@@ -189,7 +166,9 @@ void Preferences::load() {
     values_.clear();
     dirty_ = false;
     keep_file_ = false;
-    remove_stale_temporaries(file_);
+    // Leftovers of a save that was killed before its rename.
+    remove_leftover_temporaries(file_.parent_path().empty() ? fs::path(".") : file_.parent_path(),
+                                file_.filename().string());
     std::string text, read_error;
     if (!read_file(file_, text, read_error)) return;  // first run
 

@@ -13,7 +13,9 @@
 #include "engine/io/preferences.h"
 #include "engine/render/texture2d.h"
 #include "pictures/picture_store.h"
+#include "engine/core/log.h"
 #include "ui/add_child.h"
+#include "ui/grown_up_gate.h"
 #include "ui/scroll_list.h"
 #include "ui/texture_widget.h"
 
@@ -65,7 +67,9 @@ void MyPictures::describe(engine::ClassBuilder<MyPictures>& c) {
         .field("colourAgain", &MyPictures::colourAgain)
         .method("CardClicked", &MyPictures::CardClicked)
         .method("ColourAgainClicked", &MyPictures::ColourAgainClicked)
-        .method("ViewerClosed", &MyPictures::ViewerClosed);
+        .method("ViewerClosed", &MyPictures::ViewerClosed)
+        .method("DeleteClicked", &MyPictures::DeleteClicked)
+        .method("DeleteViewedClicked", &MyPictures::DeleteViewedClicked);
 }
 
 void MyPictures::on_create() {
@@ -170,12 +174,18 @@ void MyPictures::on_frame() {
     world().request_frame();  // cards and thumbnails still to come, also on a still screen
 }
 
-void MyPictures::CardClicked(engine::Object* card) {
+std::optional<std::size_t> MyPictures::EntryOf(engine::Object* card) const {
     std::int32_t index = -1;
     if (!card || !parse_item_number(card->name(), index) || index < 0 || static_cast<std::size_t>(index) >= entries_.size())
-        return;
+        return std::nullopt;
+    return static_cast<std::size_t>(index);
+}
+
+void MyPictures::CardClicked(engine::Object* card) {
+    const std::optional<std::size_t> index = EntryOf(card);
+    if (!index) return;
     PlayClick();
-    const Entry& e = entries_[static_cast<std::size_t>(index)];
+    const Entry& e = entries_[*index];
     if (e.work) {
         OpenWork(*e.work);
         return;
@@ -186,6 +196,7 @@ void MyPictures::CardClicked(engine::Object* card) {
     ShowImage(viewerPicture.get(), std::move(png.image));
     FitInto(viewerPicture.get(), {1100.0f, 620.0f});
     viewing_ = PictureOfSaved(e.saved);
+    viewedEntry_ = *index;
     if (colourAgain) colourAgain->set_active(viewing_.has_value());
     viewer->set_active(true);
 }
@@ -197,15 +208,76 @@ void MyPictures::ColourAgainClicked() {
 
 void MyPictures::ViewerClosed() {
     PlayClick();
+    CloseViewer();
+}
+
+void MyPictures::CloseViewer() {
     if (viewer) viewer->set_active(false);
     viewing_.reset();
+    viewedEntry_.reset();
 }
 
 bool MyPictures::CloseWhatIsOpen() {
     if (!viewer || !viewer->active_self()) return false;
-    viewer->set_active(false);
-    viewing_.reset();
+    CloseViewer();
     return true;
+}
+
+void MyPictures::DeleteClicked(engine::Object* card) {
+    if (const std::optional<std::size_t> index = EntryOf(card)) AskToDelete(*index);
+}
+
+void MyPictures::DeleteViewedClicked() {
+    if (viewedEntry_ && *viewedEntry_ < entries_.size()) AskToDelete(*viewedEntry_);
+}
+
+void MyPictures::AskToDelete(std::size_t index) {
+    PlayClick();
+    // The entry itself, not its place: the grid may change while the gate is open.
+    ui::GrownUpGate::Ask(world(), [screen = engine::Ref<MyPictures>(this), entry = entries_[index]] {
+        if (screen) screen->Delete(entry);
+    });
+}
+
+void MyPictures::Delete(const Entry& entry) {
+    auto found = std::find_if(entries_.begin(), entries_.end(),
+                              [&](const Entry& e) { return e.work == entry.work && e.saved == entry.saved; });
+    if (found == entries_.end()) return;
+    const auto index = static_cast<std::size_t>(found - entries_.begin());
+    std::error_code ec;
+    if (entry.work) {
+        if (states_) states_->forget(*entry.work);
+    } else {
+        if (!fs::remove(entry.saved, ec) && ec) {
+            engine::log::warning("Pictures: cannot delete ", entry.saved.string(), " (", ec.message(), ")");
+            return;
+        }
+        if (album_) fs::remove(album_->cached_path(entry.saved), ec);
+        // The camera must not take a picture it saved, now gone, as still in the album.
+        if (std::optional<PictureKey> key = PictureOfSaved(entry.saved))
+            if (PictureStore* store = PictureStore::Instance()) store->savedSignatures.erase(*key);
+    }
+    if (viewedEntry_ == index) CloseViewer();
+    if (viewedEntry_ && *viewedEntry_ > index) --*viewedEntry_;
+
+    // Its card goes; the later ones move up a place and take their new numbers.
+    if (index < cards_.size()) {
+        if (engine::Object* card = cards_[index].get()) {
+            card->set_active(false);
+            card->set_name("deleted");
+            world().destroy(*card);
+        }
+        cards_.erase(cards_.begin() + static_cast<std::ptrdiff_t>(index));
+    }
+    if (shown_[index]) --thumbnailsDone_;
+    shown_.erase(shown_.begin() + static_cast<std::ptrdiff_t>(index));
+    entries_.erase(found);
+    for (std::size_t i = index; i < cards_.size(); ++i) {
+        if (engine::Object* card = cards_[i].get()) card->set_name(std::to_string(i));
+        Place(i);
+    }
+    if (auto* window = list ? list->get_component<ui::ScrollList>() : nullptr) window->content_changed();
+    world().request_frame();
 }
 
 void MyPictures::OpenWork(const PictureKey& key) {

@@ -3,7 +3,9 @@
 // and every picture with work in it, newest first, as large cards in a scrolling grid.
 // Tapping a work in progress opens it in the workspace to go on; tapping a saved picture shows
 // it full screen, with a button that colours its picture again when the album knows which it
-// was. Nothing here deletes a picture.
+// was. Deleting is for grown-ups: the bin on a card or on the full-screen view asks the grown-up
+// gate, and a right answer removes that picture's files (a work's state and thumbnail, or the
+// album's PNG and its cached thumbnail) and its card.
 //
 // Opening costs a listing of two folders and the cards themselves: the first screenful of
 // cards is made at once and the rest a batch per frame; each card's thumbnail is a small file
@@ -12,8 +14,9 @@
 //
 // Scene fields: state (MyPictures), list (the ScrollList object), content (its grid),
 // cardTemplate (an inactive card: a plate with a child "Picture" and a Button bound to
-// CardClicked with the card itself), viewer (the full-screen view, inactive), viewerPicture
-// (its texture widget object), colourAgain (its button object).
+// CardClicked with the card itself, and a child "Delete" bound to DeleteClicked with the card),
+// viewer (the full-screen view, inactive), viewerPicture (its texture widget object),
+// colourAgain (its button object); the view's bin is bound to DeleteViewedClicked.
 
 #include <filesystem>
 #include <memory>
@@ -54,6 +57,8 @@ public:
     void CardClicked(engine::Object* card);
     void ColourAgainClicked();
     void ViewerClosed();
+    void DeleteClicked(engine::Object* card);
+    void DeleteViewedClicked();
     // With the full-screen view up the back key closes it first.
     bool CloseWhatIsOpen() override;
 
@@ -76,6 +81,10 @@ private:
     void PlaceAgainIfResized();
     void ShowThumbnails(int budget);
     void OpenWork(const PictureKey& key);
+    std::optional<std::size_t> EntryOf(engine::Object* card) const;
+    void AskToDelete(std::size_t index);
+    void Delete(const Entry& entry);
+    void CloseViewer();
 
     std::vector<Entry> entries_;
     std::vector<engine::Ref<engine::Object>> cards_;
@@ -84,6 +93,7 @@ private:
     std::shared_ptr<PictureStates> states_;
     std::shared_ptr<AlbumThumbnails> album_;
     std::optional<PictureKey> viewing_;
+    std::optional<std::size_t> viewedEntry_;
     engine::Vec2 placedFor_;  // the list window's size the cards were placed for
 };
 

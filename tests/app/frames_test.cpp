@@ -49,6 +49,11 @@ public:
     }
 
     int frames = 0, drawn = 0, partial = 0;
+    long long area = 0;  // pixels redrawn, summed over the frames
+    long long screen_area() const {
+        const engine::FrameSize size = app_.backend().frame_size();
+        return static_cast<long long>(size.width) * size.height;
+    }
 
 private:
     engine::Vec2 point(float x, float y) const {
@@ -72,6 +77,7 @@ private:
         ASSERT_EQ(std::memcmp(frame.data(), whole_.data(), frame.byte_size()), 0) << "frame " << frames;
         const auto& redrawn = app_.runner().scene_renderer().redrawn();
         if (!redrawn.empty()) ++drawn;
+        for (const engine::PixelRect& r : redrawn) area += r.area();
         if (!redrawn.empty() && redrawn[0] != engine::PixelRect{0, 0, frame.width(), frame.height()}) ++partial;
         // What the canvas uploaded in parts is all it painted, and an opacity kept without a
         // scan is true.
@@ -165,6 +171,49 @@ TEST(AppFrames, PartialRedrawsEqualFullRedrawsAcrossAPaintingRun) {
     run.step(10);
     EXPECT_GT(run.partial, 20) << "strokes should redraw only their part of the screen";
     EXPECT_LT(run.drawn, run.frames) << "a still canvas should draw nothing";
+}
+
+TEST(AppFrames, AFillRedrawsOnlyTheAreaItChangesAndAFillThatChangesNothingRedrawsNothing) {
+    for (const bool by_outline : {true, false}) {
+        SCOPED_TRACE(by_outline ? "fills by the outline layer" : "fills by the painted colour");
+        engine::log::Capture quiet;
+        AppRig app(2, {640, 400});
+        CheckedRun run(app);
+        run.step(10);
+        run.key('f');
+        long long page = run.screen_area();
+        if (!by_outline) {
+            // The canvas scene fills by its outline layer; by the painted colour its blank page is
+            // one area, so a stroke down the middle makes two.
+            run.key('m');
+            run.area = 0;
+            run.tap(330, 150);
+            page = run.area;
+            run.key('c');
+            run.key('b');
+            run.drag(330, 2, 330, 398, 20);
+            run.key('c');
+            run.key('f');
+        }
+        run.step(3);
+        run.area = 0;
+        run.tap(250, 150);  // one area of the picture
+        EXPECT_GT(run.area, 0);
+        EXPECT_LT(run.area, (by_outline ? run.screen_area() / 4 : page * 3 / 4)) << "one area, not the page";
+        const std::vector<std::uint8_t> filled = app.world().find_first<Pigmora>()->pixels();
+
+        run.area = 0;
+        run.tap(250, 150);                // again, in the same colour
+        run.drag(250, 150, 254, 153, 8);  // a finger held and moved inside the area
+        EXPECT_EQ(run.area, 0) << "nothing changed, so nothing is uploaded or redrawn";
+        EXPECT_EQ(app.world().find_first<Pigmora>()->pixels(), filled);
+
+        run.key('c');  // another colour: the same area again, and only it
+        const long long first = run.area;
+        run.tap(250, 150);
+        EXPECT_GT(run.area, first);
+        EXPECT_LT(run.area - first, (by_outline ? run.screen_area() / 4 : page * 3 / 4));
+    }
 }
 
 TEST(AppFrames, AScreenLeftAloneDrawsAndPresentsNothing) {

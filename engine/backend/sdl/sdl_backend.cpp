@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/backend/headless/recording_audio_device.h"
+#include "engine/backend/red_blue_swap.h"
 #include "engine/backend/sdl/opening_audio_device.h"
 #include "engine/backend/sdl/sound_driver_choice.h"
 #include "engine/backend/sdl/window_manager_check.h"
@@ -428,12 +429,7 @@ void SdlBackend::write_rows(const FrameBuffer& frame, PixelRect r, SDL_Surface& 
             std::memcpy(out, src, 4 * static_cast<std::size_t>(area.w));
         } else if (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_XRGB8888) {
             // X11's and most compositors' surfaces: the same bytes with red and blue swapped.
-            for (int x = 0; x < area.w; ++x) {
-                std::uint32_t p;
-                std::memcpy(&p, src + 4 * x, 4);
-                p = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
-                std::memcpy(out + 4 * x, &p, 4);
-            }
+            copy_swapping_red_blue(src, out, static_cast<std::size_t>(area.w));
         } else {
             SDL_ConvertPixels(area.w, 1, SDL_PIXELFORMAT_RGBA32, src, 4 * area.w, format, out, surface.pitch);
         }

@@ -1,12 +1,14 @@
 // The fast fills against the plain breadth-first walk: every operation (the fills bounded by
 // both the mask and the painted pixels among them), on many pictures,
-// settings and seeds, must leave `pixels` and the lock mask byte for byte as the walk does and
-// report what the walk did, on every row path (AVX2, SSE2, portable) the processor runs. The
+// settings and seeds, must leave `pixels` and the lock mask byte for byte as the walk does,
+// report what the walk did and name a changed rectangle that holds every pixel it changed and
+// is empty when it changed none (what the canvas uploads and redraws), on every row path (AVX2, SSE2, portable) the processor runs. The
 // random engine is seeded per case, so a failure names its case.
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 #include <sstream>
 #include <string>
 
@@ -111,6 +113,31 @@ std::string first_difference(const char* name, const std::vector<std::uint8_t>& 
     return out.str();
 }
 
+// What is wrong with the rectangle a fill said it changed, or "": it must hold every pixel that
+// differs, lie on the canvas, and be empty when none differs.
+std::string check_changed(const engine::PixelRect& changed, const std::vector<std::uint8_t>& before,
+                          const std::vector<std::uint8_t>& after, int w, int h) {
+    engine::PixelRect differing;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const std::size_t i = 4 * (static_cast<std::size_t>(w) * y + x);
+            if (std::memcmp(&before[i], &after[i], 4) != 0) differing = differing.united({x, y, x + 1, y + 1});
+        }
+    std::ostringstream out;
+    const auto show = [&](const engine::PixelRect& r) {
+        out << "[" << r.x0 << "," << r.y0 << " .. " << r.x1 << "," << r.y1 << ")";
+    };
+    const bool holds = differing.empty() || (changed.x0 <= differing.x0 && changed.y0 <= differing.y0 &&
+                                             changed.x1 >= differing.x1 && changed.y1 >= differing.y1);
+    const bool on_canvas = changed.empty() || (changed.x0 >= 0 && changed.y0 >= 0 && changed.x1 <= w && changed.y1 <= h);
+    if (holds && on_canvas && differing.empty() == changed.empty()) return "";
+    out << "changed rectangle ";
+    show(changed);
+    out << ", pixels that differ span ";
+    show(differing);
+    return out.str();
+}
+
 FillResult expected_result(const reference::Report& report) {
     switch (report.outcome) {
         case reference::Outcome::OutOfRange: return FillResult::SeedOutOfRange;
@@ -177,8 +204,9 @@ std::string run_case(unsigned case_number, RegionFill& fill, int max_steps) {
         const auto [x, y] = pick_seed(rng, source, w, h);
 
         FillSettings settings;
-        switch (pick(rng, 0, 4)) {
+        switch (pick(rng, 0, 5)) {
             case 0: settings.paintColor = colour_at(source, w, x, y); break;  // paint equal to the seed
+            case 2: settings.paintColor = colour_at(pixels, w, x, y); break;  // what is painted there: may change nothing
             case 1: settings.paintColor = colour_at(source, w, pick(rng, 0, w - 1), pick(rng, 0, h - 1)); break;
             default: settings.paintColor = testing::random_colour(rng); break;
         }
@@ -188,6 +216,7 @@ std::string run_case(unsigned case_number, RegionFill& fill, int max_steps) {
         ref.paintThreshold = settings.paintThreshold;
         ref.canDrawOnBlack = settings.canDrawOnBlack;
 
+        const std::vector<std::uint8_t> before = pixels;
         const reference::Report report = reference::Run(operation, ref, x, y);
         const FillResult result = fill.Run(operation, FillBuffers{PixelView{pixels.data(), w, h},
                                                                   ConstPixelView{mask.data(), w, h}, &lock},
@@ -199,6 +228,7 @@ std::string run_case(unsigned case_number, RegionFill& fill, int max_steps) {
             fault = std::string("result ") + std::string(to_string(result)) + ", expected " +
                     std::string(to_string(expected_result(report)));
         }
+        if (fault.empty()) fault = check_changed(fill.changed(), before, pixels, w, h);
         if (!fault.empty()) {
             std::ostringstream out;
             out << "case " << case_number << " step " << step << ": " << to_string(operation) << " at (" << x << ", "

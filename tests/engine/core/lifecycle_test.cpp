@@ -173,6 +173,75 @@ TEST_F(Lifecycle, ObjectsMadeDuringAFrameStartInTheNextOne) {
     EXPECT_EQ(journal(), (Lines{"late.first_frame", "late.frame"}));
 }
 
+// Components with one per-frame hook each, and one that switches another off in its frame.
+class FrameOnly : public engine::Component {
+public:
+    static constexpr const char* class_name = "FrameOnly";
+    static void describe(engine::ClassBuilder<FrameOnly>&) {}
+    engine::Component* switch_off = nullptr;
+
+protected:
+    void on_frame() override {
+        journal().push_back(object().name() + ".frame");
+        if (switch_off) switch_off->set_enabled(false);
+    }
+};
+
+class FixedOnly : public engine::Component {
+public:
+    static constexpr const char* class_name = "FixedOnly";
+    static void describe(engine::ClassBuilder<FixedOnly>&) {}
+
+protected:
+    void on_fixed_step() override { journal().push_back(object().name() + ".fixed"); }
+};
+
+class NoHooks : public engine::Component {
+public:
+    static constexpr const char* class_name = "NoHooks";
+    static void describe(engine::ClassBuilder<NoHooks>&) {}
+};
+
+// Frames visit only components with work for that hook, from lists made again when one goes on
+// or off, starts or goes: each change shows in the very pass it should, in creation order.
+TEST_F(Lifecycle, EachHookReachesItsComponentsThroughEveryChangeInCreationOrder) {
+    world.time().set_fixed_delta_time(0.02f);
+    Object& a = world.create_object("a");
+    a.add_component<NoHooks>();
+    auto& a_frame = a.add_component<FrameOnly>();
+    Object& b = world.create_object("b");
+    b.add_component<FixedOnly>();
+    Object& c = world.create_object("c");
+    auto& c_frame = c.add_component<FrameOnly>();
+    world.step(0.02);
+    world.step(0.02);
+    EXPECT_EQ(journal(), (Lines{"b.fixed", "a.frame", "c.frame", "b.fixed", "a.frame", "c.frame"}));
+
+    journal().clear();
+    a_frame.switch_off = &c_frame;  // later in this very pass: not called
+    world.step(0.02);
+    a_frame.switch_off = nullptr;
+    b.set_active(false);
+    world.step(0.02);
+    EXPECT_EQ(journal(), (Lines{"b.fixed", "a.frame", "a.frame"}));
+
+    journal().clear();
+    c_frame.set_enabled(true);
+    b.set_active(true);
+    Object& d = world.create_object("d");  // made between frames: starts in the next one
+    d.add_component<FrameOnly>();
+    a.add_component<FixedOnly>();  // on an older object: before b's in the fixed pass
+    world.step(0.02);
+    EXPECT_EQ(journal(), (Lines{"a.fixed", "b.fixed", "a.frame", "c.frame", "d.frame"}));
+
+    journal().clear();
+    c.destroy();  // skipped at once, gone at the end of the frame
+    world.step(0.02);
+    world.step(0.02);
+    EXPECT_EQ(journal(), (Lines{"a.fixed", "b.fixed", "a.frame", "d.frame", "a.fixed", "b.fixed", "a.frame",
+                                "d.frame"}));
+}
+
 TEST_F(Lifecycle, CreationCanMakeMoreObjects) {
     world.create_object("s").add_component<Spawner>();
     EXPECT_EQ(journal(), (Lines{"spawner.create", "spawned.create", "spawned.enable"}));

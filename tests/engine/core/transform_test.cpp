@@ -102,6 +102,37 @@ TEST(Lookup, FindsOnlyActiveObjectsInCreationOrder) {
     EXPECT_EQ(hidden_parent.get_component_in_children<probe::Probe>(), b.get_component<probe::Probe>());
 }
 
+// Lookups by class keep their lists between calls: each addition, copy and removal must show
+// at once, in creation order, and a component being destroyed is skipped until it is gone.
+TEST(Lookup, ByClassFollowsEveryAdditionCopyAndRemovalInCreationOrder) {
+    World world;
+    Object& a = world.create_object("a");
+    Object& b = world.create_object("b");
+    auto& on_b = b.add_component<probe::Probe>();
+    using Probes = std::vector<probe::Probe*>;
+    EXPECT_EQ(world.find_all<probe::Probe>(), (Probes{&on_b}));
+    auto& on_a = a.add_component<probe::Probe>();  // an older object: first, though added later
+    EXPECT_EQ(world.find_all<probe::Probe>(), (Probes{&on_a, &on_b}));
+    EXPECT_EQ(world.find_first<probe::Probe>(), &on_a);
+
+    Object* copy = world.instantiate(b);
+    ASSERT_NE(copy, nullptr);
+    auto* on_copy = copy->get_component<probe::Probe>();
+    EXPECT_EQ(world.find_all<probe::Probe>(), (Probes{&on_a, &on_b, on_copy}));
+
+    world.destroy(on_a);  // skipped at once
+    EXPECT_EQ(world.find_first<probe::Probe>(), &on_b);
+    world.step(0.01);  // gone
+    EXPECT_EQ(world.find_all<probe::Probe>(), (Probes{&on_b, on_copy}));
+    b.destroy();
+    world.step(0.01);
+    EXPECT_EQ(world.find_all<probe::Probe>(), (Probes{on_copy}));
+    EXPECT_EQ(world.find_first<engine::Component>(), on_copy);  // by a base class too
+    int visited = 0;
+    world.for_each<probe::Probe>([&](probe::Probe& p) { visited += &p == on_copy; });
+    EXPECT_EQ(visited, 1);
+}
+
 TEST(Lookup, KeepingAcrossLoadsMarksTheRoot) {
     World world;
     Object& root = world.create_object("root");

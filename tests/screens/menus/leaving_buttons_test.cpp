@@ -1,5 +1,5 @@
-// Every button that leaves the app is behind the grown-up gate, and the agreement gate shows
-// the privacy text before a grown-up accepts it.
+// Every button that leaves the app, or deletes a child's picture, is behind the grown-up gate,
+// and the agreement gate shows the privacy text before a grown-up accepts it.
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,12 @@
 #include <set>
 
 #include "engine/core/world.h"
+#include "engine/io/png.h"
 #include "host/more_game_manager.h"
 #include "host/policy_manager.h"
 #include "host/zhuxiao_manager.h"
+#include "pictures/picture_store.h"
+#include "screens/pictures/my_pictures.h"
 #include "screens/menus/ser_prol.h"
 #include "tests/app/app_rig.h"
 #include "tests/app/gate_answer.h"
@@ -45,10 +48,45 @@ template <typename C> engine::Object* place_publisher_button(AppRig& app, const 
     return &o;
 }
 
+// My pictures open on one saved picture of the album and one work in progress.
+const std::filesystem::path kSavedName = "Chromble 2027-01-01_10-00-00_7_01-01-27.png";
+const PictureKey kWork = PictureKey::Colour(1, 1);
+
+MyPictures* open_my_pictures_with_two(AppRig& app) {
+    const std::filesystem::path album = PictureStore::Instance()->AlbumFolder();
+    std::filesystem::create_directories(album);
+    if (!engine::write_png(album / kSavedName, std::vector<std::uint8_t>(32u * 20u * 4u, 200), 32, 20)) return nullptr;
+    PictureState work;
+    work.width = 580;
+    work.height = 781;
+    work.pixels.assign(580u * 781u * 4u, 255);
+    PictureStore::Shared()->save(kWork, std::move(work));
+    PictureStore::Shared()->wait_idle();
+    if (!app.tap_on(*app.panel(S::MainMenu)->object().find_child("Content/MyPictures"))) return nullptr;
+    app.step(2);
+    auto* screen = app.panel<MyPictures>(S::MyPictures);
+    for (int frame = 0; screen && !screen->settled() && frame < 300; ++frame) {
+        if (frame % 10 == 0) PictureStore::Instance()->album()->wait_idle();
+        app.step();
+    }
+    app.wait(0.4f);
+    return screen && screen->entries().size() == 2 ? screen : nullptr;
+}
+
+engine::Object* card_of(AppRig& app, bool work) {
+    MyPictures* screen = open_my_pictures_with_two(app);
+    if (!screen) return nullptr;
+    const std::size_t i = screen->entries()[0].work.has_value() == work ? 0 : 1;
+    return screen->object().find_child("Content/List/Cards/" + std::to_string(i));
+}
+
+std::size_t saved_gone(AppRig&) { return !std::filesystem::exists(PictureStore::Instance()->AlbumFolder() / kSavedName); }
+std::size_t work_gone(AppRig&) { return !PictureStore::Shared()->has_work(kWork); }
+
 struct Leaving {
     const char* name;  // the object's name where it is authored or placed
     std::function<engine::Object*(AppRig&)> button;
-    std::function<std::size_t(AppRig&)> left;  // how many times the app was left
+    std::function<std::size_t(AppRig&)> left;  // how many times the app was left (or a picture deleted)
 };
 
 const std::vector<Leaving>& leaving_buttons() {
@@ -65,6 +103,22 @@ const std::vector<Leaving>& leaving_buttons() {
          [](AppRig& a) { return host_calls_named(a, "Zhuxiao"); }},
         {"MoreGameButton", [](AppRig& a) { return place_publisher_button<MoreGameManager>(a, "MoreGameButton"); },
          [](AppRig& a) { return host_calls_named(a, "MoreGame"); }},
+        // The bin on a saved picture's full-screen view, and on a work's card.
+        {"Delete",
+         [](AppRig& a) -> engine::Object* {
+             engine::Object* card = card_of(a, false);
+             if (!card || !a.tap_on(*card)) return nullptr;
+             a.step(2);
+             a.wait(0.4f);
+             return a.panel(S::MyPictures)->object().find_child("Content/Viewer/Delete");
+         },
+         saved_gone},
+        {"Delete",
+         [](AppRig& a) -> engine::Object* {
+             engine::Object* card = card_of(a, true);
+             return card ? card->find_child("Delete") : nullptr;
+         },
+         work_gone},
     };
     return table;
 }
@@ -82,13 +136,14 @@ TEST(LeavingButtons, EachOpensTheGateAndLeavesOnlyOnTheRightAnswer) {
         engine::Object* button = row.button(app);
         ASSERT_NE(button, nullptr);
         const std::size_t at_start = row.left(app);
+        const std::vector<S> stack = app.stack();
         ASSERT_TRUE(app.tap_on(*button));
         EXPECT_NE(ui::GrownUpGate::Open(app.world()), nullptr);
         EXPECT_EQ(row.left(app), at_start);
         // A wrong answer closes the gate and leaves nothing.
         EXPECT_TRUE(answer_gate(app, false));
         EXPECT_EQ(row.left(app), at_start);
-        EXPECT_EQ(app.stack(), (std::vector<S>{S::MainMenu}));
+        EXPECT_EQ(app.stack(), stack);
         // The back key closes an open gate, and only the gate.
         app.wait(0.4f);
         ASSERT_TRUE(app.tap_on(*button));
@@ -104,15 +159,16 @@ TEST(LeavingButtons, EachOpensTheGateAndLeavesOnlyOnTheRightAnswer) {
         if (std::string(row.name) != "MoreFun") {
             EXPECT_EQ(row.left(app), at_start + 1);
         }
-        EXPECT_EQ(app.stack(), (std::vector<S>{S::MainMenu}));
+        EXPECT_EQ(app.stack(), stack);
     }
 }
 
-// Every authored button that leaves the app is a row of the table above: a button bound to
-// one of these methods, or carrying a publisher's button component.
+// Every authored button that leaves the app or deletes is a row of the table above: a button
+// bound to one of these methods, or carrying a publisher's button component.
 TEST(LeavingButtons, TheTableHoldsEveryAuthoredOne) {
     const std::set<std::string> leaving_methods = {"RateUsBtnClicked", "MorefunBtnClicked", "MoreFunBtnClicked",
-                                                   "PolicyBtnClicked", "ZhuxiaoBtnClicked", "MoreGameBtnClicked"};
+                                                   "PolicyBtnClicked", "ZhuxiaoBtnClicked", "MoreGameBtnClicked",
+                                                   "DeleteClicked", "DeleteViewedClicked"};
     const std::set<std::string> publisher = {"PolicyManager", "ZhuxiaoManager", "MoreGameManager"};
     std::set<std::string> in_table;
     for (const Leaving& row : leaving_buttons()) in_table.insert(row.name);
@@ -141,7 +197,7 @@ TEST(LeavingButtons, TheTableHoldsEveryAuthoredOne) {
             ++files;
         }
     ASSERT_GT(files, 4);
-    EXPECT_TRUE(found.contains("RateUs") && found.contains("MoreFun"));
+    EXPECT_TRUE(found.contains("RateUs") && found.contains("MoreFun") && found.contains("Delete"));
     for (const std::string& name : found) EXPECT_TRUE(in_table.contains(name)) << name << " leaves the app unguarded by the table";
 }
 

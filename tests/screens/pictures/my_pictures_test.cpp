@@ -14,6 +14,7 @@
 #include "pictures/picture_store.h"
 #include "screens/pictures/my_pictures.h"
 #include "tests/app/app_rig.h"
+#include "tests/app/gate_answer.h"
 #include "ui/texture_widget.h"
 
 namespace chromble::test {
@@ -132,6 +133,65 @@ TEST(MyPictures, ShowsWorksAndSavedPicturesNewestFirstAndOpensThem) {
     EXPECT_TRUE(canvas->pixels() == Plain(200, 0, 0).pixels);
     press(app, "Buttons/previous");
     EXPECT_EQ(app.stack().back(), S::MyPictures) << "previous goes back where the child came from";
+}
+
+// A grown-up deletes a work from its card and a saved picture from its full-screen view: their
+// files go, the grid closes up, and the camera no longer takes the picture as saved.
+TEST(MyPictures, AGrownUpDeletesAPictureAndItsFilesGo) {
+    ScratchFolder data;
+    AppRig app(1, {1280, 800}, std::nullopt, data.path);
+    auto states = PictureStore::Shared();
+    const fs::path album = PictureStore::Instance()->AlbumFolder();
+    fs::create_directories(album);
+    const fs::path saved = album / "Chromble 2027-01-01_10-00-00_7_01-01-27.png";
+    ASSERT_TRUE(engine::write_png(saved, std::vector<std::uint8_t>(64u * 40u * 4u, 90), 64, 40));
+    app.runner().preferences().set_string(PictureStore::SavedPictureNote("7"), "colour-02-03");
+    PictureStore::Instance()->savedSignatures[PictureKey::Colour(2, 3)] = 1234;
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    for (int picture : {1, 2}) {
+        states->save(PictureKey::Colour(1, picture), Plain(0, 0, static_cast<std::uint8_t>(100 * picture)));
+        states->wait_idle();
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+    MyPictures* screen = open_my_pictures(app);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->entries().size(), 3u);  // work 2, work 1, the saved picture
+    const fs::path thumb = PictureStore::Instance()->album()->cached_path(saved);
+    ASSERT_TRUE(fs::exists(thumb));
+
+    // A child's wrong answer keeps the work; a grown-up's right one takes it.
+    app.wait(0.4f);
+    press(app, "MyPictures/Content/List/Cards/0/Delete");
+    ASSERT_TRUE(answer_gate(app, false));
+    EXPECT_EQ(screen->entries().size(), 3u);
+    EXPECT_TRUE(states->has_work(PictureKey::Colour(1, 2)));
+    app.wait(0.4f);
+    press(app, "MyPictures/Content/List/Cards/0/Delete");
+    ASSERT_TRUE(answer_gate(app, true));
+    states->wait_idle();
+    EXPECT_FALSE(states->has_work(PictureKey::Colour(1, 2)));
+    EXPECT_FALSE(fs::exists(states->state_path(PictureKey::Colour(1, 2))));
+    EXPECT_FALSE(fs::exists(states->thumbnail_path(PictureKey::Colour(1, 2))));
+    EXPECT_TRUE(fs::exists(states->state_path(PictureKey::Colour(1, 1))));
+    ASSERT_EQ(screen->entries().size(), 2u);
+    EXPECT_EQ(screen->entries()[0].work, PictureKey::Colour(1, 1));
+    EXPECT_EQ(card_colour(*screen, 0), (engine::Color32{0, 0, 100, 255})) << "the next card moved up";
+    app.step(2);
+    EXPECT_EQ(app.world().find_object("MyPictures/Content/List/Cards/2"), nullptr);
+
+    // The saved picture, from its full-screen view.
+    app.wait(0.4f);
+    press(app, "MyPictures/Content/List/Cards/1");
+    ASSERT_TRUE(screen->viewer->active_self());
+    app.wait(0.4f);
+    press(app, "Viewer/Delete");
+    ASSERT_TRUE(answer_gate(app, true));
+    EXPECT_FALSE(fs::exists(saved));
+    EXPECT_FALSE(fs::exists(thumb));
+    EXPECT_FALSE(screen->viewer->active_self());
+    EXPECT_EQ(screen->entries().size(), 1u);
+    EXPECT_FALSE(PictureStore::Instance()->savedSignatures.contains(PictureKey::Colour(2, 3)));
+    EXPECT_EQ(app.stack().back(), S::MyPictures);
 }
 
 }  // namespace
