@@ -8,4 +8,12 @@ void BasePanel::BackBtnPressed() {
     if (GameNavigationController* nav = GameNavigationController::Instance()) nav->PopMenu();
 }
 
+void BasePanel::PushPanelNamed(const std::string& state_name) {
+    if (GameNavigationController* nav = GameNavigationController::Instance()) nav->PushPanelNamed(state_name);
+}
+
+void BasePanel::PopMenuToStateNamed(const std::string& state_name) {
+    if (GameNavigationController* nav = GameNavigationController::Instance()) nav->PopMenuToStateNamed(state_name);
+}
+
 }  // namespace chromble

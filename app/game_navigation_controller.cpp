@@ -28,10 +28,10 @@ void GameNavigationController::describe(engine::ClassBuilder<GameNavigationContr
     c.field("panels", &GameNavigationController::panels)
         .field("panelTemplates", &GameNavigationController::panelTemplates)
         .field("mode", &GameNavigationController::mode, {{"Templates", Mode::Templates}, {"Objects", Mode::Objects}})
-        .field("initialState", &GameNavigationController::initialState,
-               {game_state_names[0], game_state_names[1], game_state_names[2], game_state_names[3],
-                game_state_names[4], game_state_names[5], game_state_names[6], game_state_names[7]})
-        .method("PopMenu", &GameNavigationController::PopMenu);
+        .field("initialState", &GameNavigationController::initialState)
+        .method("PopMenu", &GameNavigationController::PopMenu)
+        .method("PushPanel", &GameNavigationController::PushPanelNamed)
+        .method("PopMenuToState", &GameNavigationController::PopMenuToStateNamed);
 }
 
 GameNavigationController* GameNavigationController::Instance() {
@@ -161,6 +161,24 @@ void GameNavigationController::PushPanel(GameState g) {
     navigationStack.push_back(g);
     GameStateChanged.raise(g);
     ShowPanel(*panel);
+}
+
+void GameNavigationController::PushPanelNamed(std::string_view state_name) {
+    std::optional<GameState> g = find_game_state(state_name);
+    if (!g || !GetMenuForState(*g)) {
+        engine::log::warning("Navigation: no panel for a screen named \"", state_name, "\"; not pushed");
+        return;
+    }
+    PushPanel(*g);
+}
+
+void GameNavigationController::PopMenuToStateNamed(std::string_view state_name) {
+    std::optional<GameState> g = find_game_state(state_name);
+    if (!g) {
+        engine::log::warning("Navigation: no screen named \"", state_name, "\"; nothing popped");
+        return;
+    }
+    PopMenuToState(*g);
 }
 
 void GameNavigationController::PopMenu() {

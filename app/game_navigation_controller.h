@@ -9,10 +9,12 @@
 // activated and deactivated.
 //
 // Scene fields: mode ("Templates" or "Objects"), panelTemplates (template paths, Templates
-// mode), panels (panel objects of the scene, Objects mode), initialState.
+// mode), panels (panel objects of the scene, Objects mode), initialState. Methods by name
+// (buttons, host messages, scripts): PushPanel and PopMenuToState with a state's name, PopMenu.
 // Set-up runs on the first frame, after every object of the scene exists and before anything
 // is drawn: it builds the panel table, hides every panel and pushes initialState.
 
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -54,6 +56,9 @@ public:
     // Templates mode a new copy, even when g is already on top). With g not on the stack:
     // nothing, and a warning.
     void PopMenuToState(GameState g);
+    // The same by a state's name; a name no panel stands for pushes or pops nothing, and a warning.
+    void PushPanelNamed(std::string_view state_name);
+    void PopMenuToStateNamed(std::string_view state_name);
     // The top of the stack (initialState when the stack is empty).
     GameState NavigationStackPeek() const;
     // Null for a state without a panel.

@@ -114,4 +114,8 @@ void SoundManager::PlayUnMuteSound() {
     if (engine::AudioSource* main = MainSource()) main->set_mute(false);
 }
 
+void PlayClick() {
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlayButtonClickSound();
+}
+
 }  // namespace chromble

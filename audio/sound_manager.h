@@ -84,4 +84,8 @@ private:
     bool duplicate_ = false;
 };
 
+// The button-click sound, which nearly every button plays before it acts; nothing without a
+// sound manager.
+void PlayClick();
+
 }  // namespace chromble

@@ -18,6 +18,8 @@ inline std::string circle_name(int radius, bool additive) {
 }
 // The same stamp with its centre moving along a stroke, a stamp every radius / 2 + 1 pixels.
 inline std::string circle_stroke_name(int radius) { return "circle/r" + std::to_string(radius) + "/additive/stroke"; }
+inline constexpr const char* kCircleOverwriteStrokeName = "circle/r32/overwrite/stroke";
+inline constexpr const char* kCircleSmoothStrokeName = "circle/r32/overwrite/smooth/stroke";
 inline std::string mypaint_name(int radius) { return "mypaint/dab/r" + std::to_string(radius); }
 
 inline constexpr const char* kMemsetName = "floor/memset";
@@ -30,6 +32,11 @@ inline constexpr const char* kPresentCopyName = "present/memcpy/1280x800";
 inline constexpr const char* kShapeName = "stamp/shape64";
 // The nearest clear pixel of the outline layer within a fingertip (40 px) of a tap on lines.
 inline constexpr const char* kFillSeedName = "fill seed/on lines r=40";
+// The fill within the outline and the round brush's lines (RegionFill::FloodFillWithinBounds),
+// named as a fill operation; what the line layer adds to a stamp and to the next fill.
+inline constexpr const char* kWithinLinesName = "FloodFillWithinBounds";
+inline constexpr const char* kLineMarkName = "lines/mark r32 stamp";
+inline constexpr const char* kLineBoundsName = "lines/bounds after a stroke r=12 700 px";
 inline constexpr const char* kPatternName = "stamp/pattern/r32";
 // The same disc with its centre moving along a stroke, as circle_stroke_name.
 inline constexpr const char* kPatternStrokeName = "stamp/pattern/r32/stroke";

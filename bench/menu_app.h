@@ -10,12 +10,11 @@
 #include "main/all_components.h"
 #include "app/game_manager.h"
 #include "app/game_navigation_controller.h"
-#include "audio/sound_manager.h"
 #include "bench/bench_pictures.h"
 #include "bench/child_run.h"
 #include "engine/render/camera.h"
 #include "engine/runner.h"
-#include "host/ad_manager.h"
+#include "main/app_singletons.h"
 #include "pictures/picture_store.h"
 #include "ui/ui_root.h"
 #include "ui/widget.h"
@@ -24,12 +23,7 @@ namespace chromble::bench {
 
 // The app's singletons keep their instance in statics; this app must not find the canvas
 // benchmark's (which lives on in the same process), nor leave it a quitting flag.
-inline void forget_singletons() {
-    GameManager::ResetStatics();
-    SoundManager::ResetStatics();
-    PictureStore::ResetStatics();
-    ADManager::instance = nullptr;
-}
+inline void forget_singletons() { ResetAppSingletons(); }
 
 // A headless app on scene 1 for the length of one benchmark.
 struct MenuApp {

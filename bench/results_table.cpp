@@ -139,6 +139,32 @@ std::vector<Row> rows() {
         }
     }
 
+    // The fill the workspace runs, within the outline and the lines (the outline as its bounds).
+    for (const FillScene& s : bench_pictures().scenes) {
+        const bool whole = s.name == "blank";
+        Row row{std::string(kWithinLinesName) + " · " + scene_label(s), fill_name(kWithinLinesName, s.name, "ours"),
+                {{fill_name("FloodFillMaskAndPixels", s.name, "ours"), "FloodFillMaskAndPixels"}}, 0, ""};
+        if (whole) {
+            row.ratios.push_back({kMemsetName, "memset", 4.0});
+            row.target_text = "≤ 4× memset";
+        }
+        if (s.name == "one_pixel") {
+            row.at_most_ns = 1000.0;
+            row.target_text = "≤ 1 µs";
+        }
+        out.push_back(row);
+        if (whole) {
+            out.push_back({"    ours on the SSE2 row scans", fill_name(kWithinLinesName, s.name, "ours-sse2"),
+                           {{kMemsetName, "memset"}}, 0, ""});
+            out.push_back({"    ours on the portable row scans (ARM builds)",
+                           fill_name(kWithinLinesName, s.name, "ours-portable"), {{kMemsetName, "memset"}}, 0, ""});
+        }
+    }
+    out.push_back({"line marks of a round-brush stamp r=32 along a stroke", kLineMarkName, {{circle_stroke_name(32), "the stamp along a stroke"}}, 0,
+                   ""});
+    out.push_back({"the next fill's bounds after a stroke (r=12, 700 px)", kLineBoundsName, {{kMemcpyName, "memcpy"}},
+                   0, ""});
+
     for (int r : kCircleRadii) {
         for (bool additive : {true, false}) {
             Row row{"circle brush r=" + std::to_string(r) + (additive ? " additive" : " overwrite"),
@@ -161,6 +187,9 @@ std::vector<Row> rows() {
                    "≤ 0.8 µs, ≥ 30× faster than libmypaint"});
     out.push_back({"circle brush r=32 additive along a stroke under a lock area", circle_stroke_name(32) + "/lock",
                    {{mypaint_name(32), "libmypaint"}}, 0, ""});
+    out.push_back({"circle brush r=32 overwrite along a stroke", kCircleOverwriteStrokeName, {}, 0, ""});
+    out.push_back({"circle brush r=32 overwrite along a stroke, smooth edge", kCircleSmoothStrokeName,
+                   {{kCircleOverwriteStrokeName, "the hard edge"}}, 0, ""});
     out.push_back({"shape brush 64 px (additive)", kShapeName, {{mypaint_name(32), "libmypaint r=32"}}, 0, ""});
     out.push_back({"tap on an outline: nearest clear pixel, lines all around (worst case)", kFillSeedName, {}, 50000.0,
                    "≤ 50 µs"});

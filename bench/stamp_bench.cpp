@@ -73,12 +73,13 @@ std::vector<std::uint8_t> lock_area() {
     return lock;
 }
 
-void circle_stroke(benchmark::State& state, int radius, bool locked) {
+void circle_stroke(benchmark::State& state, int radius, bool locked, bool additive, bool smooth) {
     std::vector<std::uint8_t> pixels(kCanvasBytes, 255);
     const std::vector<std::uint8_t> lock = locked ? lock_area() : std::vector<std::uint8_t>{};
     const canvas::ConstPixelView lock_view = locked ? const_view(lock) : canvas::ConstPixelView{};
     canvas::CircleBrush brush;
-    const canvas::CirclePaint paint{.radius = radius, .color = kPaint, .additive = true, .strength = 0.5f};
+    const canvas::CirclePaint paint{
+        .radius = radius, .color = kPaint, .additive = additive, .strength = 0.5f, .smooth = smooth};
     StrokeCentres centre(radius);
     for (auto _ : state) {
         brush.stamp(view(pixels), centre.x(), centre.y(), paint, lock_view);
@@ -183,9 +184,14 @@ const bool registered = [] {
         }
         benchmark::RegisterBenchmark(mypaint_name(r).c_str(), mypaint_dab, r)->Unit(benchmark::kMicrosecond);
     }
-    benchmark::RegisterBenchmark(circle_stroke_name(32).c_str(), circle_stroke, 32, false)
+    benchmark::RegisterBenchmark(circle_stroke_name(32).c_str(), circle_stroke, 32, false, true, false)
         ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark((circle_stroke_name(32) + "/lock").c_str(), circle_stroke, 32, true)
+    benchmark::RegisterBenchmark((circle_stroke_name(32) + "/lock").c_str(), circle_stroke, 32, true, true, false)
+        ->Unit(benchmark::kMicrosecond);
+    // As the workspace paints: overwriting, with the hard edge and with the smooth one.
+    benchmark::RegisterBenchmark(kCircleOverwriteStrokeName, circle_stroke, 32, false, false, false)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(kCircleSmoothStrokeName, circle_stroke, 32, false, false, true)
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(kShapeName, shape)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(kPatternName, pattern, false, false)->Unit(benchmark::kMicrosecond);

@@ -84,6 +84,18 @@ void CircleBrush::stamp(PixelView pixels, int x, int y, const CirclePaint& paint
                         BlendTable::Path path) {
     if (paint.radius <= 0 || pixels.data == nullptr) return;
     if (!lock_fits(lock, pixels, "circle brush")) return;
+    stamp_disc(pixels, x, y, paint, lock, path);
+    if (!paint.smooth) return;
+    // The ring is a few pixels per row of the disc, mixed one by one; the disc keeps its paths.
+    edge_.set_radius(paint.radius);
+    const bool opaque = paint.color.a == 255;
+    const float rgb = paint.additive ? paint.strength * (static_cast<float>(paint.color.a) / 255.0f) : 1.0f;
+    const float alpha = !paint.additive ? 1.0f : opaque ? paint.strength : 0.0f;
+    edge_.stamp(pixels, x, y, paint.color, rgb, alpha, lock);
+}
+
+void CircleBrush::stamp_disc(PixelView pixels, int x, int y, const CirclePaint& paint, ConstPixelView lock,
+                             BlendTable::Path path) {
     disc_.set_radius(paint.radius);
     if (!BlendTable::can_run(path)) path = BlendTable::Path::table;
     // A stamp clear of the edges paints in one loop over the disc's chunks, with or without a

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "canvas/blend_table.h"
+#include "canvas/disc_edge.h"
 #include "canvas/disc_spans.h"
 #include "canvas/disc_spans_chunks.h"
 #include "canvas/pixel_view.h"
@@ -24,6 +25,7 @@ struct CirclePaint {
     engine::Color32 color{255, 0, 0, 255};  // the paint colour
     bool additive = true;                   // blend toward the colour instead of overwriting
     float strength = 0.5f;                  // blend strength of an additive stamp
+    bool smooth = false;                    // also mix the colour into the edge ring (DiscEdge)
 };
 
 class CircleBrush {
@@ -35,6 +37,9 @@ public:
     // paint:  overwrite writes the colour's four bytes; additive blends each channel by
     //         a + (b - a) * t (32-bit floats, truncated), t = strength * (alpha / 255) for R, G,
     //         B and t = strength for A when the colour is opaque, else A is left as it is.
+    //         smooth: then the ring just outside the disc (DiscEdge) takes the same colour by
+    //         the same rule with each t times the pixel's coverage (1 for an overwrite), and
+    //         no ring pixel loses alpha.
     // lock:   optional lock mask of the canvas's size; when present only pixels whose mask
     //         byte is 1 are painted. A mask of another size is an error: logged, nothing painted.
     void stamp(PixelView pixels, int x, int y, const CirclePaint& paint, ConstPixelView lock = {});
@@ -44,8 +49,15 @@ public:
     void stamp(PixelView pixels, int x, int y, const CirclePaint& paint, ConstPixelView lock,
                BlendTable::Path path);
 
+    // The smooth edge ring of the last smooth stamp's radius.
+    const DiscEdge& edge() const { return edge_; }
+
 private:
+    void stamp_disc(PixelView pixels, int x, int y, const CirclePaint& paint, ConstPixelView lock,
+                    BlendTable::Path path);
+
     DiscSpans disc_;
+    DiscEdge edge_;
     DiscChunks chunks_;
     BlendTable table_;
 };

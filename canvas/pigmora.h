@@ -32,6 +32,7 @@
 #include "app/canvas_tools.h"
 #include "canvas/circle_brush.h"
 #include "canvas/draw_mode.h"
+#include "canvas/line_layer.h"
 #include "canvas/pattern_stamp.h"
 #include "canvas/pixel_view.h"
 #include "canvas/region_fill.h"
@@ -84,6 +85,9 @@ public:
     std::int32_t brushSizeMin = 1;    // SmallerBrush and LargerBrush keep brushSize within these
     std::int32_t brushSizeMax = 64;
     bool useAdditiveColors = true;    // brushes blend toward the colour instead of overwriting
+    // The round brush's edge is smooth: the ring just outside its disc mixes the colour into what
+    // is there by coverage and never lowers alpha (DiscEdge). Off: the hard edge of whole pixels.
+    bool smoothBrushEdges = false;
     float brushAlphaStrength = 0.5f;  // blend strength of the brushes
     DrawMode drawMode = DrawMode::Default;
     bool useLockArea = false;                     // a press computes a lock area that confines the brushes
@@ -93,6 +97,11 @@ public:
     bool useMaskLayerAndPixels = false;
     bool useThreshold = false;                    // region searches match within paintThreshold
     std::uint8_t paintThreshold = 128;            // per-channel tolerance of threshold searches
+    // Fills recolour the whole area the child sees as one: bounded by the mask layer (when the
+    // chosen fill reads it) and by the lines drawn with the round brush, not by patterns, shape
+    // stamps or earlier fills; a tap on a line recolours that line (see line_layer.h). A stroke
+    // in clearColor paints the page back, no line. Off: fills go by colour alone.
+    bool fillsWithinLines = false;
     bool canDrawOnBlack = true;                   // fills may begin on opaque black
     engine::Vec2 canvasSizeAdjust{-32.0f, 0.0f};  // screen pixels; scaled once at set-up
     std::string targetTexture = "_MainTex";       // material slot that receives the canvas texture
@@ -332,6 +341,16 @@ private:
     bool pendingStep_ = false;
     bool mouseFromTouch_ = false;  // the held mouse button is a platform's copy of a touch
     void LockAreaAt(engine::Vec2 position);
+    // The line layer while fillsWithinLines is on (made on first use), else null.
+    canvas::LineLayer* Lines();
+    // The fill of a tap at (x, y) with fillsWithinLines on; the pixels it may have changed.
+    engine::PixelRect FillWithinLines(std::int32_t x, std::int32_t y);
+    // Round-brush stamps mark lines, the other stamps clear them.
+    void MarkLines(std::int32_t x, std::int32_t y, bool line, bool withEdge);
+    // A picture put back from elsewhere brings no line marks: until the page is cleared, fills
+    // on it go by its colours as they do without fillsWithinLines, and no marks are kept.
+    void LinesFromPicture();
+    bool linesUnknown_ = false;
     bool OnCanvas(std::int32_t x, std::int32_t y) const;
 
     // Region operations through the primitives, with the failures logged. Returns the pixels
@@ -399,6 +418,8 @@ private:
     canvas::PatternStamp patternStamp_;
     canvas::RegionFill regionFill_;
     canvas::UndoHistory history_;
+    canvas::LineLayer lines_;
+    std::vector<std::uint8_t> undoLines_;  // the line marks as undoPixels_ has the picture
     PendingUpload pendingUpload_;
 };
 

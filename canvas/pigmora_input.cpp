@@ -60,6 +60,7 @@ void Pigmora::TakeUndoCopy() {
     if (!undoEnabled || undoPixels_.size() != pixels_.size()) return;
     RecordUndoStep();  // what the last press (or clear) changed
     RefreshUndoCopy();
+    if (canvas::LineLayer* lines = Lines()) undoLines_ = lines->marks();
     pendingStep_ = HasHistory();
 }
 
@@ -67,6 +68,7 @@ void Pigmora::CommitStep() {
     if (!pendingStep_ || undoPixels_.size() != pixels_.size()) return;
     RecordUndoStep();
     RefreshUndoCopy();
+    if (canvas::LineLayer* lines = Lines()) undoLines_ = lines->marks();
 }
 
 engine::PixelRect Pigmora::SinceUndoCopy() const {
@@ -91,7 +93,14 @@ void Pigmora::RecordUndoStep() {
     pendingStep_ = false;
     if (!HasHistory() || undoPixels_.size() != pixels_.size()) return;
     history_.SetLimits(undoSteps, kUndoHistoryBytes);
-    history_.Record(undoPixels_, pixels_, texWidth_, texHeight_, SinceUndoCopy());
+    canvas::LineLayer* lines = Lines();
+    // The first lines were drawn since the undo copy: before them there were none.
+    if (lines && !lines->marks().empty() && undoLines_.size() != lines->marks().size())
+        undoLines_.assign(lines->marks().size(), 0);
+    // The line marks follow no area the canvas tracks: with them the whole picture is compared.
+    const engine::PixelRect area = lines ? engine::PixelRect{0, 0, texWidth_, texHeight_} : SinceUndoCopy();
+    history_.Record(undoPixels_, pixels_, texWidth_, texHeight_, area, lines ? &undoLines_ : nullptr,
+                    lines ? &lines->marks() : nullptr);
 }
 
 void Pigmora::LockAreaAt(Vec2 position) {
@@ -118,7 +127,10 @@ void Pigmora::PaintAt(Vec2 position, bool fill) {
                 std::optional<canvas::SeedPoint> seed = canvas::SeedPoint{x, y};
                 if (fillReach > 0 && canvas::ReadsMask(fillOp) && maskPixels_.size() == pixels_.size())
                     seed = canvas::nearest_clear_seed({maskPixels_.data(), texWidth_, texHeight_}, x, y, fillReach);
-                pendingUpload_.add(seed ? RunRegion(fillOp, seed->x, seed->y) : engine::PixelRect{}, paintColor.a != 255);
+                engine::PixelRect filled;
+                if (seed && fillsWithinLines && !linesUnknown_) filled = FillWithinLines(seed->x, seed->y);
+                else if (seed) filled = RunRegion(fillOp, seed->x, seed->y);
+                pendingUpload_.add(filled, paintColor.a != 255);
             } else {
                 pendingUpload_.add({}, false);  // a held press that fills nothing uploads nothing
             }
@@ -273,7 +285,9 @@ std::optional<canvas::ConstPixelView> Pigmora::StampLock() const {
 void Pigmora::DrawCircle(std::int32_t x, std::int32_t y) {
     std::optional<canvas::ConstPixelView> lock = StampLock();
     if (!lock) return;  // lock area on, but none computed yet: nothing is inside
-    circleBrush_.stamp(View(), x, y, {brushSize, paintColor, useAdditiveColors, brushAlphaStrength}, *lock);
+    circleBrush_.stamp(View(), x, y, {brushSize, paintColor, useAdditiveColors, brushAlphaStrength, smoothBrushEdges},
+                       *lock);
+    if (fillsWithinLines) MarkLines(x, y, paintColor != clearColor, smoothBrushEdges);
     // Blending moves alpha toward an opaque colour or leaves it; only overwriting with a
     // translucent colour lowers it.
     pendingUpload_.add(StampRect(x, y), !useAdditiveColors && paintColor.a != 255);

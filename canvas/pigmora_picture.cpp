@@ -19,15 +19,26 @@ using engine::Texture2D;
 
 void Pigmora::DoUndo() {
     if (!undoEnabled || undoPixels_.size() != pixels_.size() || pixels_.empty()) return;
+    canvas::LineLayer* lines = Lines();
     if (!HasHistory()) {
         std::memcpy(pixels_.data(), undoPixels_.data(), pixels_.size());
+        if (lines && undoLines_.size() == lines->marks().size()) {
+            lines->marks() = undoLines_;
+            lines->changed_all();
+        } else if (lines) {
+            lines->clear_all();  // the lines came after the undo copy, which has none
+        }
         Upload(undoPixels_);
         sinceCopy_ = {};
         return;
     }
     RecordUndoStep();  // the changes since the last press are the newest step
-    if (!history_.Undo(pixels_)) return;
+    if (!history_.Undo(pixels_, lines ? &lines->marks() : nullptr)) return;
     undoPixels_ = pixels_;
+    if (lines) {
+        undoLines_ = lines->marks();
+        lines->changed_all();
+    }
     Upload(pixels_);
     sinceCopy_ = {};
 }
@@ -35,8 +46,13 @@ void Pigmora::DoUndo() {
 void Pigmora::DoRedo() {
     if (!HasHistory() || undoPixels_.size() != pixels_.size() || pixels_.empty()) return;
     RecordUndoStep();  // painting since the last undo drops the steps to redo
-    if (!history_.Redo(pixels_)) return;
+    canvas::LineLayer* lines = Lines();
+    if (!history_.Redo(pixels_, lines ? &lines->marks() : nullptr)) return;
     undoPixels_ = pixels_;
+    if (lines) {
+        undoLines_ = lines->marks();
+        lines->changed_all();
+    }
     Upload(pixels_);
     sinceCopy_ = {};
 }
@@ -44,6 +60,8 @@ void Pigmora::DoRedo() {
 void Pigmora::ClearImage() {
     if (pixels_.empty()) return;
     TakeUndoCopy();
+    linesUnknown_ = false;
+    if (canvas::LineLayer* lines = Lines()) lines->clear_all();
     if (usingClearingImage_) {
         ClearImageWithImage();
         return;
@@ -59,6 +77,8 @@ void Pigmora::ClearImageWithImage() {
         return;
     }
     std::memcpy(pixels_.data(), clearPixels_.data(), clearPixels_.size());
+    linesUnknown_ = false;
+    if (canvas::LineLayer* lines = Lines()) lines->clear_all();
     Upload(clearPixels_);
 }
 
@@ -66,6 +86,7 @@ bool Pigmora::RestorePixels(std::span<const std::uint8_t> bytes) {
     if (!ready_ || pixels_.empty() || bytes.size() != pixels_.size()) return false;
     std::memcpy(pixels_.data(), bytes.data(), bytes.size());
     history_.Clear();
+    LinesFromPicture();
     textureNeedsUpdate = false;
     Upload(pixels_);
     if (undoEnabled && undoPixels_.size() == pixels_.size()) {

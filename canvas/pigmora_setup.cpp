@@ -31,6 +31,8 @@ void Pigmora::describe(engine::ClassBuilder<Pigmora>& c) {
         .field("enableTouch", &Pigmora::enableTouch)
         .field("touchesAsTouches", &Pigmora::touchesAsTouches)
         .field("fillReach", &Pigmora::fillReach)
+        .field("fillsWithinLines", &Pigmora::fillsWithinLines)
+        .field("smoothBrushEdges", &Pigmora::smoothBrushEdges)
         .field("shapeSpacing", &Pigmora::shapeSpacing)
         .field("paintLayerMask", &Pigmora::paintLayerMask)
         .field("createCanvasMesh", &Pigmora::createCanvasMesh)

@@ -478,6 +478,19 @@ FillResult RegionFill::FloodFillMaskOnlyWithThreshold(PixelView pixels, ConstPix
                         changed_);
 }
 
+FillResult RegionFill::FloodFillWithinBounds(PixelView pixels, ConstPixelView bounds,
+                                             std::vector<std::uint8_t>& lockMask, int x, int y,
+                                             const FillSettings& settings) {
+    changed_ = {};
+    if (!pixels.contains(x, y)) return FillResult::SeedOutOfRange;
+    if (!mask_pair_ok(pixels, bounds, lockMask)) return FillResult::BadBuffers;
+    if (is_opaque_black(pixels.data + pixels.index(x, y)) && !settings.canDrawOnBlack) return FillResult::SeedRejected;
+    // The bounds are read as a mask-only fill reads the mask.
+    const fill::ExactMatch match(load_pixel(bounds.data + bounds.index(x, y)));
+    return fill_by_mask(path_, segments_, lockRows_, match, pixels, bounds, lockMask, x, y, pack(settings.paintColor),
+                        changed_);
+}
+
 namespace {
 
 // The fills bounded by both layers share everything but the test on the painted colour.

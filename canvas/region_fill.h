@@ -243,6 +243,14 @@ public:
                                                    std::vector<std::uint8_t>& lockMask, int x, int y,
                                                    const FillSettings& settings);
 
+    // Paints, and marks, the region of `bounds` (a picture of the canvas's size: the outline
+    // and the child's lines, see LineLayer) that has exactly the seed's bounds pixel, whatever
+    // `pixels` holds there: so a pattern's stripes, a shape or an earlier fill inside an area
+    // are recoloured with it. Seed rule, on the `pixels` colour: refused on opaque black with
+    // canDrawOnBlack off (not when it has the paint colour: the rest of the area may not).
+    FillResult FloodFillWithinBounds(PixelView pixels, ConstPixelView bounds, std::vector<std::uint8_t>& lockMask,
+                                     int x, int y, const FillSettings& settings);
+
     // Marks the region of `pixels` whose channels each equal the seed's or the paint colour's
     // channel. Seed rule: refused on opaque black with canDrawOnBlack off.
     FillResult LockAreaFill(ConstPixelView pixels, std::vector<std::uint8_t>& lockMask, int x, int y,

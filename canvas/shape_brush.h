@@ -9,6 +9,7 @@
 //
 // A later colour change does not re-tint the brush; only the next read does.
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -55,6 +56,22 @@ public:
     void stamp(PixelView pixels, int px, int py, const ShapeBlend& blend) const;
     // The canvas pixels stamp() at (px, py) can write on a width x height canvas.
     engine::PixelRect footprint(int px, int py, int width, int height) const;
+    // Calls at(x, y) for each canvas pixel stamp() at (px, py) paints on a width x height
+    // canvas (its texel's alpha is not 0), placed and clipped as stamp() does.
+    template <typename At>
+    void for_each_painted(int px, int py, int width, int height, At&& at) const {
+        if (height_ < 1 || width_ < 1) return;
+        std::int64_t sx = 0, sy = 0;
+        place(px, py, width, height, sx, sy);
+        const std::int64_t col_begin = std::max<std::int64_t>(0, -sx);
+        const std::int64_t col_end = std::min<std::int64_t>(width_, width - sx);
+        const std::int64_t row_begin = std::max<std::int64_t>(0, 1 - sy);
+        const std::int64_t row_end = std::min<std::int64_t>(height_, height - sy);
+        for (std::int64_t row = row_begin; row < row_end; ++row)
+            for (std::int64_t col = col_begin; col < col_end; ++col)
+                if (bytes_[static_cast<std::size_t>(4 * (row * width_ + col) + 3)] != 0)
+                    at(static_cast<int>(sx + col), static_cast<int>(sy + row));
+    }
 
     int width() const { return width_; }
     int height() const { return height_; }

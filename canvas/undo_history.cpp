@@ -34,13 +34,19 @@ bool UndoHistory::SameSize(const std::vector<std::uint8_t>& pixels) const {
     return width_ > 0 && pixels.size() == 4 * static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
 }
 
-bool UndoHistory::Record(const std::vector<std::uint8_t>& before, const std::vector<std::uint8_t>& after, int width,
-                         int height) {
-    return Record(before, after, width, height, engine::PixelRect{0, 0, width, height});
+bool UndoHistory::LayerFits(const std::vector<std::uint8_t>* layer) const {
+    return layer && layer->size() == static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
 }
 
 bool UndoHistory::Record(const std::vector<std::uint8_t>& before, const std::vector<std::uint8_t>& after, int width,
-                         int height, const engine::PixelRect& changed_area) {
+                         int height, const std::vector<std::uint8_t>* layerBefore,
+                         const std::vector<std::uint8_t>* layerAfter) {
+    return Record(before, after, width, height, engine::PixelRect{0, 0, width, height}, layerBefore, layerAfter);
+}
+
+bool UndoHistory::Record(const std::vector<std::uint8_t>& before, const std::vector<std::uint8_t>& after, int width,
+                         int height, const engine::PixelRect& changed_area, const std::vector<std::uint8_t>* layerBefore,
+                         const std::vector<std::uint8_t>* layerAfter) {
     const std::size_t bytes = 4 * static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0));
     if (width <= 0 || height <= 0 || before.size() != bytes || after.size() != bytes) return false;
     if (width != width_ || height != height_) {
@@ -49,6 +55,7 @@ bool UndoHistory::Record(const std::vector<std::uint8_t>& before, const std::vec
         height_ = height;
         tilesAcross_ = (width + kTileSize - 1) / kTileSize;
     }
+    if (!LayerFits(layerBefore) || !LayerFits(layerAfter)) layerBefore = layerAfter = nullptr;
 
     // Row by row within each tile: a stroke leaves most tiles, and most rows of its tiles, alone.
     const engine::PixelRect area = changed_area.intersected({0, 0, width, height});
@@ -62,7 +69,11 @@ bool UndoHistory::Record(const std::vector<std::uint8_t>& before, const std::vec
             const std::size_t rowBytes = 4 * static_cast<std::size_t>(r.width);
             for (int y = r.y; y < r.y + r.height; ++y) {
                 const std::size_t at = stride * static_cast<std::size_t>(y) + 4 * static_cast<std::size_t>(r.x);
-                if (std::memcmp(before.data() + at, after.data() + at, rowBytes) != 0) {
+                const std::size_t layerAt = static_cast<std::size_t>(width) * static_cast<std::size_t>(y) +
+                                            static_cast<std::size_t>(r.x);
+                if (std::memcmp(before.data() + at, after.data() + at, rowBytes) != 0 ||
+                    (layerBefore && std::memcmp(layerBefore->data() + layerAt, layerAfter->data() + layerAt,
+                                                static_cast<std::size_t>(r.width)) != 0)) {
                     changed.push_back(tile);
                     break;
                 }
@@ -71,7 +82,7 @@ bool UndoHistory::Record(const std::vector<std::uint8_t>& before, const std::vec
     }
     if (changed.empty()) return false;
 
-    Step step = Pack(before, std::move(changed));
+    Step step = Pack(before, layerBefore, std::move(changed));
     if (step.packed.empty()) return false;
     DropAll(redo_);
     Push(undo_, std::move(step));
@@ -80,7 +91,8 @@ bool UndoHistory::Record(const std::vector<std::uint8_t>& before, const std::vec
     return true;
 }
 
-UndoHistory::Step UndoHistory::Pack(const std::vector<std::uint8_t>& pixels, std::vector<std::uint32_t> tiles) {
+UndoHistory::Step UndoHistory::Pack(const std::vector<std::uint8_t>& pixels, const std::vector<std::uint8_t>* layer,
+                                    std::vector<std::uint32_t> tiles) {
     const std::size_t stride = 4 * static_cast<std::size_t>(width_);
     other_.clear();
     for (const std::uint32_t tile : tiles) {
@@ -90,7 +102,18 @@ UndoHistory::Step UndoHistory::Pack(const std::vector<std::uint8_t>& pixels, std
             other_.insert(other_.end(), row, row + 4 * static_cast<std::size_t>(r.width));
         }
     }
+    if (layer) {
+        for (const std::uint32_t tile : tiles) {
+            const TileRect r = Tile(tile);
+            for (int y = r.y; y < r.y + r.height; ++y) {
+                const std::uint8_t* row = layer->data() + static_cast<std::size_t>(width_) * static_cast<std::size_t>(y) +
+                                          static_cast<std::size_t>(r.x);
+                other_.insert(other_.end(), row, row + r.width);
+            }
+        }
+    }
     Step step;
+    step.layered = layer != nullptr;
     step.tiles = std::move(tiles);
     step.tiles.shrink_to_fit();
     step.rawSize = other_.size();
@@ -112,10 +135,15 @@ UndoHistory::Step UndoHistory::Pack(const std::vector<std::uint8_t>& pixels, std
     return step;
 }
 
-bool UndoHistory::Undo(std::vector<std::uint8_t>& pixels) { return Apply(undo_, redo_, pixels); }
-bool UndoHistory::Redo(std::vector<std::uint8_t>& pixels) { return Apply(redo_, undo_, pixels); }
+bool UndoHistory::Undo(std::vector<std::uint8_t>& pixels, std::vector<std::uint8_t>* layer) {
+    return Apply(undo_, redo_, pixels, layer);
+}
+bool UndoHistory::Redo(std::vector<std::uint8_t>& pixels, std::vector<std::uint8_t>* layer) {
+    return Apply(redo_, undo_, pixels, layer);
+}
 
-bool UndoHistory::Apply(std::deque<Step>& from, std::deque<Step>& to, std::vector<std::uint8_t>& pixels) {
+bool UndoHistory::Apply(std::deque<Step>& from, std::deque<Step>& to, std::vector<std::uint8_t>& pixels,
+                        std::vector<std::uint8_t>* layer) {
     if (from.empty() || !SameSize(pixels)) return false;
     Step& step = from.back();
     raw_.resize(step.rawSize);
@@ -131,9 +159,12 @@ bool UndoHistory::Apply(std::deque<Step>& from, std::deque<Step>& to, std::vecto
 
     // What the tiles hold now becomes the step the other way.
     std::vector<std::uint32_t> tiles = std::move(step.tiles);
+    const bool layered = step.layered;
     storedBytes_ -= step.bytes();
     from.pop_back();
-    Step reverse = Pack(pixels, tiles);
+    // A step's layer tiles go to a layer that fits, and the reverse keeps the layer as it is.
+    std::vector<std::uint8_t>* target = layered && LayerFits(layer) ? layer : nullptr;
+    Step reverse = Pack(pixels, target, tiles);
 
     const std::size_t stride = 4 * static_cast<std::size_t>(width_);
     const std::uint8_t* next = raw_.data();
@@ -143,6 +174,16 @@ bool UndoHistory::Apply(std::deque<Step>& from, std::deque<Step>& to, std::vecto
         for (int y = r.y; y < r.y + r.height; ++y, next += rowBytes)
             std::memcpy(pixels.data() + stride * static_cast<std::size_t>(y) + 4 * static_cast<std::size_t>(r.x), next,
                         rowBytes);
+    }
+    if (target) {
+        for (const std::uint32_t tile : tiles) {
+            const TileRect r = Tile(tile);
+            const auto rowBytes = static_cast<std::size_t>(r.width);
+            for (int y = r.y; y < r.y + r.height; ++y, next += rowBytes)
+                std::memcpy(target->data() + static_cast<std::size_t>(width_) * static_cast<std::size_t>(y) +
+                                static_cast<std::size_t>(r.x),
+                            next, rowBytes);
+        }
     }
     if (!reverse.packed.empty()) Push(to, std::move(reverse));
     Trim();

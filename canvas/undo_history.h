@@ -12,6 +12,9 @@
 //   history.Undo(pixels);                            // back one step
 //   history.Redo(pixels);                            // and forward again
 //
+// A second layer of one byte a pixel (the canvas's line marks) can go along: a step then keeps
+// that layer's tiles too, and undo and redo restore both together.
+//
 // Limits: at most `max_steps` steps back, and the stored steps (both ways) at most `max_bytes`;
 // the oldest steps back are dropped first. A new step drops every step forward.
 //
@@ -39,19 +42,25 @@ public:
     // Nothing is recorded when they are equal (a tap that painted nothing is no step) or when
     // either has another size; then the steps forward are kept too. Returns whether a step
     // was recorded. A picture of another size than the stored steps' forgets them first.
+    // layerBefore / layerAfter: the one-byte layer on both sides, or null (also when either
+    // has another size than width x height): the step then keeps the picture alone.
     bool Record(const std::vector<std::uint8_t>& before, const std::vector<std::uint8_t>& after, int width,
-                int height);
-    // The same, when the caller knows the pictures can differ only inside `changed` (pixels,
-    // x1 and y1 exclusive): only the tiles it touches are compared, so a small change on a large
-    // picture costs what it touched. Clipped to the picture; an empty one records nothing.
+                int height, const std::vector<std::uint8_t>* layerBefore = nullptr,
+                const std::vector<std::uint8_t>* layerAfter = nullptr);
+    // The same, when the caller knows the pictures (and layers) can differ only inside
+    // `changed` (pixels, x1 and y1 exclusive): only the tiles it touches are compared, so a small
+    // change on a large picture costs what it touched. Clipped to the picture; an empty one
+    // records nothing.
     bool Record(const std::vector<std::uint8_t>& before, const std::vector<std::uint8_t>& after, int width,
-                int height, const engine::PixelRect& changed);
+                int height, const engine::PixelRect& changed, const std::vector<std::uint8_t>* layerBefore = nullptr,
+                const std::vector<std::uint8_t>* layerAfter = nullptr);
 
     // Takes the newest step back (Undo) or forward (Redo) in `pixels`, which must be the
     // picture the steps were recorded on, as the last step left it. False, with nothing
-    // changed, when there is no such step or `pixels` has another size.
-    bool Undo(std::vector<std::uint8_t>& pixels);
-    bool Redo(std::vector<std::uint8_t>& pixels);
+    // changed, when there is no such step or `pixels` has another size. `layer`, when given
+    // and of the picture's size, takes the step's layer tiles (a step without them leaves it).
+    bool Undo(std::vector<std::uint8_t>& pixels, std::vector<std::uint8_t>* layer = nullptr);
+    bool Redo(std::vector<std::uint8_t>& pixels, std::vector<std::uint8_t>* layer = nullptr);
 
     void Clear();
 
@@ -68,6 +77,7 @@ private:
         std::vector<std::uint32_t> tiles;  // tile numbers, row by row from the bottom-left tile
         std::vector<char> packed;          // the tiles' pixels, row by row, LZ4-compressed
         std::size_t rawSize = 0;           // their size uncompressed
+        bool layered = false;              // the layer's tiles follow the picture's
         std::size_t bytes() const { return packed.capacity() + tiles.capacity() * sizeof(std::uint32_t); }
     };
     struct TileRect {
@@ -76,10 +86,13 @@ private:
 
     TileRect Tile(std::uint32_t tile) const;
     bool SameSize(const std::vector<std::uint8_t>& pixels) const;
-    // Packs the named tiles of `pixels` into a step.
-    Step Pack(const std::vector<std::uint8_t>& pixels, std::vector<std::uint32_t> tiles);
-    // Writes `step` into `pixels` and returns what those tiles held before, as a step.
-    bool Apply(std::deque<Step>& from, std::deque<Step>& to, std::vector<std::uint8_t>& pixels);
+    bool LayerFits(const std::vector<std::uint8_t>* layer) const;
+    // Packs the named tiles of `pixels` (and of `layer`, when not null) into a step.
+    Step Pack(const std::vector<std::uint8_t>& pixels, const std::vector<std::uint8_t>* layer,
+              std::vector<std::uint32_t> tiles);
+    // Writes `step` into `pixels` (and `layer`) and keeps what those tiles held before as a step.
+    bool Apply(std::deque<Step>& from, std::deque<Step>& to, std::vector<std::uint8_t>& pixels,
+               std::vector<std::uint8_t>* layer);
     void Push(std::deque<Step>& steps, Step step);
     void DropAll(std::deque<Step>& steps);
     void Trim();

@@ -6,10 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/game_manager.h"
-#include "audio/sound_manager.h"
 #include "engine/backend/headless/headless_backend.h"
-#include "gallery/capture_gallery_screenshot.h"
 #include "host/desktop_host.h"
 
 namespace chromble {
@@ -35,12 +32,6 @@ ScratchFolder::ScratchFolder(const fs::path& base, const char* prefix) {
 ScratchFolder::~ScratchFolder() {
     std::error_code ec;
     fs::remove_all(path_, ec);
-}
-
-void ResetAppSingletons() {
-    GameManager::ResetStatics();
-    SoundManager::ResetStatics();
-    CaptureGalleryScreenshot::ResetStatics();
 }
 
 std::unique_ptr<engine::Runner> StartSandboxedApp(engine::RunOptions options, const fs::path& scratch) {

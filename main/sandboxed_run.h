@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "engine/runner.h"
+#include "main/app_singletons.h"
 
 namespace chromble {
 
@@ -24,10 +25,6 @@ public:
 private:
     std::filesystem::path path_;
 };
-
-// The app's singletons keep a destroyed instance for the end of the process; a new run in the
-// same process starts them afresh, as a new process would. Every singleton class goes here.
-void ResetAppSingletons();
 
 // A headless runner of the app with `options` (headless is set; data under scratch/data,
 // pictures under scratch/pictures). Register the components before the first call.

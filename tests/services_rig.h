@@ -15,8 +15,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include "ads/ads_components.h"
@@ -44,6 +42,8 @@
 #include "host/ad_manager.h"
 #include "host/host_components.h"
 #include "host/time_game.h"
+#include "main/app_singletons.h"
+#include "tests/scratch_folder.h"
 
 namespace chromble::test {
 
@@ -51,12 +51,7 @@ namespace fs = std::filesystem;
 
 struct TempFolder {
     fs::path path;
-    TempFolder() {
-        static int n = 0;
-        path = fs::temp_directory_path() / ("chromble_services_" + std::to_string(::getpid()) + "_" + std::to_string(n++));
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
+    TempFolder() : path(fresh_test_folder("services")) {}
     ~TempFolder() {
         std::error_code ec;
         fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ec);
@@ -65,19 +60,6 @@ struct TempFolder {
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
 };
-
-// Forgets every static the services keep, for a fresh World in the same process.
-inline void reset_service_statics() {
-    GameManager::ResetStatics();
-    SoundManager::ResetStatics();
-    CaptureGalleryScreenshot::ResetStatics();
-    ScreenshotManager::ScreenshotFinishedSaving.Clear();
-    ScreenshotManager::ImageFinishedSaving.Clear();
-    ScreenshotManager::ScreenshotFailedSaving.Clear();
-    ScreenshotManager::ResetStatics();
-    ADManager::instance = nullptr;
-    TimeGame::instance = nullptr;
-}
 
 class ServicesRig : public engine::FrameHooks {
 public:
@@ -90,7 +72,7 @@ public:
         register_host_components(engine::component_registry());
         register_ads_components(engine::component_registry());
         engine::register_audio_components(engine::component_registry());
-        reset_service_statics();
+        ResetAppSingletons();
 
         app.set_data_folder(data_folder());
         app.set_pictures_folder(temp.path / "Pictures");
@@ -115,7 +97,7 @@ public:
     ~ServicesRig() override {
         world->remove_frame_hooks(this);
         world.reset();
-        reset_service_statics();
+        ResetAppSingletons();
     }
 
     fs::path data_folder() const { return temp.path / "storage/Android/data/com.fernhollow.chromble/files"; }

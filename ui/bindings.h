@@ -5,7 +5,7 @@
 //   "onFinished": { "target": "popup", "method": "Closed" }       // one binding alone is fine too
 //
 // Each binding is the engine's MethodBinding (target component + described method + optional
-// object argument); a binding whose target is gone is skipped.
+// object or text argument); a binding whose target is gone is skipped.
 
 #include <vector>
 

@@ -11,12 +11,15 @@ bool MethodBinding::call() const {
     if (!c || method.empty()) return false;
     const MethodInfo* m = c->class_info().method(method);
     if (m && m->arg == ArgKind::object) return c->call(method, MethodArg(argument.get()));
+    if (m && m->arg == ArgKind::text) return c->call(method, MethodArg(text));
     return c->call(method);
 }
 
 namespace {
+// With an argument given, the method must take an object or a text; without, nothing or an object.
 bool fits(const MethodInfo* m, bool has_argument) {
-    return m && (m->arg == ArgKind::object || (m->arg == ArgKind::none && !has_argument));
+    return m && (m->arg == ArgKind::object || (m->arg == ArgKind::none && !has_argument) ||
+                 (m->arg == ArgKind::text && has_argument));
 }
 }  // namespace
 
@@ -26,10 +29,10 @@ bool FieldCodec<MethodBinding>::read(FieldReader& r, MethodBinding& out) {
         return true;
     }
     if (r.kind() != FieldReader::Kind::map)
-        return r.fail("expected {\"target\": id, \"method\": name} with an optional \"argument\": id");
+        return r.fail("expected {\"target\": id, \"method\": name} with an optional \"argument\": id or text");
     std::string target_id;
     std::string method;
-    Ref<Object> argument;
+    std::string argument_id;  // an object id or a text: which one, the method decides
     bool has_argument = false;
     bool ok = r.each_member([&](std::string_view key, FieldReader& v) {
         if (key == "target") {
@@ -40,7 +43,7 @@ bool FieldCodec<MethodBinding>::read(FieldReader& r, MethodBinding& out) {
         if (key == "method") return FieldCodec<std::string>::read(v, method);
         if (key == "argument") {
             has_argument = v.kind() != FieldReader::Kind::null;
-            return FieldCodec<Ref<Object>>::read(v, argument);
+            return !has_argument || FieldCodec<std::string>::read(v, argument_id);
         }
         return v.fail("unknown key; a binding has target, method and argument");
     });
@@ -53,7 +56,7 @@ bool FieldCodec<MethodBinding>::read(FieldReader& r, MethodBinding& out) {
     if (component) {
         if (!fits(component->class_info().method(method), has_argument))
             return r.fail(log::concat("\"", component->class_name(), "\" has no method \"", method, "\" taking ",
-                                      has_argument ? "an object" : "no argument"));
+                                      has_argument ? "an object or a text" : "no argument"));
     } else {
         for (const auto& c : object->components())
             if (fits(c->class_info().method(method), has_argument)) {
@@ -62,11 +65,20 @@ bool FieldCodec<MethodBinding>::read(FieldReader& r, MethodBinding& out) {
             }
         if (!component)
             return r.fail(log::concat("no component on \"", target_id, "\" has a method \"", method, "\" taking ",
-                                      has_argument ? "an object" : "no argument"));
+                                      has_argument ? "an object or a text" : "no argument"));
+    }
+    out = {};
+    if (component->class_info().method(method)->arg == ArgKind::text) {
+        out.text = std::move(argument_id);
+    } else if (has_argument) {
+        Object* argument = nullptr;
+        Component* argument_component = nullptr;
+        if (!r.find_reference(argument_id, argument, argument_component)) return false;
+        if (!argument) return r.fail(log::concat("\"", argument_id, "\" is a component; expected an object"));
+        out.argument = argument;
     }
     out.target = component;
     out.method = std::move(method);
-    out.argument = argument;
     return true;
 }
 

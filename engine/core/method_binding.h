@@ -1,14 +1,16 @@
 #pragma once
-// A call bound in a scene file: a target component, a described method and an optional object
+// A call bound in a scene file: a target component, a described method and an optional
 // argument — what a button does when it is clicked.
 //
 //   "onClick": { "target": "gm", "method": "PauseGame" }
 //   "onClick": { "target": "nav", "method": "ItemClicked", "argument": "item-01" }
+//   "onClick": { "target": "menu", "method": "PushPanel", "argument": "Stickers" }
 //
 // "target" is the id of a component, or of an object whose first component describing the
-// method is taken. The file is refused unless the method is described with no argument or with
-// an object argument (the argument, when given, must then be an object id). Copies redirect
-// target and argument like any reference.
+// method is taken. The file is refused unless the method is described with no argument, with an
+// object argument (the argument, when given, is then an object id) or with a text argument (the
+// argument is then that text, as written). Copies redirect target and object argument like any
+// reference.
 
 #include <string>
 
@@ -24,6 +26,7 @@ struct MethodBinding {
     Ref<Component> target;
     std::string method;
     Ref<Object> argument;
+    std::string text = {};  // the argument of a method that takes a text
 
     // Calls it. Returns false, calling nothing, when the target is gone or was never set (a
     // missing target is skipped, not an error), or when the call is refused (logged).

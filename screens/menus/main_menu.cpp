@@ -12,12 +12,6 @@
 
 namespace chromble {
 
-namespace {
-void PlayClick() {
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlayButtonClickSound();
-}
-}  // namespace
-
 void MainMenu::describe(engine::ClassBuilder<MainMenu>& c) {
     BasePanel::describe(c);
     c.field("musicOn", &MainMenu::musicOn)

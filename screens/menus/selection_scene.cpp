@@ -10,7 +10,7 @@ namespace chromble {
 namespace {
 void choose(GameMode mode, GameState next) {
     if (ADManager* host = ADManager::Instance()) host->ShowYS();
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlayButtonClickSound();
+    PlayClick();
     if (GameManager* gm = GameManager::Instance()) gm->initialMode = mode;
     if (auto* nav = GameNavigationController::Instance()) nav->PushPanel(next);
 }

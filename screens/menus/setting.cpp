@@ -13,10 +13,6 @@ namespace chromble {
 
 namespace {
 
-void PlayClick() {
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlayButtonClickSound();
-}
-
 ui::TextureWidget* WidgetOf(const engine::Ref<engine::Object>& object) {
     return object ? object->get_component<ui::TextureWidget>() : nullptr;
 }

@@ -29,10 +29,6 @@ namespace {
 constexpr float kCellWidth = 290.0f, kCellHeight = 330.0f;
 constexpr engine::Vec2 kPictureBox{214.0f, 246.0f};  // inside the card plate's rounded rim
 
-void PlayClick() {
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlayButtonClickSound();
-}
-
 void ShowImage(engine::Object* object, engine::Image image) {
     auto* widget = object ? object->get_component<ui::TextureWidget>() : nullptr;
     if (!widget || !image.valid()) return;

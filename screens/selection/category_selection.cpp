@@ -21,7 +21,7 @@ void CategorySelection::on_create() {
 
 void CategorySelection::CategoryClicked(engine::Object* category) {
     if (ADManager* host = ADManager::Instance()) host->ShowYS();
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlayButtonClickSound();
+    PlayClick();
     std::int32_t number = 0;
     if (!category || !parse_item_number(category->name(), number)) return;
     if (GameManager* gm = GameManager::Instance()) gm->categoryIndex = number;

@@ -63,7 +63,7 @@ void ImageSelection::ImageClicked(engine::Object* image) {
     if (!image || !parse_item_number(image->name(), number)) return;
     GameManager* gm = GameManager::Instance();
     if (gm) gm->imageIndex = number;
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlayButtonClickSound();
+    PlayClick();
     if (gm) gm->isImageClicked = true;
     if (auto* nav = GameNavigationController::Instance()) nav->PushPanel(GameState::ColoringScene);
 }

@@ -2,7 +2,6 @@
 
 #include "catalog/catalog_item.h"
 #include "screens/selection/category_selection.h"
-#include "screens/selection/centre_highlight.h"
 #include "screens/selection/image_selection.h"
 
 namespace chromble {
@@ -10,7 +9,6 @@ namespace chromble {
 void register_selection_components(engine::ComponentRegistry& registry) {
     registry.add<CatalogItem>();
     registry.add<CategorySelection>();
-    registry.add<CentreHighlight>();
     registry.add<ImageSelection>();
 }
 

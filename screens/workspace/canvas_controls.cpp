@@ -34,10 +34,6 @@ const ui::TextureWidget* ItemPicture(engine::Object* grid, const std::string& na
     return nullptr;
 }
 
-void PlayClick() {
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlayButtonClickSound();
-}
-
 }  // namespace
 
 void CanvasControls::describe(engine::ClassBuilder<CanvasControls>& c) {

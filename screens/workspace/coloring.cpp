@@ -4,6 +4,7 @@
 #include <iterator>
 #include <string>
 
+#include "app/centre_highlight.h"
 #include "app/game_manager.h"
 #include "app/game_navigation_controller.h"
 #include "audio/sound_manager.h"
@@ -342,6 +343,7 @@ void Coloring::EnableGridWrapeMode(Object* grid) {
     if (!content) return;
     SwitchOn<ui::WrapAroundContent>(*content);
     SwitchOn<ui::CentreOnNearest>(*content);
+    SwitchOn<CentreHighlight>(*content);  // after the centring, whose hooks it takes
 }
 
 // ---- Helpers ------------------------------------------------------------------------------
@@ -349,10 +351,6 @@ void Coloring::EnableGridWrapeMode(Object* grid) {
 void Coloring::EnableCanvas(bool enabled) {
     if (auto* collider = pigmora ? pigmora->get_component<engine::MeshCollider>() : nullptr)
         collider->set_enabled(enabled);
-}
-
-void Coloring::PlayClick() {
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlayButtonClickSound();
 }
 
 }  // namespace chromble

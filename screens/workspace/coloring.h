@@ -86,7 +86,8 @@ public:
     void MyPicturesBtnClicked();
     void MoreFunBtnClicked();
     void ShareBtnClicked();
-    // Wrap-around and centre-on-nearest for a scroll list; a UI event handler of the template.
+    // Wrap-around and centre-on-nearest, with the app's highlight of the centred item, for a
+    // scroll list; a UI event handler of the template.
     void EnableGridWrapeMode(engine::Object* grid);
 
     // ---- Decorations by item number, without sounds or pop-ups (a kept picture coming back)
@@ -102,7 +103,6 @@ protected:
 
 private:
     void EnableCanvas(bool enabled);
-    static void PlayClick();
 };
 
 }  // namespace chromble

@@ -1,40 +1,27 @@
 #include "tests/app/app_rig.h"
 
-#include <unistd.h>
+#include <algorithm>
 
 #include "main/all_components.h"
-#include "audio/sound_manager.h"
-#include "host/ad_manager.h"
-#include "pictures/picture_store.h"
+#include "main/app_singletons.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen_target.h"
 #include "ui/ui_root.h"
 #include "ui/widget.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"
+#include "tests/scratch_folder.h"
+#include "tests/tap.h"
 
 namespace chromble::test {
 
 namespace fs = std::filesystem;
 
-namespace {
-// Singletons keep their instance and quitting flag in statics; each rig is a fresh app.
-void reset_statics() {
-    GameManager::ResetStatics();
-    SoundManager::ResetStatics();
-    PictureStore::ResetStatics();
-    ADManager::instance = nullptr;
-}
-}  // namespace
-
 AppRig::AppRig(int first_scene, engine::FrameSize size, std::optional<engine::Script> script, fs::path data_dir) {
     register_all_components(engine::component_registry());
-    reset_statics();
-
-    static int n = 0;
+    ResetAppSingletons();
     own_data_ = data_dir.empty();
-    data_ = own_data_ ? fs::temp_directory_path() / ("chromble_app_" + std::to_string(::getpid()) + "_" + std::to_string(n++))
-                      : std::move(data_dir);
+    data_ = own_data_ ? fresh_test_folder("app") : std::move(data_dir);
     const char* root = std::getenv("CHROMBLE_SOURCE_DIR");
     engine::RunOptions o;
     o.headless = true;
@@ -60,7 +47,7 @@ AppRig::AppRig(int first_scene, engine::FrameSize size, std::optional<engine::Sc
 
 AppRig::~AppRig() {
     runner_.reset();
-    reset_statics();
+    ResetAppSingletons();
     std::error_code ignored;
     if (own_data_) fs::remove_all(data_, ignored);
 }
@@ -72,12 +59,11 @@ void AppRig::step(int frames) {
 int AppRig::run() { return runner_->run(); }
 
 void AppRig::tap(float x, float y) {
-    const engine::Vec2 p{x, static_cast<float>(backend_->frame_size().height) - 1.0f - y};
-    runner_->input().queue(engine::InputEvent::mouse_move(p));
-    runner_->input().queue(engine::InputEvent::mouse_down(p));
-    step();
-    runner_->input().queue(engine::InputEvent::mouse_up(p));
-    step();
+    tap_point(runner_->input(), from_top_left({x, y}, backend_->frame_size().height), [this] { step(); });
+}
+
+bool AppRig::press(std::string_view path) {
+    return test::press(world(), runner_->input(), path, [this] { step(); });
 }
 
 engine::Vec2 AppRig::screen_point_of(const engine::Object& object) {
@@ -98,13 +84,6 @@ engine::Vec2 AppRig::where(std::string_view path) {
         return {-1.0f, -1.0f};
     }
     return {r.target->point.x, static_cast<float>(backend_->frame_size().height) - 1.0f - r.target->point.y};
-}
-
-bool AppRig::press(std::string_view path) {
-    const engine::Vec2 p = where(path);
-    if (p.x < 0.0f) return false;
-    tap(p.x, p.y);
-    return true;
 }
 
 bool AppRig::tap_on(const engine::Object& object) {
@@ -139,8 +118,9 @@ std::vector<std::string> AppRig::sounds() const {
 
 std::vector<GameState> AppRig::visible() {
     std::vector<GameState> out;
-    for (const auto& n : game_state_names)
-        if (nav().VisiblePanel(n.value)) out.push_back(n.value);
+    for (const auto& [state, panel] : nav().panelsTable)
+        if (nav().VisiblePanel(state)) out.push_back(state);
+    std::sort(out.begin(), out.end());
     return out;
 }
 

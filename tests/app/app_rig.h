@@ -1,7 +1,8 @@
 #pragma once
 // The app on the headless backend with the real asset tree, driven frame by frame the way a
-// child drives it: taps at screen points, the back key. Each rig is a fresh run (its own data
-// folder, a fresh app state).
+// child drives it: taps on widgets by their object path (tests/tap.h), taps at screen points
+// (the canvas), the back key. Each rig is a fresh run: its own data folder in the process's
+// scratch folder, the services' statics reset.
 
 #include <filesystem>
 #include <memory>
@@ -53,6 +54,9 @@ public:
     void wait(float seconds) { step(static_cast<int>(seconds * 60.0f) + 1); }
     // Runs frames until the run is over (the script ended or quit); returns the exit code.
     int run();
+    // A tap on the widget at `path` ("Tools/colors"), where a run script's press taps it (two
+    // frames). False, tapping nothing and failing the test, when it cannot be placed.
+    bool press(std::string_view path);
     // A tap at a screen point, origin top left as a screenshot reads (two frames).
     void tap(float x, float y);
     // A tap on the middle of a widget's object, as the UI camera shows it (two frames). False,
@@ -60,9 +64,6 @@ public:
     bool tap_on(const engine::Object& object);
     // Where a tap on the object would land, origin top left; (-1, -1) when it cannot.
     engine::Vec2 screen_point_of(const engine::Object& object);
-    // Taps the object at `path` as the press script command does (two frames); false, tapping
-    // nothing, when it is missing, hidden or covered (the reason goes to the log).
-    bool press(std::string_view path);
     // Where a press on `path` would land, origin top left; (-1, -1) when it cannot.
     engine::Vec2 where(std::string_view path);
     // The back key (Escape, the device's back button): one frame.

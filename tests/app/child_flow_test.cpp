@@ -1,4 +1,4 @@
-// A child's way through the app, by taps on the screen and the back key, from the gate to a
+// A child's way through the app, by taps on its widgets and the back key, from the gate to a
 // picture on the canvas.
 
 #include <gtest/gtest.h>
@@ -21,38 +21,30 @@ engine::Object* on_screen(AppRig& app, S state, const char* path) {
     return panel ? panel->object().find_child(std::string("Content/") + path) : nullptr;
 }
 
-// Taps the object at `path` on the state's panel; false when it is not there.
-bool tap(AppRig& app, S state, const char* path) {
-    engine::Object* o = on_screen(app, state, path);
-    return o && app.tap_on(*o);
-}
-
 TEST(ChildFlow, FromTheGateThroughPrivacyAndTheGridsToAPictureOnTheCanvas) {
     AppRig app(0);
-    engine::Object* accept = app.world().find_object("UI/Gate/Accept");
-    ASSERT_NE(accept, nullptr);
-    ASSERT_TRUE(app.tap_on(*accept));
+    ASSERT_TRUE(app.press("Gate/Accept"));
     app.step(2);
     ASSERT_EQ(app.world().scene(), 1);
     EXPECT_EQ(app.runner().preferences().get_int("Prol", 0), 1);
     EXPECT_EQ(app.visible(), (std::vector<S>{S::MainMenu}));
 
-    ASSERT_TRUE(tap(app, S::MainMenu, "Privacy"));
+    ASSERT_TRUE(app.press("MainMenu/Content/Privacy"));
     EXPECT_EQ(app.stack(), (std::vector<S>{S::MainMenu, S::PrivacyPolicy}));
     // The shade over the menu takes a tap meant for the play button below it.
-    ASSERT_TRUE(tap(app, S::MainMenu, "Play"));
+    ASSERT_TRUE(app.tap_on(*on_screen(app, S::MainMenu, "Play")));
     EXPECT_EQ(app.stack(), (std::vector<S>{S::MainMenu, S::PrivacyPolicy}));
     app.back_key();
     app.step(24);  // the next tap on play, not a double tap of the one the shade took
     EXPECT_EQ(app.visible(), (std::vector<S>{S::MainMenu}));
 
-    ASSERT_TRUE(tap(app, S::MainMenu, "Play"));
+    ASSERT_TRUE(app.press("MainMenu/Content/Play"));
     app.step();
     EXPECT_EQ(app.visible(), (std::vector<S>{S::SelectionScene}));
-    ASSERT_TRUE(tap(app, S::SelectionScene, "Coloring"));
+    ASSERT_TRUE(app.press("SelectionScene/Content/Coloring"));
     app.step();
     EXPECT_EQ(app.visible(), (std::vector<S>{S::CategoryScene}));
-    ASSERT_TRUE(tap(app, S::CategoryScene, "Items/03"));
+    ASSERT_TRUE(app.press("CategorySelection/Content/Items/03"));
     app.step();
     EXPECT_EQ(app.gm().categoryIndex, 3);
     auto* pictures = app.panel<ImageSelection>(S::ImageSelection);
@@ -74,39 +66,32 @@ TEST(ChildFlow, FromTheGateThroughPrivacyAndTheGridsToAPictureOnTheCanvas) {
     app.step();
     EXPECT_EQ(app.visible(), (std::vector<S>{S::ImageSelection}));
     EXPECT_TRUE(app.panel<ImageSelection>(S::ImageSelection)->categories[2]->active_self());
-    engine::Object* back = on_screen(app, S::ImageSelection, "Back");
-    ASSERT_NE(back, nullptr);
-    ASSERT_TRUE(app.tap_on(*back));
+    ASSERT_TRUE(app.press("ImageSelection/Content/Back"));
     app.step();
     EXPECT_EQ(app.visible(), (std::vector<S>{S::CategoryScene}));
 }
 
 TEST(ChildFlow, TheSoundButtonsSwapUnderTheFinger) {
     AppRig app;
-    ASSERT_TRUE(tap(app, S::MainMenu, "SoundOn"));
+    ASSERT_TRUE(app.press("MainMenu/Content/SoundOn"));
     EXPECT_EQ(app.runner().audio().listener_volume(), 0.0f);
-    engine::Object* off = on_screen(app, S::MainMenu, "SoundOff");
-    ASSERT_NE(off, nullptr);
-    ASSERT_TRUE(off->active_self());
     app.step(24);  // a second tap, not a double tap (which acts once)
-    ASSERT_TRUE(app.tap_on(*off));
+    ASSERT_TRUE(app.press("MainMenu/Content/SoundOff"));
     EXPECT_EQ(app.runner().audio().listener_volume(), 1.0f);
     EXPECT_TRUE(on_screen(app, S::MainMenu, "SoundOn")->active_self());
 }
 
 TEST(ChildFlow, DrawModeOpensPaperAndThePreviousButtonReturnsToTheChoice) {
     AppRig app;
-    ASSERT_TRUE(tap(app, S::MainMenu, "Play"));
+    ASSERT_TRUE(app.press("MainMenu/Content/Play"));
     app.step();
-    ASSERT_TRUE(tap(app, S::SelectionScene, "Draw"));
+    ASSERT_TRUE(app.press("SelectionScene/Content/Draw"));
     app.step(2);
     EXPECT_EQ(app.stack(), (std::vector<S>{S::MainMenu, S::SelectionScene, S::ColoringScene}));
     Pigmora* canvas = app.world().find_first<Pigmora>();
     ASSERT_NE(canvas, nullptr);
     EXPECT_EQ(canvas->maskTex, app.runner().assets().load<engine::Texture2D>("Papers/paper"));
-    engine::Object* previous = on_screen(app, S::ColoringScene, "Buttons/previous");
-    ASSERT_NE(previous, nullptr);
-    ASSERT_TRUE(app.tap_on(*previous));
+    ASSERT_TRUE(app.press("Buttons/previous"));
     app.step();
     EXPECT_EQ(app.visible(), (std::vector<S>{S::SelectionScene}));
 }

@@ -11,6 +11,7 @@
 #include "engine/io/png.h"
 #include "engine/render/texture2d.h"
 #include "tests/app/app_rig.h"
+#include "tests/scratch_folder.h"
 
 namespace chromble::test {
 namespace {
@@ -27,9 +28,7 @@ TEST(DemoRun, WalksFromTheGateToAPaintedPictureAndShootsEveryScreen) {
     ASSERT_GE(shots.size(), 8u);
 
     const fs::path before = fs::current_path();
-    const fs::path folder = fs::temp_directory_path() / ("chromble_demo_" + std::to_string(::getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    const fs::path folder = fresh_test_folder("demo");
     fs::current_path(folder);
     {
         AppRig app(0, {1280, 800}, demo.script);

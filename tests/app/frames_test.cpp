@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/render/sprite_renderer.h"
 #include "tests/app/app_rig.h"
+#include "tests/tap.h"
 #include "ui/tween.h"
 
 namespace chromble::test {
@@ -30,8 +31,7 @@ public:
         }
     }
     void tap(float x, float y) {
-        press(x, y);
-        release(x, y);
+        tap_point(app_.runner().input(), point(x, y), [this] { step(); });
     }
     // A drag in screen points (origin top left), one move a frame.
     void drag(float x0, float y0, float x1, float y1, int moves) {

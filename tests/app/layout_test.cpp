@@ -191,10 +191,9 @@ TEST_P(Layout, EveryScreenShowsItsButtonsWholeLargeAndApart) {
     const engine::FrameSize f = app.backend().frame_size();
     engine::Rect workspace_page;
     for (const Screen& screen : screens()) {
+        SCOPED_TRACE(screen.name);
         for (const char* path : screen.presses) {
-            const engine::ScreenTargetResult r = engine::locate_on_screen(app.world(), path);
-            ASSERT_TRUE(r) << screen.name << ": " << r.message;
-            app.tap(r.target->point.x, static_cast<float>(f.height) - 1.0f - r.target->point.y);
+            ASSERT_TRUE(app.press(path));
             app.step(40);  // pop-ups, panels and the fan-out finish their tweens
         }
         for (const std::string& m : faults(app, screen)) ADD_FAILURE() << m;
@@ -223,9 +222,7 @@ TEST(LayoutTurned, WorkspacePageFollowsTheRoomAsTheWindowTurns) {
     const Screen* workspace = nullptr;
     for (const Screen& screen : screens()) {
         for (const char* path : screen.presses) {
-            const engine::ScreenTargetResult r = engine::locate_on_screen(app.world(), path);
-            ASSERT_TRUE(r) << path << ": " << r.message;
-            app.tap(r.target->point.x, 799.0f - r.target->point.y);
+            ASSERT_TRUE(app.press(path));
             app.step(40);
         }
         if (std::string(screen.name) == "workspace") {

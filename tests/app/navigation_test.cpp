@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "screens/menus/main_menu.h"
 #include "engine/core/log.h"
+#include "engine/core/scene_file.h"
 #include "engine/core/template.h"
+#include "main/all_components.h"
 #include "tests/app/app_rig.h"
+#include "ui/button.h"
 
 namespace chromble::test {
 namespace {
@@ -20,10 +25,21 @@ TEST(Navigation, SetUpNamesEveryPanelAndShowsOnlyTheMainMenuUnderTheUiCamera) {
     std::vector<std::string> creating;
     for (const auto& m : capture.messages(Level::Info))
         if (m.starts_with("Creating Menu ")) creating.push_back(m);
-    EXPECT_EQ(creating, (std::vector<std::string>{"Creating Menu MainMenu", "Creating Menu SelectionScene",
-                                                  "Creating Menu CategoryScene", "Creating Menu ImageSelection",
-                                                  "Creating Menu ColoringScene", "Creating Menu PrivacyPolicy",
-                                                  "Creating Menu MyPictures"}));
+    // One line per entry of the panel list, in its order, naming the state its panel stands for;
+    // the screens of the child's road are all there.
+    std::vector<std::string> expected;
+    for (const auto& t : app.nav().panelTemplates) {
+        ASSERT_TRUE(t && !t->roots().empty());
+        const BasePanel* panel = t->roots()[0]->get_component<BasePanel>();
+        ASSERT_NE(panel, nullptr) << t->asset_path();
+        expected.push_back("Creating Menu " + std::string(game_state_name(panel->state)));
+    }
+    EXPECT_EQ(creating, expected);
+    for (S s : {S::MainMenu, S::SelectionScene, S::CategoryScene, S::ImageSelection, S::ColoringScene, S::PrivacyPolicy,
+                S::MyPictures})
+        EXPECT_NE(std::find(creating.begin(), creating.end(), "Creating Menu " + std::string(game_state_name(s))),
+                  creating.end())
+            << game_state_name(s);
     EXPECT_TRUE(capture.messages(Level::Error).empty());
 
     EXPECT_EQ(app.stack(), (std::vector<S>{S::MainMenu}));
@@ -245,6 +261,51 @@ TEST(Navigation, ObjectsModeOnlyActivatesAndDeactivatesScenePanels) {
     EXPECT_TRUE(panels[0]->object().active_self());
     EXPECT_FALSE(panels[2]->object().active_self());
     EXPECT_TRUE(panels[2]);  // hidden, never destroyed
+}
+
+// A screen of the app's own needs no code: its template names its state, and buttons of the
+// templates open it and go back by name.
+TEST(Navigation, AScreenNamedOnlyInItsTemplateOpensAndClosesFromButtonsByName) {
+    register_all_components(engine::component_registry());
+    engine::World world;
+    auto read = [](const char* text) { return engine::read_scene_file(text, "own screens", nullptr); };
+    auto home = read(R"({"objects": [{"name": "Home", "components": [
+        {"type": "BasePanel", "id": "p", "state": "MainMenu"},
+        {"type": "Button", "onClick": [{"target": "p", "method": "PushPanel", "argument": "Hobbies"}]}]}]})");
+    auto hobbies = read(R"({"objects": [{"name": "Hobbies", "components": [
+        {"type": "BasePanel", "id": "p", "state": "Hobbies"},
+        {"type": "Button", "onClick": [{"target": "p", "method": "PopMenuToState", "argument": "MainMenu"}]}]}]})");
+    ASSERT_TRUE(home && hobbies);
+    world.create_object("UICamera").set_tag("Camera");
+    auto& nav = world.create_object("Navigation").add_component<GameNavigationController>();
+    nav.panelTemplates = {home, hobbies};
+    Capture capture;
+    world.step(1.0 / 60);
+    ASSERT_TRUE(nav.ready());
+    const std::optional<S> own = find_game_state("Hobbies");
+    ASSERT_TRUE(own);
+    EXPECT_GT(static_cast<int>(*own), static_cast<int>(S::Isolated));  // the built-in numbers stay theirs
+    EXPECT_EQ(game_state_name(*own), "Hobbies");
+    EXPECT_NE(std::find(capture.messages(Level::Info).begin(), capture.messages(Level::Info).end(),
+                        "Creating Menu Hobbies"),
+              capture.messages(Level::Info).end());
+
+    auto click = [&](S s) { nav.VisiblePanel(s)->object().get_component<ui::Button>()->Click(); };
+    click(S::MainMenu);
+    EXPECT_EQ(nav.navigationStack, (std::vector<S>{S::MainMenu, *own}));
+    EXPECT_EQ(nav.VisiblePanel(S::MainMenu), nullptr);
+    ASSERT_NE(nav.VisiblePanel(*own), nullptr);
+    click(*own);
+    EXPECT_EQ(nav.navigationStack, (std::vector<S>{S::MainMenu}));
+    EXPECT_NE(nav.VisiblePanel(S::MainMenu), nullptr);
+
+    // A name no panel stands for opens nothing, and says so.
+    nav.PushPanelNamed("Nowhere");
+    nav.PushPanelNamed("Isolated");
+    nav.PopMenuToStateNamed("Nowhere");
+    EXPECT_EQ(nav.navigationStack, (std::vector<S>{S::MainMenu}));
+    EXPECT_EQ(capture.messages(Level::Warning).size(), 3u);
+    EXPECT_FALSE(find_game_state("Nowhere")) << "looking a name up does not number it";
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ namespace {
 
 TEST(SoundScene, TheAppSceneStartsTheMusicDecodedBeforeItsFirstFrameAndClicksPlayOverIt) {
     register_all_components(engine::component_registry());
-    reset_service_statics();
+    ResetAppSingletons();
     TempFolder data;
     engine::RunOptions options;
     options.headless = true;
@@ -50,12 +50,12 @@ TEST(SoundScene, TheAppSceneStartsTheMusicDecodedBeforeItsFirstFrameAndClicksPla
         std::sort(playing.begin(), playing.end());
         EXPECT_EQ(playing, (std::vector<std::string>{"Sounds/click", "Sounds/click", "Sounds/music", "Sounds/play"}));
     }
-    reset_service_statics();
+    ResetAppSingletons();
 }
 
 TEST(SoundScene, LoadingTheAppSceneAgainKeepsOneSoundManagerAndOneMusic) {
     register_all_components(engine::component_registry());
-    reset_service_statics();
+    ResetAppSingletons();
     TempFolder data;
     engine::RunOptions options;
     options.headless = true;
@@ -74,7 +74,7 @@ TEST(SoundScene, LoadingTheAppSceneAgainKeepsOneSoundManagerAndOneMusic) {
         EXPECT_EQ(device.playing().size(), 1u);
         EXPECT_EQ(device.plays().size(), 1u);
     }
-    reset_service_statics();
+    ResetAppSingletons();
 }
 
 }  // namespace

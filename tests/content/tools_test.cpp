@@ -20,6 +20,7 @@
 #include "tools/regions.h"
 #include "tools/road.h"
 #include "tools/skeleton.h"
+#include "tests/scratch_folder.h"
 
 namespace {
 
@@ -301,8 +302,7 @@ TEST(PixelFinish, AppliesEachTouch) {
 }
 
 TEST(ContactSheet, ListsWhatIsMissingAndStillDrawsTheRest) {
-    const auto root = std::filesystem::temp_directory_path() / ("chromble-sheet-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(root);
+    const auto root = chromble::test::fresh_test_folder("sheet");
     std::filesystem::create_directories(root / "Drawings/1");
     std::filesystem::create_directories(root / "Brushes");
     engine::Image outline = blank(580, 781);

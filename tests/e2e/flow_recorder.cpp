@@ -9,6 +9,7 @@
 
 #include "engine/io/png.h"
 #include "engine/render/screen_target.h"
+#include "tests/tap.h"
 
 namespace chromble::test {
 
@@ -71,13 +72,11 @@ void FlowRecorder::settle() {
 
 bool FlowRecorder::press(std::string_view path) {
     settle();
-    engine::ScreenTargetResult r = engine::locate_on_screen(app_.world(), path);
-    if (!r) {
-        ADD_FAILURE() << "step " << shots_.size() + 1 << ": press " << path << ": " << r.message;
-        return false;
-    }
+    SCOPED_TRACE("step " + std::to_string(shots_.size() + 1));
+    const std::optional<engine::Vec2> p = press_point(app_.world(), path);
+    if (!p) return false;
     note("# press " + std::string(path));
-    tap_now(top_left(r.target->point));
+    tap_now(top_left(*p));
     return true;
 }
 

@@ -13,7 +13,7 @@ namespace chromble::test {
 namespace {
 
 std::vector<std::string> run_and_take_screenshot(const fs::path& data) {
-    reset_service_statics();
+    ResetAppSingletons();
     engine::RunOptions options;
     options.headless = true;
     options.data_dir = data;
@@ -26,7 +26,7 @@ std::vector<std::string> run_and_take_screenshot(const fs::path& data) {
         CaptureGalleryScreenshot::Instance()->TakeScreenshot();
         runner.step();
     }
-    reset_service_statics();
+    ResetAppSingletons();
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(data / "Pictures" / "Chromble")) names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());

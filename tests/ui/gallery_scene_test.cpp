@@ -8,6 +8,8 @@
 #include "ui/tween.h"
 #include "ui/widget.h"
 #include "ui_rig.h"
+#include "tests/scratch_folder.h"
+#include "tests/tap.h"
 
 namespace ui::test {
 namespace {
@@ -17,7 +19,7 @@ TEST(GalleryScene, LoadsWithEveryWidgetAndNoErrors) {
     engine::RunOptions o;
     o.headless = true;
     o.asset_root = source_dir() / "assets";
-    o.data_dir = std::filesystem::temp_directory_path() / "chromble_ui_tests";
+    o.data_dir = chromble::test::fresh_test_folder("ui");
     o.first_scene_name = "ui-gallery";
     engine::log::Capture log;
     engine::Runner runner(o, std::make_unique<engine::HeadlessBackend>(engine::FrameSize{1280, 800}), std::nullopt);
@@ -40,7 +42,7 @@ TEST(GalleryScene, AStillGalleryDrawsNothingAndATweenKeepsFramesComingUntilItEnd
     engine::RunOptions o;
     o.headless = true;
     o.asset_root = source_dir() / "assets";
-    o.data_dir = std::filesystem::temp_directory_path() / "chromble_ui_tests";
+    o.data_dir = chromble::test::fresh_test_folder("ui");
     o.first_scene_name = "ui-gallery";
     engine::Runner runner(o, std::make_unique<engine::HeadlessBackend>(engine::FrameSize{1280, 800}), std::nullopt);
     engine::World& w = runner.world();
@@ -67,7 +69,7 @@ TEST(GalleryScene, SettingsOpensThePopUpAndTheCrossClosesIt) {
     engine::RunOptions o;
     o.headless = true;
     o.asset_root = source_dir() / "assets";
-    o.data_dir = std::filesystem::temp_directory_path() / "chromble_ui_tests";
+    o.data_dir = chromble::test::fresh_test_folder("ui");
     o.first_scene_name = "ui-gallery";
     engine::Runner runner(o, std::make_unique<engine::HeadlessBackend>(engine::FrameSize{1024, 768}), std::nullopt);
     engine::World& w = runner.world();
@@ -75,16 +77,9 @@ TEST(GalleryScene, SettingsOpensThePopUpAndTheCrossClosesIt) {
     engine::Object* popup = w.find_object("UI/UICamera/Gallery/Popup");
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->local_scale().x, 0.0f);
-    const engine::Camera* cam = w.find_first<UiRoot>()->camera();
     auto tap = [&](const char* path) {
-        engine::Object* b = w.find_object(path);
-        ASSERT_NE(b, nullptr) << path;
-        const engine::Rect r = b->get_component<Widget>()->world_rect();
-        const engine::Vec3 s = cam->world_to_screen_point({r.x + r.width / 2, r.y + r.height / 2, 0});
-        runner.input().queue(engine::InputEvent::mouse_down({s.x, s.y}));
-        runner.step();
-        runner.input().queue(engine::InputEvent::mouse_up({s.x, s.y}));
-        for (int i = 0; i < 40; ++i) runner.step();
+        ASSERT_TRUE(chromble::test::press(w, runner.input(), path, [&] { runner.step(); }));
+        for (int i = 0; i < 39; ++i) runner.step();
     };
     tap("UI/UICamera/Gallery/Settings");
     EXPECT_EQ(popup->local_scale().x, 1.0f);

@@ -17,6 +17,8 @@
 #include "ui/texture_widget.h"
 #include "ui/ui_components.h"
 #include "ui/ui_root.h"
+#include "tests/scratch_folder.h"
+#include "tests/tap.h"
 
 namespace ui::test {
 
@@ -41,7 +43,7 @@ struct UiRig {
         o.headless = true;
         o.size = size;
         o.asset_root = source_dir() / "assets";
-        o.data_dir = std::filesystem::temp_directory_path() / "chromble_ui_tests";
+        o.data_dir = chromble::test::fresh_test_folder("ui");
         o.first_scene_name = "no-scene";  // an empty world; the test builds what it needs
         auto b = std::make_unique<engine::HeadlessBackend>(size);
         backend = b.get();
@@ -103,7 +105,7 @@ struct UiRig {
     void press(engine::Vec2 p) { input().queue(engine::InputEvent::mouse_down(p)); step(); }
     void move(engine::Vec2 p) { input().queue(engine::InputEvent::mouse_move(p)); step(); }
     void release(engine::Vec2 p) { input().queue(engine::InputEvent::mouse_up(p)); step(); }
-    void tap(engine::Vec2 p) { press(p); release(p); }
+    void tap(engine::Vec2 p) { chromble::test::tap_point(input(), p, [this] { step(); }); }
     // A touch event, stepped.
     void touch(int finger, engine::TouchPhase phase, engine::Vec2 p, bool then_step = true) {
         input().queue(engine::InputEvent::touch(finger, phase, p));

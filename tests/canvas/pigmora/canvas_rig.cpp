@@ -10,6 +10,7 @@
 #include "engine/core/template.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/render_registration.h"
+#include "main/app_singletons.h"
 
 namespace chromble::test {
 
@@ -59,7 +60,7 @@ CanvasRig::CanvasRig(int screen_width, int screen_height) {
     engine::register_render_components(engine::component_registry());
     register_app_components(engine::component_registry());
     register_canvas_components(engine::component_registry());
-    GameManager::ResetStatics();
+    ResetAppSingletons();
     shelf.pictures["Brushes/test"] = plain_picture(4, 4, {255, 255, 255, 255});
 
     world_ = std::make_unique<engine::World>();
@@ -76,7 +77,7 @@ CanvasRig::CanvasRig(int screen_width, int screen_height) {
 CanvasRig::~CanvasRig() {
     world_->remove_frame_hooks(this);
     world_.reset();
-    GameManager::ResetStatics();
+    ResetAppSingletons();
 }
 
 void CanvasRig::render(engine::World& w) { renderer_.draw(w, frame_); }

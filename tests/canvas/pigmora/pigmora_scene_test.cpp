@@ -5,15 +5,15 @@
 
 #include <filesystem>
 
-#include <unistd.h>
-
 #include "main/all_components.h"
+#include "main/app_singletons.h"
 #include "app/game_manager.h"
 #include "engine/backend/headless/headless_backend.h"
 #include "engine/core/component_registry.h"
 #include "engine/input/script.h"
 #include "engine/runner.h"
 #include "tests/canvas/pigmora/canvas_rig.h"
+#include "tests/scratch_folder.h"
 
 namespace chromble::test {
 namespace {
@@ -22,20 +22,18 @@ namespace fs = std::filesystem;
 using engine::Color32;
 
 struct TempFolder {
-    fs::path path = fs::temp_directory_path() / ("chromble_pigmora_scene_" + std::to_string(::getpid()));
-    TempFolder() { fs::create_directories(path); }
-    ~TempFolder() { fs::remove_all(path); }
+    fs::path path = fresh_test_folder("pigmora-scene");
 };
 
 class PigmoraScene : public testing::Test {
 protected:
     void SetUp() override {
         register_all_components(engine::component_registry());
-        GameManager::ResetStatics();
+        ResetAppSingletons();
     }
     void TearDown() override {
         runner.reset();
-        GameManager::ResetStatics();
+        ResetAppSingletons();
     }
 
     // Runs the canvas scene 2 with the script, to its end.

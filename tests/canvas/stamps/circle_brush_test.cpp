@@ -197,7 +197,7 @@ TEST(CircleBrush, AdditiveStampEqualsTheFormulaOnEveryByteValue) {
 TEST(CircleBrush, StampsEqualTheRuleWhereverTheyLandOnEveryPath) {
     // Clear of the edges a stamp paints its disc in chunks, near them row by row, with or
     // without a lock; every path must give the rule's bytes, one stamp after another, with no
-    // pixel off the disc or refused by the lock touched.
+    // pixel off the disc (or, smooth, off its edge ring) or refused by the lock touched.
     const int w = 50, h = 40;
     TestCanvas start(w, h);
     for (int y = 0; y < h; ++y)
@@ -220,6 +220,7 @@ TEST(CircleBrush, StampsEqualTheRuleWhereverTheyLandOnEveryPath) {
     for (const LockKind kind : {LockKind::none, LockKind::random, LockKind::all_inside, LockKind::none_inside}) {
         const std::vector<std::uint8_t> lock = test::path_lock(kind, w, h);
         const ConstPixelView lock_view = lock.empty() ? ConstPixelView{} : ConstPixelView{lock.data(), w, h};
+        for (const bool smooth : {false, true})
         for (BlendTable::Path path : paths) {
             if (!BlendTable::can_run(path)) continue;
             TestCanvas canvas = start;
@@ -229,15 +230,31 @@ TEST(CircleBrush, StampsEqualTheRuleWhereverTheyLandOnEveryPath) {
                 for (const Stamp st : stamps) {
                     CirclePaint paint = base;
                     paint.radius = st.radius;
+                    paint.smooth = smooth;
                     brush.stamp(canvas.view(), st.x, st.y, paint, lock_view, path);
                     for (int y = 0; y < h; ++y)
                         for (int x = 0; x < w; ++x) {
-                            const long dx = x - st.x, dy = y - st.y;
-                            if (dx * dx + dy * dy >= long{st.radius} * st.radius || dx <= -st.radius ||
-                                dy <= -st.radius)
-                                continue;
+                            const long dx = x - st.x, dy = y - st.y, r = st.radius;
+                            const long d2 = dx * dx + dy * dy;
                             if (!lock.empty() && lock[4 * (static_cast<std::size_t>(y) * w + x)] != 1) continue;
                             const Color32 a = expected.at(x, y);
+                            if (smooth && d2 >= r * r && d2 < (r + 1) * (r + 1)) {
+                                // The edge: a circle of radius r + 0.5 covers this share of the pixel.
+                                const long coverage =
+                                    std::lround(255.0 * std::clamp(r + 1.0 - std::sqrt(double(d2)), 0.0, 1.0));
+                                const Color32 c = paint.color;
+                                const float rgb = paint.additive ? paint.strength * (c.a / 255.0f) : 1.0f;
+                                const float alpha = !paint.additive ? 1.0f : c.a == 255 ? paint.strength : 0.0f;
+                                const long w = std::lround(coverage * std::clamp(rgb, 0.0f, 1.0f));
+                                const long wa = std::lround(coverage * std::clamp(alpha, 0.0f, 1.0f));
+                                const auto mix = [](int from, int to, long weight) {
+                                    return static_cast<std::uint8_t>(from + (to - from) * weight / 255);
+                                };
+                                expected.set(x, y, {mix(a.r, c.r, w), mix(a.g, c.g, w), mix(a.b, c.b, w),
+                                                    std::max(a.a, mix(a.a, c.a, wa))});
+                                continue;
+                            }
+                            if (d2 >= r * r || dx <= -r || dy <= -r) continue;
                             expected.set(x, y,
                                          !paint.additive
                                              ? paint.color
@@ -249,7 +266,8 @@ TEST(CircleBrush, StampsEqualTheRuleWhereverTheyLandOnEveryPath) {
                     for (int y = 0; y < h; ++y)
                         for (int x = 0; x < w; ++x)
                             ASSERT_EQ(canvas.at(x, y), expected.at(x, y))
-                                << (paint.additive ? "additive" : "overwrite") << " stamp r=" << st.radius << " at ("
+                                << (paint.additive ? "additive" : "overwrite") << (smooth ? " smooth" : "")
+                                << " stamp r=" << st.radius << " at ("
                                 << st.x << ", " << st.y << ") path " << static_cast<int>(path) << " lock "
                                 << static_cast<int>(kind) << ", pixel (" << x << ", " << y << ")";
                 }

@@ -110,7 +110,7 @@ TEST(UndoHistory, AStepWithinTheChangedAreaIsTheStepOfTheWholePicture) {
             states.push_back(pixels);
         }
         EXPECT_FALSE(within.Record(states.back(), states.back(), kWidth, kHeight, {0, 0, kWidth, kHeight}));
-        EXPECT_FALSE(within.Record(states.front(), states.back(), kWidth, kHeight, {})) << "nothing said to change";
+        EXPECT_FALSE(within.Record(states.front(), states.back(), kWidth, kHeight, engine::PixelRect{})) << "nothing said to change";
         for (std::size_t i = states.size() - 1; i-- > 0;) {
             ASSERT_TRUE(within.Undo(pixels));
             ASSERT_EQ(pixels, states[i]) << "undo to state " << i;

@@ -12,6 +12,7 @@
 #include "engine/audio/audio_loaders.h"
 #include "engine/core/log.h"
 #include "engine/io/asset_loader.h"
+#include "tests/scratch_folder.h"
 
 namespace engine {
 namespace {
@@ -184,7 +185,7 @@ TEST(AudioClip, EveryClipHasItsOwnId) {
 }
 
 TEST(AudioClip, AssetLoaderFindsOggAndWavByPathWithoutExtension) {
-    auto root = std::filesystem::temp_directory_path() / ("chromble_audio_" + std::to_string(::getpid()));
+    auto root = chromble::test::fresh_test_folder("audio");
     std::filesystem::create_directories(root / "Sounds");
     std::filesystem::copy_file(fixture("tone.ogg"), root / "Sounds/music.ogg");
     Bytes click = wav(80);

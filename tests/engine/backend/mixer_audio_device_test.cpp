@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "engine/core/log.h"
+#include "tests/scratch_folder.h"
 
 namespace engine {
 namespace {
@@ -185,7 +186,7 @@ TEST(OpeningAudio, DroppedWhileStillOpening) {
 // warning the backend writes.
 TEST(MixerSearch, ASoundLibrarySearchThatFailsStaysOffTheConsole) {
     const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / ("chromble_mixer_stderr_" + std::to_string(::getpid()));
+        chromble::test::fresh_test_folder("mixer") / "stderr";
     ::setenv("SDL_AUDIODRIVER", "alsa", 1);
     std::fflush(stderr);
     const int saved = ::dup(2);

@@ -250,17 +250,19 @@ TEST(SdlWindowPlace, F11TogglesFullScreenOutsideKioskModeAndTheWindowComesBackTo
     }
 }
 
-// After a resize the window's surface is a new one that holds nothing: the next present shows
-// the whole frame even when only a small rectangle of it changed.
+// After a resize the window's surface is a new one that holds nothing (at an address that may
+// be the old one's): the next present shows the whole frame even when only a small rectangle of
+// it changed.
 TEST_F(SdlWindow, AfterAResizeAPartialPresentStillShowsTheWholeFrame) {
     backend->set_read_back(true);
     FrameBuffer first(1280, 800);
     first.clear({10, 20, 30, 255});
     backend->present(first);
     backend->set_window_size({1000, 700});
-    for (int i = 0; i < 100 && backend->frame_size() != FrameSize{1000, 700}; ++i) {
+    // Waits in the event wait, not on a clock, so a busy machine only makes it slower.
+    for (int i = 0; i < 1000 && backend->frame_size() != FrameSize{1000, 700}; ++i) {
+        backend->wait_for_event(0.05);
         backend->poll_events(input);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     ASSERT_EQ(backend->frame_size(), (FrameSize{1000, 700}));
     FrameBuffer frame(1000, 700);

@@ -130,6 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"binding_to_undescribed_method.json", "/objects/0/components/1/onClick",
                 "no component on \"a\" has a method \"Hidden\""},
         BadFile{"binding_argument_not_taken.json", "/objects/0/components/1/onClick", "taking an object"},
+        BadFile{"binding_number_argument.json", "/objects/0/components/1/onClick", "taking an object or a text"},
         BadFile{"binding_unknown_key.json", "/objects/0/components/0/onClick/when", "unknown key"},
         BadFile{"missing.json", "", "cannot open"}),
     [](const ::testing::TestParamInfo<BadFile>& info) {
@@ -158,6 +159,12 @@ TEST_F(SceneFile, BindingsFindTheDescribedMethodAndFollowCopies) {
     const engine::MethodBinding& ping = button->child(0)->get_component<Holder>()->onClick;
     EXPECT_TRUE(ping.call());
     EXPECT_EQ(panel_probe->pings, 1);
+
+    // A method that takes a text gets the argument as written, even where it is also an id.
+    const engine::MethodBinding& says = button->child(1)->get_component<Holder>()->onClick;
+    EXPECT_EQ(says.target.get(), panel_probe);
+    EXPECT_TRUE(says.call());
+    EXPECT_EQ(panel_probe->echoes, std::vector<std::string>{"button"});
 
     // A copy of the button alone keeps its outside target and points its argument at itself.
     engine::Object* copy = world.instantiate(*button);

@@ -1,5 +1,6 @@
 #include "engine/input/script.h"
 #include "engine/io/outside_file.h"
+#include "tests/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -170,7 +171,7 @@ TEST(Script, NulByteIsAnError) {
 }
 
 TEST(Script, LoadReadsTheFileAndNamesItInErrors) {
-    auto dir = std::filesystem::temp_directory_path() / ("chromble_script_" + std::to_string(::getpid()));
+    auto dir = chromble::test::fresh_test_folder("script");
     std::filesystem::create_directories(dir);
     auto file = dir / "s.txt";
     std::ofstream(file) << "wait 0.5\nbogus\n";

@@ -11,6 +11,7 @@
 #include "engine/io/asset_loader.h"
 #include "engine/io/image.h"
 #include "engine/io/png.h"
+#include "tests/scratch_folder.h"
 
 namespace engine {
 namespace {
@@ -18,10 +19,7 @@ namespace {
 struct TempRoot {
     std::filesystem::path path;
     TempRoot() {
-        path = std::filesystem::temp_directory_path() /
-               ("chromble-render-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(path);
+        path = chromble::test::fresh_test_folder("render");
         std::filesystem::create_directories(path / "Drawings" / "2");
     }
     ~TempRoot() { std::filesystem::remove_all(path); }

@@ -16,6 +16,7 @@
 #include "engine/io/window_place.h"
 #include "engine/render/box_collider.h"
 #include "engine/render/camera.h"
+#include "tests/scratch_folder.h"
 
 namespace engine {
 namespace {
@@ -45,11 +46,7 @@ protected:
 
 struct TempFolder {
     fs::path path;
-    TempFolder() {
-        static int n = 0;
-        path = fs::temp_directory_path() / ("chromble_runner_" + std::to_string(::getpid()) + "_" + std::to_string(n++));
-        fs::create_directories(path);
-    }
+    TempFolder() : path(chromble::test::fresh_test_folder("runner")) {}
     ~TempFolder() { fs::remove_all(path); }
 };
 

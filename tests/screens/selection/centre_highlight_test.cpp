@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "screens/selection/centre_highlight.h"
+#include "app/centre_highlight.h"
 #include "tests/app/app_rig.h"
 #include "ui/centre_on_nearest.h"
 #include "ui/grid.h"

@@ -15,7 +15,7 @@
 #include "ui/wrap_around_content.h"
 #include "ui/texture_widget.h"
 #include "engine/core/log.h"
-#include "host/ad_manager.h"
+#include "main/app_singletons.h"
 #include "tests/screens/workspace/click_counter.h"
 #include "screens/workspace/coloring.h"
 
@@ -43,8 +43,7 @@ AssetPtr<Texture2D> picture(int w, int h) { return Texture2D::create(w, h); }
 class Workspace : public ::testing::Test {
 protected:
     void SetUp() override {
-        GameManager::ResetStatics();
-        ADManager::instance = nullptr;
+        ResetAppSingletons();
         world = std::make_unique<engine::World>();
         sound = std::make_unique<test::ClickCounter>(*world);
         world->set_service<engine::AssetResolver>(&shelf);
@@ -107,8 +106,7 @@ protected:
     void TearDown() override {
         world.reset();
         sound.reset();
-        GameManager::ResetStatics();
-        ADManager::instance = nullptr;
+        ResetAppSingletons();
     }
 
     Object& item(const std::string& name) { return world->create_object(name); }
@@ -332,6 +330,31 @@ TEST_F(Workspace, WrapModeSwitchesOnWrappingAndCentringOfTheListsContent) {
     ASSERT_NE(content.get_component<ui::CentreOnNearest>(), nullptr);
     EXPECT_TRUE(content.get_component<ui::WrapAroundContent>()->enabled());
     panel->EnableGridWrapeMode(nullptr);
+}
+
+// The workspace's lists centre as the grids do: of five items the middle one is centred and
+// grows, the others shrink back.
+TEST_F(Workspace, WrapModeCentresFiveItemsAndHighlightsTheMiddleOne) {
+    Object& list = world->create_object("List");
+    list.add_component<ui::ScrollList>().size = {1000.0f, 200.0f};
+    Object& content = world->create_object("Content", &list);
+    std::vector<Object*> items;
+    for (int n = 1; n <= 5; ++n) {
+        Object& item = world->create_object("0" + std::to_string(n), &content);
+        item.set_local_position({(n - 3) * 200.0f, 0.0f, 0.0f});
+        item.add_component<ui::ScaleTween>().to = {1.2f, 1.2f, 1.0f};
+        items.push_back(&item);
+    }
+    panel->EnableGridWrapeMode(&list);
+    auto* centring = content.get_component<ui::CentreOnNearest>();
+    ASSERT_NE(centring, nullptr);
+    ASSERT_EQ(centring->Recentre(), items[2]);
+    std::string played;
+    for (Object* item : items) {
+        auto* t = item->get_component<ui::ScaleTween>();
+        played += !t->playing() ? '.' : t->forward() ? '+' : '-';
+    }
+    EXPECT_EQ(played, "--+--");
 }
 
 TEST_F(Workspace, MoreFunAndShareOnlyClick) {

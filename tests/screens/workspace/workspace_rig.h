@@ -1,10 +1,11 @@
 #pragma once
 // The app on the headless backend at 1280 x 800, opened on the workspace the way a child gets
-// there, with the screen points of the workspace template's buttons and helpers to read the
+// there, with the object paths of the workspace template's buttons and helpers to read the
 // canvas and the drawn frame.
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "canvas/pigmora.h"
 #include "engine/math/color.h"
@@ -14,23 +15,37 @@
 
 namespace chromble::test {
 
-// Screen points (pixels from the top left at 1280 x 800) of the template's buttons.
+// The template's buttons by object path, as press finds them: moving a button in the template
+// moves the tap with it.
 namespace at {
-constexpr engine::Vec2 colors{76, 204}, eraser{204, 204}, fill{76, 332}, round{204, 332}, shapes{76, 460},
-    patterns{204, 460}, size{76, 588}, trash{204, 588}, undo{76, 716}, redo{204, 716}, previous{80, 80},
-    backgrounds{1202, 268}, papers{1202, 396}, stickers{1202, 524}, next{1181, 701}, settings{1200, 80},
-    settingsHome{1068, 80}, settingsRestart{936, 80}, settingsSound{804, 80}, settingsCamera{672, 80},
-    trashKeep{382, 598}, trashClear{627, 598}, finalPrevious{94, 94}, finalHome{94, 254}, finalCamera{1181, 400};
-// Palette swatch n (1 ... 30), six to a row.
-inline engine::Vec2 swatch(int n) { return {352.0f + 104.0f * ((n - 1) % 6), 162.0f + 104.0f * ((n - 1) / 6)}; }
-// Brush shape n (1 ... 10), five to a row.
-inline engine::Vec2 shape(int n) { return {356.0f + 108.0f * ((n - 1) % 5), 426.0f + 108.0f * ((n - 1) / 5)}; }
-// Sticker n (1 ... 20), five to a row.
-inline engine::Vec2 sticker(int n) { return {604.0f + 110.0f * ((n - 1) % 5), 319.0f + 110.0f * ((n - 1) / 5)}; }
-// Background n (1 ... 10; 11 is "none"), four to a row.
-inline engine::Vec2 background(int n) { return {658.0f + 124.0f * ((n - 1) % 4), 222.0f + 146.0f * ((n - 1) / 4)}; }
+inline constexpr const char *colors = "Tools/colors", *eraser = "Tools/eraser", *fill = "Tools/fill",
+    *round = "Tools/round", *shapes = "Tools/brush", *patterns = "Tools/patterns", *size = "Tools/size",
+    *trash = "Tools/trash", *undo = "Tools/undo", *redo = "Tools/redo", *previous = "Buttons/previous",
+    *backgrounds = "Buttons/backgrounds", *papers = "Buttons/papers", *stickers = "Buttons/stickers",
+    *next = "Buttons/next", *settings = "Settings/Menu", *settingsHome = "Settings/home",
+    *settingsRestart = "Settings/restart", *settingsSound = "Settings/sound", *settingsCamera = "Settings/camera",
+    *trashKeep = "trash/Keep", *trashClear = "trash/Clear", *finalPrevious = "FinalButtons/previous",
+    *finalHome = "FinalButtons/home", *finalCamera = "FinalButtons/camera";
+inline std::string item(const char* grid, int n) {
+    return std::string(grid) + "/Grid/" + (n < 10 ? "0" : "") + std::to_string(n);
+}
+// Palette swatch n (1 ... 30).
+inline std::string swatch(int n) { return item("colors", n); }
+// Brush shape n (1 ... 10).
+inline std::string shape(int n) { return item("brush", n); }
+// Pattern n (1 ... 6).
+inline std::string pattern(int n) { return item("patterns", n); }
+// Sticker n (1 ... 20).
+inline std::string sticker(int n) { return item("stickers", n); }
+// Background n (1 ... 10; 0 is "none").
+inline std::string background(int n) { return item("backgrounds", n); }
+// Paper n (1 ... 9; 0 is "none").
+inline std::string paper(int n) { return item("papers", n); }
 // Brush size button i (0 ... 4: 3, 6, 10, 16, 24).
-inline engine::Vec2 size_button(int i) { return {354.0f + 114.0f * i, 602.0f}; }
+inline std::string size_button(int i) {
+    static constexpr int sizes[] = {3, 6, 10, 16, 24};
+    return "size/Grid/" + std::to_string(sizes[i]);
+}
 }  // namespace at
 
 class WorkspaceRig : public AppRig {
@@ -44,6 +59,9 @@ public:
     Coloring& panel();
     Pigmora& canvas();
 
+    // A tap on a button by its path (see `at`); false, failing the test, when it cannot be placed.
+    bool tap(std::string_view path) { return press(path); }
+    // A tap at a screen point (top-left origin), such as one over the canvas.
     void tap(engine::Vec2 p) { AppRig::tap(p.x, p.y); }
     // Press at `from`, move to `to` in `steps` frames, release.
     void drag(engine::Vec2 from, engine::Vec2 to, int steps = 12);

@@ -8,9 +8,8 @@
 #include <filesystem>
 
 #include "main/all_components.h"
+#include "main/app_singletons.h"
 #include "screens/menus/setting.h"
-#include "audio/sound_manager.h"
-#include "host/ad_manager.h"
 #include "engine/core/component_registry.h"
 #include "engine/audio/audio.h"
 #include "engine/core/log.h"
@@ -19,6 +18,8 @@
 #include "engine/render/mesh_collider.h"
 #include "canvas/canvas_camera_fit.h"
 #include "screens/workspace/page_room.h"
+#include "engine/render/screen_target.h"
+#include "tests/scratch_folder.h"
 #include "tests/screens/workspace/workspace_rig.h"
 #include "ui/texture_widget.h"
 
@@ -289,12 +290,12 @@ TEST(WorkspaceScene, DecorationsShowTheirPicturesAndNoneTakesThemAway) {
     EXPECT_FALSE(app.panel().popUpWindows[5]->active_self());
     EXPECT_TRUE(app.canvas().object().get_component<engine::MeshCollider>()->enabled());
     app.tap(at::papers);
-    app.tap({670, 353});
+    app.tap(at::paper(2));
     ASSERT_NE(paper->get_texture(), nullptr);
     EXPECT_EQ(paper->get_texture()->asset_path(), "Papers/02");
     app.tap(at::backgrounds);
     engine::log::Capture log;
-    app.tap(at::background(11));
+    app.tap(at::background(0));
     EXPECT_EQ(background->get_texture(), nullptr);
     EXPECT_EQ(log.messages(engine::log::Level::Warning), std::vector<std::string>{})
         << "the none item has no picture to look for";
@@ -308,7 +309,7 @@ TEST(WorkspaceScene, APaperShowsItsGrainInThePaintAndLeavesTheLinesBlack) {
     std::vector<engine::Color32> before;
     for (engine::Vec2 p : points) before.push_back(app.frame_at(p));
     app.tap(at::papers);
-    app.tap({670, 353});
+    app.tap(at::paper(2));
     ASSERT_NE(app.panel().paperTxt->get_component<ui::TextureWidget>()->get_texture(), nullptr);
     int lines = 0, grained = 0;
     for (std::size_t i = 0; i < points.size(); ++i) {
@@ -411,8 +412,9 @@ TEST(WorkspaceScene, TheSettingsFoldOutAndInWithTheirColliders) {
         return on;
     };
     EXPECT_EQ(colliders_on(), (std::vector<bool>{false, false, false, false}));
-    app.tap(at::settingsHome);  // folded in: nothing there
-    EXPECT_EQ(app.stack().back(), S::ColoringScene);
+    // Folded in, the home button takes no tap.
+    EXPECT_EQ(engine::locate_on_screen(app.world(), at::settingsHome).error,
+              engine::ScreenTargetResult::Error::ColliderOff);
     app.tap(at::settings);
     app.wait(0.4f);
     EXPECT_TRUE(menu->flag);
@@ -486,23 +488,35 @@ TEST(WorkspaceScene, HomeFromTheSettingsAndFromTheFinalScreen) {
     }
 }
 
+// Each rig is a fresh run: the second one in a process still has its capture trigger, and
+// its camera saves the picture.
+TEST(WorkspaceScene, EveryRunInOneProcessSavesWhatItsCameraTakes) {
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        WorkspaceRig app;
+        app.tap(app.over_pixel(bodyX, bodyY));
+        app.tap(at::next);
+        ASSERT_TRUE(app.tap(at::finalCamera));
+        app.wait(1.0f);
+        const fs::path album = app.data_dir() / "Pictures" / "Chromble";
+        ASSERT_TRUE(fs::is_directory(album));
+        EXPECT_EQ(std::distance(fs::directory_iterator(album), fs::directory_iterator()), 1);
+    }
+}
+
 // The scripted run of assets/scripts/workspace.txt: its last shot is the final screen, and the
 // camera saved the decorated picture without its buttons.
 TEST(WorkspaceScript, ColoursDecoratesAndSavesThePicture) {
     const char* root = std::getenv("CHROMBLE_SOURCE_DIR");
     const fs::path source = root ? root : ".";
-    const fs::path work = fs::temp_directory_path() / ("chromble_workspace_script_" + std::to_string(::getpid()));
-    fs::remove_all(work);
-    fs::create_directories(work);
+    const fs::path work = fresh_test_folder("workspace-script");
     engine::ScriptParseResult script = engine::load_script(source / "assets/scripts/workspace.txt");
     ASSERT_TRUE(script.ok()) << script.error;
     const fs::path before = fs::current_path();
     fs::current_path(work);  // the shots land in the working folder
     {
         register_all_components(engine::component_registry());
-        GameManager::ResetStatics();
-        SoundManager::ResetStatics();
-        ADManager::instance = nullptr;
+        ResetAppSingletons();
         engine::RunOptions o;
         o.headless = true;
         o.asset_root = source / "assets";
@@ -510,9 +524,7 @@ TEST(WorkspaceScript, ColoursDecoratesAndSavesThePicture) {
         engine::Runner runner(o, std::make_unique<engine::HeadlessBackend>(engine::FrameSize{1280, 800}),
                               std::move(script.script));
         EXPECT_EQ(runner.run(), 0);
-        GameManager::ResetStatics();
-        SoundManager::ResetStatics();
-        ADManager::instance = nullptr;
+        ResetAppSingletons();
     }
     fs::current_path(before);
 
@@ -539,7 +551,6 @@ TEST(WorkspaceScript, ColoursDecoratesAndSavesThePicture) {
     const std::uint8_t* in_shot = shot.image.pixel(1181, 800 - 1 - 400);
     const std::uint8_t* in_file = file.image.pixel(1181, 800 - 1 - 400);
     EXPECT_NE(std::vector<std::uint8_t>(in_shot, in_shot + 3), std::vector<std::uint8_t>(in_file, in_file + 3));
-    fs::remove_all(work);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "screens/selection/centre_highlight.h"
+#include "app/centre_highlight.h"
 
 #include "app/game_manager.h"
 #include "engine/core/log.h"

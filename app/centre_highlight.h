@@ -1,6 +1,6 @@
 #pragma once
-// CentreHighlight: the app's rules for a centring scroll list. Put it beside the
-// CentreOnNearest on the list's content; each item carries a ScaleTween whose forward end is
+// CentreHighlight: the app's rules for a centring scroll list, the selection grids' and the
+// workspace's alike. Put it beside the CentreOnNearest on the list's content; each item carries a ScaleTween whose forward end is
 // its highlighted size. While no picture has been chosen (the app state's isImageClicked is
 // false):
 //   - when the list re-centres and a Grid lays its items out, every child of the grid's object,

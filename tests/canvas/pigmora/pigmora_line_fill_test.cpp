@@ -1,0 +1,223 @@
+// Fills within lines: a tap recolours what the child sees as one area, bounded by the outline
+// and by the round brush's lines, whatever patterns, shapes or earlier fills lie inside it.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+#include "tests/canvas/pigmora/canvas_rig.h"
+
+namespace chromble::test {
+namespace {
+
+using engine::Color32;
+using engine::Vec2;
+
+const Color32 kWhite{255, 255, 255, 255};
+const Color32 kRed{255, 0, 0, 255};
+const Color32 kGreen{0, 160, 0, 255};
+const Color32 kBlue{0, 0, 255, 255};
+const Color32 kBlack{0, 0, 0, 255};
+
+// A 40 x 40 white page whose outline is one opaque black column at x = 30.
+struct LinedCanvas {
+    CanvasRig rig{600, 600};
+    Pigmora* canvas = nullptr;
+
+    explicit LinedCanvas(bool outline_bounds, int undo_steps = 40, const std::string& extra = "") {
+        rig.shelf.pictures["Drawings/1/1"] = make_picture(40, 40, [](int x, int) {
+            return x == 30 ? Color32{0, 0, 0, 255} : Color32{0, 0, 0, 0};
+        });
+        rig.shelf.pictures["Patterns/stripes"] = make_picture(2, 2, [](int x, int) { return x == 0 ? kRed : kGreen; });
+        const std::string layers = outline_bounds ? R"("useMaskLayerOnly": true, "useMaskLayerAndPixels": true, )" : "";
+        canvas = rig.open({.pigmora = R"("useMaskImage": true, "fillsWithinLines": true, "useAdditiveColors": false, )"
+                                      R"("brushSize": 2, "undoEnabled": true, "customPatterns": ["Patterns/stripes"], )" +
+                                      layers + extra + "\"undoSteps\": " + std::to_string(undo_steps),
+                           .pictureWidth = 40,
+                           .pictureHeight = 40});
+    }
+
+    // A press at each point in turn (the first is the press), as the child strokes.
+    void stroke(DrawMode mode, Color32 colour, std::initializer_list<Vec2> points) {
+        canvas->drawMode = mode;
+        canvas->paintColor = colour;
+        bool first = true;
+        for (const Vec2 p : points) {
+            if (first) rig.mouse_down(CanvasRig::centre(static_cast<int>(p.x), static_cast<int>(p.y)));
+            else rig.mouse_move(CanvasRig::centre(static_cast<int>(p.x), static_cast<int>(p.y)));
+            first = false;
+        }
+        rig.mouse_up();
+    }
+    void ring() { stroke(DrawMode::Default, kBlack, {{4, 4}, {16, 4}, {16, 16}, {4, 16}, {4, 4}}); }
+    void fill(Color32 colour, int x, int y) {
+        canvas->drawMode = DrawMode::FloodFill;
+        canvas->paintColor = colour;
+        rig.click(CanvasRig::centre(x, y));
+    }
+};
+
+struct LineCase {
+    const char* name;
+    bool outline_bounds;  // the fill also reads the outline layer
+    std::function<void(LinedCanvas&)> before;  // what the child did before the blue tap
+    std::function<bool(int x, int y)> blue;    // where the page is blue afterwards
+    int tap_x = 20, tap_y = 25;
+};
+
+bool left_of_outline(int x, int) { return x < 30; }
+bool inside_ring(int x, int y) { return x >= 6 && x <= 14 && y >= 6 && y <= 14; }
+bool ring_or_inside(int x, int y) { return x >= 3 && x <= 17 && y >= 3 && y <= 17; }
+
+const LineCase kLineCases[] = {
+    {"a pattern's stripes do not bound the fill", true,
+     [](LinedCanvas& c) { c.stroke(DrawMode::Pattern, kRed, {{20, 25}, {8, 8}}); }, left_of_outline},
+    {"a shape stamp does not", true, [](LinedCanvas& c) { c.stroke(DrawMode::CustomBrush, kRed, {{20, 25}}); },
+     left_of_outline},
+    {"an earlier fill does not", true,
+     [](LinedCanvas& c) {
+         c.stroke(DrawMode::Pattern, kRed, {{10, 10}});
+         c.fill(kGreen, 10, 10);
+     },
+     left_of_outline},
+    {"without the outline layer nothing but lines bounds it", false,
+     [](LinedCanvas& c) { c.stroke(DrawMode::Pattern, kRed, {{20, 25}, {34, 25}}); },
+     [](int, int) { return true; }},
+    {"a closed round-brush line bounds it", true,
+     [](LinedCanvas& c) {
+         c.ring();
+         c.stroke(DrawMode::Pattern, kRed, {{10, 10}});
+     },
+     [](int x, int y) { return left_of_outline(x, y) && !ring_or_inside(x, y); }},
+    {"a pattern over a line opens it", true,
+     [](LinedCanvas& c) {
+         c.ring();
+         c.stroke(DrawMode::Pattern, kRed, {{4, 10}});
+     },
+     [](int x, int y) {
+         const bool gap = x >= 3 && x <= 5 && y >= 9 && y <= 11;
+         return left_of_outline(x, y) && (inside_ring(x, y) || !ring_or_inside(x, y) || gap);
+     }},
+    {"the eraser's stroke over a line opens it", true,
+     [](LinedCanvas& c) {
+         c.ring();
+         c.stroke(DrawMode::Default, kWhite, {{4, 8}, {4, 12}});
+     },
+     [](int x, int y) {
+         const bool gap = x >= 3 && x <= 5 && y >= 7 && y <= 13;
+         return left_of_outline(x, y) && (inside_ring(x, y) || !ring_or_inside(x, y) || gap);
+     }},
+    {"a tap on an area partly in the fill's colour still recolours the rest", true,
+     [](LinedCanvas& c) {
+         c.ring();
+         c.fill(kBlue, 10, 10);
+         c.stroke(DrawMode::Default, kWhite, {{4, 8}, {4, 12}});
+     },
+     [](int x, int y) {
+         const bool gap = x >= 3 && x <= 5 && y >= 7 && y <= 13;
+         return left_of_outline(x, y) && (inside_ring(x, y) || !ring_or_inside(x, y) || gap);
+     },
+     10, 10},
+};
+
+// The pixels a case expects blue are blue and the others are not.
+TEST(PigmoraLineFill, AFillRecoloursWhatTheChildSeesAsOneArea) {
+    for (const LineCase& c : kLineCases) {
+        SCOPED_TRACE(c.name);
+        LinedCanvas w(c.outline_bounds);
+        ASSERT_TRUE(w.canvas && w.canvas->ready());
+        c.before(w);
+        w.fill(kBlue, c.tap_x, c.tap_y);
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x) {
+                if (x == 30 && c.outline_bounds) continue;  // under the outline
+                EXPECT_EQ(pixel(*w.canvas, x, y) == kBlue, c.blue(x, y)) << "(" << x << ", " << y << ")";
+            }
+    }
+}
+
+TEST(PigmoraLineFill, ATapOnALineRecoloursThatLineAlone) {
+    LinedCanvas w(true);
+    ASSERT_TRUE(w.canvas && w.canvas->ready());
+    w.ring();
+    w.stroke(DrawMode::Default, kRed, {{20, 20}, {26, 20}});  // a red line apart from the ring
+    w.fill(kBlue, 4, 10);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 30; ++x) {
+            const Color32 was = ring_or_inside(x, y) && !inside_ring(x, y) ? kBlack : kWhite;
+            const bool red = x >= 19 && x <= 27 && y >= 19 && y <= 21;
+            EXPECT_EQ(pixel(*w.canvas, x, y), red ? kRed : was == kBlack ? kBlue : kWhite) << "(" << x << ", " << y << ")";
+        }
+}
+
+// Undo takes a line back out of the bounds and redo puts it in again, with the history and
+// with the single undo copy.
+TEST(PigmoraLineFill, UndoAndRedoTakeTheLinesWithThePicture) {
+    for (const int steps : {40, 1}) {
+        SCOPED_TRACE(steps);
+        LinedCanvas w(true, steps);
+        ASSERT_TRUE(w.canvas && w.canvas->ready());
+        w.ring();
+        if (steps > 1) {
+            w.canvas->DoUndo();
+            w.canvas->DoRedo();
+            ASSERT_EQ(pixel(*w.canvas, 4, 10), kBlack);
+            w.fill(kBlue, 10, 10);
+            EXPECT_EQ(pixel(*w.canvas, 10, 10), kBlue);
+            EXPECT_EQ(pixel(*w.canvas, 25, 35), kWhite) << "the ring came back with redo";
+            w.canvas->DoUndo();  // the fill
+        }
+        w.canvas->DoUndo();  // the ring
+        ASSERT_EQ(pixel(*w.canvas, 4, 10), kWhite);
+        w.fill(kBlue, 10, 10);
+        EXPECT_EQ(pixel(*w.canvas, 25, 35), kBlue) << "the ring went with undo";
+    }
+}
+
+// A kept picture put back brings no line marks: its colours bound a fill, as without lines,
+// until the page is cleared.
+TEST(PigmoraLineFill, APictureRestoredKeepsItsPaintAsBounds) {
+    LinedCanvas w(true);
+    ASSERT_TRUE(w.canvas && w.canvas->ready());
+    std::vector<std::uint8_t> kept = w.canvas->pixels();
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x)
+            if (ring_or_inside(x, y) && !inside_ring(x, y)) std::memcpy(&kept[4 * (40 * y + x)], &kBlack, 4);
+    ASSERT_TRUE(w.canvas->RestorePixels(kept));
+    w.fill(kBlue, 25, 35);
+    EXPECT_EQ(pixel(*w.canvas, 25, 35), kBlue);
+    EXPECT_EQ(pixel(*w.canvas, 4, 10), kBlack);
+    EXPECT_EQ(pixel(*w.canvas, 10, 10), kWhite);
+    w.canvas->ClearImage();
+    w.stroke(DrawMode::Pattern, kRed, {{20, 25}, {8, 8}});
+    w.fill(kBlue, 20, 25);
+    EXPECT_EQ(pixel(*w.canvas, 8, 8), kBlue) << "after a clear, a pattern no longer bounds the fill";
+}
+
+// A smooth edge mixes the line into the page by coverage without making the page see-through,
+// and a fill inside the line leaves no pixel of the old page between itself and the line.
+TEST(PigmoraLineFill, SmoothEdgesKeepThePageOpaqueAndAFillReachesThem) {
+    LinedCanvas w(true, 40, R"("smoothBrushEdges": true, )");
+    ASSERT_TRUE(w.canvas && w.canvas->ready());
+    w.ring();
+    int mixed = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 30; ++x) {
+            const Color32 c = pixel(*w.canvas, x, y);
+            mixed += c.r > 0 && c.r < 255;
+        }
+    EXPECT_GT(mixed, 20) << "the edge pixels mix black into the white page";
+    w.fill(kBlue, 10, 10);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const Color32 c = pixel(*w.canvas, x, y);
+            EXPECT_EQ(c.a, 255) << "(" << x << ", " << y << ")";
+            if (x >= 7 && x <= 13 && y >= 7 && y <= 13) EXPECT_NE(c, kWhite) << "(" << x << ", " << y << ")";
+        }
+    EXPECT_EQ(pixel(*w.canvas, 10, 10), kBlue);
+    EXPECT_EQ(pixel(*w.canvas, 25, 35), kWhite) << "the smooth line still bounds the fill";
+}
+
+}  // namespace
+}  // namespace chromble::test
