@@ -76,6 +76,7 @@ inline constexpr const char* kKeepReopenName = "keep/reopen";
 inline constexpr const char* kUndoNewestName = "undo/canvas_undo/newest";
 inline constexpr const char* kUndoLargestName = "undo/canvas_undo/largest";
 inline constexpr const char* kUndoRecordName = "undo/record_stroke";
+inline constexpr const char* kUndoRecordWithinName = "undo/record_stroke_within";
 
 inline constexpr int kCircleRadii[] = {8, 32, 64};
 

@@ -109,7 +109,8 @@ void undo(benchmark::State& state, bool largest) {
     }
 }
 
-void record_stroke(benchmark::State& state) {
+// within: told the stroke's box, as the canvas tells it the area changed since its last copy.
+void record_stroke(benchmark::State& state, bool within) {
     const FillScene& start = scene("largest");
     std::vector<std::uint8_t> after = start.pixels;
     canvas::CircleBrush brush;
@@ -118,7 +119,9 @@ void record_stroke(benchmark::State& state) {
     canvas::UndoHistory history;
     history.SetLimits(30, 0);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(history.Record(start.pixels, after, kCanvasWidth, kCanvasHeight));
+        const engine::PixelRect box{100 - 12, 100 - 12, 450 + 13, 650 + 13};
+        benchmark::DoNotOptimize(within ? history.Record(start.pixels, after, kCanvasWidth, kCanvasHeight, box)
+                                        : history.Record(start.pixels, after, kCanvasWidth, kCanvasHeight));
         benchmark::ClobberMemory();
     }
 }
@@ -132,7 +135,12 @@ const bool registered = [] {
         ->UseManualTime()
         ->Iterations(300)
         ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark(kUndoRecordName, record_stroke)->Iterations(300)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(kUndoRecordName, [](benchmark::State& st) { record_stroke(st, false); })
+        ->Iterations(300)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(kUndoRecordWithinName, [](benchmark::State& st) { record_stroke(st, true); })
+        ->Iterations(300)
+        ->Unit(benchmark::kMicrosecond);
     return true;
 }();
 

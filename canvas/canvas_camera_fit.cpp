@@ -94,8 +94,28 @@ void CanvasCameraFit::SetKeepClear(std::vector<engine::Rect> rects, int screenWi
     placedValid_ = false;
 }
 
+CanvasCameraFit::Inputs CanvasCameraFit::Now(const engine::Camera& camera) const {
+    const engine::SceneRenderer* renderer = world().service<engine::SceneRenderer>();
+    return {world().scene_revision(),
+            renderer ? renderer->screen_width() : -1,
+            renderer ? renderer->screen_height() : -1,
+            pictureWidth,
+            pictureHeight,
+            camera.orthographic_size,
+            canvas ? canvas->ScaledCanvasSizeAdjust() : engine::Vec2{},
+            camera.pixel_rect()};
+}
+
+void CanvasCameraFit::on_frame() {
+    engine::Camera* camera = camera_.get();
+    if (camera && placedValid_ && fitFor_ && *fitFor_ == Now(*camera)) return;
+    Fit();
+}
+
 void CanvasCameraFit::Fit() {
+    fitFor_.reset();
     engine::Camera* camera = object().get_component<engine::Camera>();
+    camera_ = camera;
     if (!camera) {
         if (!warned_) engine::log::warning("CanvasCameraFit: no Camera on '", object().name(), "' to fit");
         warned_ = true;
@@ -135,6 +155,8 @@ void CanvasCameraFit::Fit() {
         basePosition_ = object().position();
         baseWidthPerHeight_ = w / h;
         baseHeight_ = h;
+        ++fits_;
+        fitFor_ = Now(*camera);
         return;
     }
     // The quad keeps the world size it was built with; the view's left edge (and bottom edge,
@@ -144,6 +166,8 @@ void CanvasCameraFit::Fit() {
     p.x += size * (w / h - baseWidthPerHeight_);
     p.y -= 2.0f * size * adjust.y * (1.0f / h - 1.0f / baseHeight_);
     object().set_position(p);
+    ++fits_;
+    fitFor_ = Now(*camera);
 }
 
 }  // namespace chromble

@@ -23,6 +23,8 @@
 // 580 x 781), canvas (the Pigmora whose canvasSizeAdjust applies; none: no adjust).
 // Described method: Fit.
 
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "canvas/pigmora.h"
@@ -65,7 +67,12 @@ public:
 
 protected:
     void on_create() override { Fit(); }
-    void on_frame() override { Fit(); }
+    // Fits again only when what the fit is worked out from changed.
+    void on_frame() override;
+
+public:
+    // Fits that did the work: a still screen adds none.
+    std::uint64_t fits() const { return fits_; }
 
 private:
     bool based_ = false;         // the first fit's shape was recorded
@@ -84,6 +91,20 @@ private:
     };
     Placed placed_;
     bool placedValid_ = false;
+
+    // What the last fit saw: the scene (camera moves), screen, picture, size adjust and view.
+    struct Inputs {
+        std::uint64_t revision = 0;
+        int screenWidth = -1, screenHeight = -1;
+        float pictureWidth = 0, pictureHeight = 0, size = 0;
+        engine::Vec2 adjust;
+        engine::Rect view;
+        bool operator==(const Inputs&) const = default;
+    };
+    Inputs Now(const engine::Camera& camera) const;
+    std::optional<Inputs> fitFor_;
+    engine::Ref<engine::Camera> camera_;
+    std::uint64_t fits_ = 0;
 };
 
 }  // namespace chromble

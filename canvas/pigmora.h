@@ -331,6 +331,13 @@ private:
     // With a history: the changes since the undo copy was taken become its newest step.
     void RecordUndoStep();
     bool HasHistory() const { return undoEnabled && undoSteps > 1; }
+    // Where pixels_ may differ from undoPixels_; the undo copy and the step compare only that.
+    engine::PixelRect SinceUndoCopy() const;
+    // undoPixels_ = pixels_, for only what changed since the last copy.
+    void RefreshUndoCopy();
+    void NoteChanged(engine::PixelRect rect) { sinceCopy_ = sinceCopy_.united(rect); }
+    void NoteAllChanged() { sinceCopy_ = {0, 0, texWidth_, texHeight_}; }
+    engine::PixelRect sinceCopy_;
     bool pendingStep_ = false;
     bool mouseFromTouch_ = false;  // the held mouse button is a platform's copy of a touch
     void LockAreaAt(engine::Vec2 position);

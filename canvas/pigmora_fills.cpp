@@ -28,6 +28,7 @@ engine::PixelRect Pigmora::RunRegion(RegionOperation operation, std::int32_t x, 
                            texWidth_, "x", texHeight_, " canvas; nothing changed");
     else if (result == FillResult::BadBuffers)
         engine::log::error("Pigmora: ", canvas::to_string(operation), " refused the canvas buffers; nothing changed");
+    NoteChanged(regionFill_.changed());
     return regionFill_.changed();
 }
 

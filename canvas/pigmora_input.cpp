@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "canvas/draw_point.h"
 #include "canvas/fill_seed.h"
@@ -58,7 +59,7 @@ void Pigmora::TakeUndoCopy() {
     // No copy exists when undo was switched on after set-up; then there is nothing to keep.
     if (!undoEnabled || undoPixels_.size() != pixels_.size()) return;
     RecordUndoStep();  // what the last press (or clear) changed
-    undoPixels_ = pixels_;
+    RefreshUndoCopy();
     if (canvas::LineLayer* lines = Lines()) undoLines_ = lines->marks();
     pendingStep_ = HasHistory();
 }
@@ -66,8 +67,26 @@ void Pigmora::TakeUndoCopy() {
 void Pigmora::CommitStep() {
     if (!pendingStep_ || undoPixels_.size() != pixels_.size()) return;
     RecordUndoStep();
-    undoPixels_ = pixels_;
+    RefreshUndoCopy();
     if (canvas::LineLayer* lines = Lines()) undoLines_ = lines->marks();
+}
+
+engine::PixelRect Pigmora::SinceUndoCopy() const {
+    // Painting not yet uploaded counts too; painting that did not say where may be anywhere.
+    if (textureNeedsUpdate && !pendingUpload_.known) return {0, 0, texWidth_, texHeight_};
+    return sinceCopy_.united(pendingUpload_.rect);
+}
+
+void Pigmora::RefreshUndoCopy() {
+    if (undoPixels_.size() != pixels_.size()) return;
+    const engine::PixelRect r = SinceUndoCopy().intersected({0, 0, texWidth_, texHeight_});
+    sinceCopy_ = {};
+    if (r.empty()) return;
+    const std::size_t stride = 4 * static_cast<std::size_t>(texWidth_);
+    const std::size_t at = 4 * static_cast<std::size_t>(r.x0), bytes = 4 * static_cast<std::size_t>(r.width());
+    for (int y = r.y0; y < r.y1; ++y)
+        std::memcpy(undoPixels_.data() + stride * static_cast<std::size_t>(y) + at,
+                    pixels_.data() + stride * static_cast<std::size_t>(y) + at, bytes);
 }
 
 void Pigmora::RecordUndoStep() {
@@ -78,7 +97,9 @@ void Pigmora::RecordUndoStep() {
     // The first lines were drawn since the undo copy: before them there were none.
     if (lines && !lines->marks().empty() && undoLines_.size() != lines->marks().size())
         undoLines_.assign(lines->marks().size(), 0);
-    history_.Record(undoPixels_, pixels_, texWidth_, texHeight_, lines ? &undoLines_ : nullptr,
+    // The line marks follow no area the canvas tracks: with them the whole picture is compared.
+    const engine::PixelRect area = lines ? engine::PixelRect{0, 0, texWidth_, texHeight_} : SinceUndoCopy();
+    history_.Record(undoPixels_, pixels_, texWidth_, texHeight_, area, lines ? &undoLines_ : nullptr,
                     lines ? &lines->marks() : nullptr);
 }
 
@@ -283,10 +304,14 @@ void Pigmora::DrawLine(Vec2 start, Vec2 end) {
     canvas::walk_line(start, end, brushSize, [this](int x, int y) { DrawCircle(x, y); });
 }
 
-void Pigmora::DrawPoint(std::int32_t x, std::int32_t y) { canvas::draw_point(View(), x, y, paintColor); }
+void Pigmora::DrawPoint(std::int32_t x, std::int32_t y) {
+    canvas::draw_point(View(), x, y, paintColor);
+    NoteAllChanged();
+}
 
 void Pigmora::DrawPoint(std::int32_t pixel) {
     canvas::draw_point(View(), static_cast<std::ptrdiff_t>(pixel), paintColor);
+    NoteAllChanged();
 }
 
 void Pigmora::UpdateTexture() {
@@ -295,6 +320,8 @@ void Pigmora::UpdateTexture() {
     ++pictureRevision_;
     const PendingUpload pending = pendingUpload_;
     pendingUpload_ = {};
+    if (pending.known) NoteChanged(pending.rect);
+    else NoteAllChanged();
     if (!pending.known) {
         if (!tex_) return;
         const auto alpha = pending.known && !pending.alpha_may_drop ? engine::AlphaChange::kept : engine::AlphaChange::may_lower;
@@ -309,6 +336,7 @@ void Pigmora::UpdateTexture() {
 
 void Pigmora::Upload(const std::vector<std::uint8_t>& bytes) {
     pendingUpload_ = {};  // the whole picture goes up: nothing is left pending
+    NoteAllChanged();
     ++pictureRevision_;
     if (!tex_) return;
     if (tex_->load_raw_texture_data(bytes)) tex_->apply();

@@ -29,6 +29,7 @@ void Pigmora::DoUndo() {
             lines->clear_all();  // the lines came after the undo copy, which has none
         }
         Upload(undoPixels_);
+        sinceCopy_ = {};
         return;
     }
     RecordUndoStep();  // the changes since the last press are the newest step
@@ -39,6 +40,7 @@ void Pigmora::DoUndo() {
         lines->changed_all();
     }
     Upload(pixels_);
+    sinceCopy_ = {};
 }
 
 void Pigmora::DoRedo() {
@@ -52,6 +54,7 @@ void Pigmora::DoRedo() {
         lines->changed_all();
     }
     Upload(pixels_);
+    sinceCopy_ = {};
 }
 
 void Pigmora::ClearImage() {
@@ -84,9 +87,12 @@ bool Pigmora::RestorePixels(std::span<const std::uint8_t> bytes) {
     std::memcpy(pixels_.data(), bytes.data(), bytes.size());
     history_.Clear();
     LinesFromPicture();
-    if (undoEnabled && undoPixels_.size() == pixels_.size()) undoPixels_ = pixels_;
     textureNeedsUpdate = false;
     Upload(pixels_);
+    if (undoEnabled && undoPixels_.size() == pixels_.size()) {
+        undoPixels_ = pixels_;
+        sinceCopy_ = {};
+    }
     return true;
 }
 

@@ -195,6 +195,7 @@ void Pigmora::InitializeEverything() {
     tex_->set_wrap_mode(engine::WrapMode::Clamp);
     if (useMaskImage) ReadMaskImage();
     if (undoEnabled) undoPixels_ = pixels_;
+    sinceCopy_ = {};
     if (useLockArea) lockMaskPixels_.assign(pixels_.size(), 0);
     // Only the region operations write the lock mask from here on, so they may keep track of
     // its marked rows and clear just those when a fill replaces it.

@@ -41,6 +41,12 @@ bool UndoHistory::LayerFits(const std::vector<std::uint8_t>* layer) const {
 bool UndoHistory::Record(const std::vector<std::uint8_t>& before, const std::vector<std::uint8_t>& after, int width,
                          int height, const std::vector<std::uint8_t>* layerBefore,
                          const std::vector<std::uint8_t>* layerAfter) {
+    return Record(before, after, width, height, engine::PixelRect{0, 0, width, height}, layerBefore, layerAfter);
+}
+
+bool UndoHistory::Record(const std::vector<std::uint8_t>& before, const std::vector<std::uint8_t>& after, int width,
+                         int height, const engine::PixelRect& changed_area, const std::vector<std::uint8_t>* layerBefore,
+                         const std::vector<std::uint8_t>* layerAfter) {
     const std::size_t bytes = 4 * static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0));
     if (width <= 0 || height <= 0 || before.size() != bytes || after.size() != bytes) return false;
     if (width != width_ || height != height_) {
@@ -52,11 +58,12 @@ bool UndoHistory::Record(const std::vector<std::uint8_t>& before, const std::vec
     if (!LayerFits(layerBefore) || !LayerFits(layerAfter)) layerBefore = layerAfter = nullptr;
 
     // Row by row within each tile: a stroke leaves most tiles, and most rows of its tiles, alone.
+    const engine::PixelRect area = changed_area.intersected({0, 0, width, height});
+    if (area.empty()) return false;
     std::vector<std::uint32_t> changed;
-    const int tilesUp = (height + kTileSize - 1) / kTileSize;
     const std::size_t stride = 4 * static_cast<std::size_t>(width);
-    for (int ty = 0; ty < tilesUp; ++ty) {
-        for (int tx = 0; tx < tilesAcross_; ++tx) {
+    for (int ty = area.y0 / kTileSize; ty <= (area.y1 - 1) / kTileSize; ++ty) {
+        for (int tx = area.x0 / kTileSize; tx <= (area.x1 - 1) / kTileSize; ++tx) {
             const auto tile = static_cast<std::uint32_t>(ty * tilesAcross_ + tx);
             const TileRect r = Tile(tile);
             const std::size_t rowBytes = 4 * static_cast<std::size_t>(r.width);

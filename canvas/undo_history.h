@@ -18,12 +18,14 @@
 // Limits: at most `max_steps` steps back, and the stored steps (both ways) at most `max_bytes`;
 // the oldest steps back are dropped first. A new step drops every step forward.
 //
-// Engine-free and single-threaded; not for use from two threads at once.
+// Engine-free but for its log and rectangle; single-threaded; not for use from two threads at once.
 
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <vector>
+
+#include "engine/math/rect.h"
 
 namespace chromble::canvas {
 
@@ -44,6 +46,13 @@ public:
     // has another size than width x height): the step then keeps the picture alone.
     bool Record(const std::vector<std::uint8_t>& before, const std::vector<std::uint8_t>& after, int width,
                 int height, const std::vector<std::uint8_t>* layerBefore = nullptr,
+                const std::vector<std::uint8_t>* layerAfter = nullptr);
+    // The same, when the caller knows the pictures (and layers) can differ only inside
+    // `changed` (pixels, x1 and y1 exclusive): only the tiles it touches are compared, so a small
+    // change on a large picture costs what it touched. Clipped to the picture; an empty one
+    // records nothing.
+    bool Record(const std::vector<std::uint8_t>& before, const std::vector<std::uint8_t>& after, int width,
+                int height, const engine::PixelRect& changed, const std::vector<std::uint8_t>* layerBefore = nullptr,
                 const std::vector<std::uint8_t>* layerAfter = nullptr);
 
     // Takes the newest step back (Undo) or forward (Redo) in `pixels`, which must be the

@@ -39,6 +39,7 @@ void World::remove_frame_hooks(FrameHooks* hooks) { hooks_.erase(std::remove(hoo
 
 void World::mark_changed() {
     changed_ = true;
+    ++scene_revision_;
     full_redraw_ = true;
 }
 

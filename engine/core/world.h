@@ -84,6 +84,9 @@ public:
     // The coming frame runs even if nothing visible changes (a component that polls something
     // outside the engine, or counts time while a button is held). Costs one frame per call.
     void request_frame() { changed_ = true; }
+    // Rises with every change the engine notes and every mark_changed(): a component whose work
+    // depends only on the scene's layout may skip it while this stays the same.
+    std::uint64_t scene_revision() const { return scene_revision_; }
     // For the renderer: true once after mark_changed() was called (the flag is cleared).
     bool take_full_redraw();
     // For the platform, after a step: true when that frame noted no change and no activity,
@@ -232,7 +235,10 @@ private:
 
     static bool lookable(const Object& o) { return !o.pending_destroy() && o.active_in_hierarchy(); }
     // Something that may change the screen happened (objects and components call it).
-    void note_change() { changed_ = true; }
+    void note_change() {
+        changed_ = true;
+        ++scene_revision_;
+    }
 
     // Lifecycle (world_objects.cpp)
     Object& make_object(std::string name, Object* parent);
@@ -297,6 +303,7 @@ private:
     bool stepping_ = false;
     bool tearing_down_ = false;
     bool changed_ = true;       // since the last step ended; a new world has everything to draw
+    std::uint64_t scene_revision_ = 0;
     bool full_redraw_ = true;   // mark_changed() since the renderer last took it
     bool still_ = false;        // the last step noted nothing
 };

@@ -20,6 +20,11 @@ void PageRoom::describe(engine::ClassBuilder<PageRoom>& c) {
 }
 
 bool PageRoom::Measure() {
+    const engine::SceneRenderer* screen = world().service<engine::SceneRenderer>();
+    if (fit_ && screen && world().scene_revision() == measuredRevision_ && screen->screen_width() == measuredWidth_ &&
+        screen->screen_height() == measuredHeight_)
+        return measuredResult_;
+    measuredWidth_ = -1;  // until a measurement concludes
     Pigmora* page = canvas.get();
     engine::Camera* camera = page ? page->cam() : nullptr;
     CanvasCameraFit* fit = camera ? camera->object().get_component<CanvasCameraFit>() : nullptr;
@@ -36,6 +41,7 @@ bool PageRoom::Measure() {
     }
 
     const int screen_w = renderer->screen_width(), screen_h = renderer->screen_height();
+    ++measurements_;
     std::vector<engine::Rect>& rects = measured_;  // kept, so a still screen allocates nothing
     rects.clear();
     for (std::size_t i = 0; i < buttons_.size(); ++i) {
@@ -63,14 +69,23 @@ bool PageRoom::Measure() {
         room = {{x0, y0, std::abs(b.x - a.x) + 2.0f * pad, std::abs(b.y - a.y) + 2.0f * pad}, screen_w, screen_h};
         rects.push_back(room.rect);
     }
-    if (rects.empty()) return false;
-    if (rects == sent_ && screen_w == sentWidth_ && screen_h == sentHeight_) return true;
+    if (rects.empty()) return Concluded(false, screen_w, screen_h);
+    if (rects == sent_ && screen_w == sentWidth_ && screen_h == sentHeight_) return Concluded(true, screen_w, screen_h);
     sent_ = rects;
     sentWidth_ = screen_w;
     sentHeight_ = screen_h;
     fit->SetKeepClear(rects, screen_w, screen_h);
     fit->Fit();
-    return true;
+    return Concluded(true, screen_w, screen_h);
+}
+
+bool PageRoom::Concluded(bool result, int screen_w, int screen_h) {
+    // Taken after the refit, whose own moves are part of what was measured.
+    measuredRevision_ = world().scene_revision();
+    measuredWidth_ = screen_w;
+    measuredHeight_ = screen_h;
+    measuredResult_ = result;
+    return result;
 }
 
 void PageRoom::KeepCanvasWorldScale(Pigmora& page) {

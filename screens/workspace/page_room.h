@@ -36,12 +36,15 @@ public:
     // before the canvas has its camera, while the UI has not laid out for the screen yet, or
     // while no named button shows.
     bool Measure();
+    // Times the buttons were actually measured: a still screen adds none.
+    std::uint64_t measurements() const { return measurements_; }
 
 protected:
     void on_frame() override { Measure(); }
     void on_destroy() override;
 
 private:
+    bool Concluded(bool result, int screen_w, int screen_h);
     // The canvas built its quad in world units for the screen it started on, and the camera fit
     // sizes its view for that quad; the UI root above rescales everything when the window turns,
     // so the canvas keeps the world scale it started with.
@@ -57,6 +60,12 @@ private:
     engine::Ref<CanvasCameraFit> fit_;
     std::vector<engine::Rect> measured_, sent_;
     int sentWidth_ = 0, sentHeight_ = 0;
+    // The scene and screen the last conclusive measurement saw, and what it returned: the
+    // buttons can only have moved, shown or hidden if the scene changed since.
+    std::uint64_t measuredRevision_ = 0;
+    int measuredWidth_ = -1, measuredHeight_ = -1;
+    bool measuredResult_ = false;
+    std::uint64_t measurements_ = 0;
     bool canvasScaleKept_ = false;
     engine::Vec3 canvasWorldScale_;
 };

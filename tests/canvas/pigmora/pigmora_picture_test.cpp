@@ -91,6 +91,40 @@ TEST(PigmoraPicture, UndoHistoryStepsBackAndRedoesUntilTheChildPaintsAgain) {
     EXPECT_EQ(p->pixels(), states[2]);
 }
 
+// The undo copy is brought up to date only where the picture changed since it was taken: at
+// every press it must still be the whole picture as it was, whatever wrote to it and wherever.
+TEST(PigmoraPicture, EachPressKeepsTheWholePictureAsItWasBeforeIt) {
+    for (const int steps : {1, 30}) {
+        SCOPED_TRACE("undoSteps " + std::to_string(steps));
+        CanvasRig rig;
+        Pigmora* p = rig.open({.pigmora = R"("brushSize": 4, "undoEnabled": true, "useAdditiveColors": false)"});
+        ASSERT_TRUE(p && p->ready());
+        p->undoSteps = steps;
+        std::vector<std::vector<std::uint8_t>> before;
+        const auto press_stroke = [&](engine::Vec2 from, engine::Vec2 to) {
+            before.push_back(p->pixels());
+            rig.mouse_down(CanvasRig::centre(from.x, from.y));
+            ASSERT_EQ(p->undoPixels(), before.back());
+            rig.mouse_move(CanvasRig::centre(to.x, to.y));
+            rig.mouse_up();
+        };
+        press_stroke({20, 20}, {60, 40});
+        press_stroke({500, 700}, {540, 760});  // far from the first
+        p->DrawPoint(300, 10);  // a write that names no area
+        p->paintColor = {0, 200, 0, 255};
+        p->FloodFill(2, 770);
+        p->textureNeedsUpdate = true;
+        rig.step(1);
+        press_stroke({250, 400}, {260, 420});
+        p->SetDrawModeFill();
+        p->paintColor = {0, 0, 200, 255};
+        press_stroke({100, 300}, {100, 300});
+        press_stroke({100, 300}, {100, 300});  // the same again: the last press painted all of it
+        ASSERT_TRUE(p->call("DoUndo"));
+        if (steps == 1) EXPECT_EQ(p->pixels(), before.back());
+    }
+}
+
 // Thirty steps of strokes and whole-area fills on the app's canvas size all stay within the
 // history's byte limit, and all thirty come back.
 TEST(PigmoraPicture, ThirtyStepsOfStrokesAndFillsAllStay) {

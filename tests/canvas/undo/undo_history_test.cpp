@@ -77,6 +77,47 @@ TEST(UndoHistory, UndoAndRedoWalkBackAndForthThroughEveryRecordedState) {
     }
 }
 
+// The smallest rectangle holding every pixel where a and b differ.
+engine::PixelRect differing(const Picture& a, const Picture& b) {
+    engine::PixelRect box;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            for (int k = 0; k < 4; ++k)
+                if (a[4 * (static_cast<std::size_t>(kWidth) * y + x) + k] != b[4 * (static_cast<std::size_t>(kWidth) * y + x) + k])
+                    box = box.united({x, y, x + 1, y + 1});
+    return box;
+}
+
+// A step told where its change lies must be the very step a whole comparison finds, and one
+// told of an area holding no change is none.
+TEST(UndoHistory, AStepWithinTheChangedAreaIsTheStepOfTheWholePicture) {
+    for (unsigned seed = 0; seed < 30; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 rng(seed);
+        UndoHistory whole, within;
+        whole.SetLimits(100, 0);
+        within.SetLimits(100, 0);
+        std::vector<Picture> states{blank()};
+        Picture pixels = states.back();
+        for (int i = 0; i < 8; ++i) {
+            edit(pixels, rng);
+            if (pixels == states.back()) continue;
+            const engine::PixelRect box = differing(states.back(), pixels);
+            const engine::PixelRect wider{box.x0 - 40, box.y0 - 1, box.x1 + 3, box.y1 + 90};  // clipped
+            ASSERT_TRUE(whole.Record(states.back(), pixels, kWidth, kHeight));
+            ASSERT_TRUE(within.Record(states.back(), pixels, kWidth, kHeight, i % 2 ? box : wider));
+            ASSERT_EQ(within.stored_bytes(), whole.stored_bytes());
+            states.push_back(pixels);
+        }
+        EXPECT_FALSE(within.Record(states.back(), states.back(), kWidth, kHeight, {0, 0, kWidth, kHeight}));
+        EXPECT_FALSE(within.Record(states.front(), states.back(), kWidth, kHeight, engine::PixelRect{})) << "nothing said to change";
+        for (std::size_t i = states.size() - 1; i-- > 0;) {
+            ASSERT_TRUE(within.Undo(pixels));
+            ASSERT_EQ(pixels, states[i]) << "undo to state " << i;
+        }
+    }
+}
+
 TEST(UndoHistory, NoChangeIsNoStepAndKeepsTheWayForward) {
     UndoHistory history;
     history.SetLimits(10, 0);

@@ -16,6 +16,8 @@
 #include "engine/io/png.h"
 #include "engine/render/box_collider.h"
 #include "engine/render/mesh_collider.h"
+#include "canvas/canvas_camera_fit.h"
+#include "screens/workspace/page_room.h"
 #include "engine/render/screen_target.h"
 #include "tests/scratch_folder.h"
 #include "tests/screens/workspace/workspace_rig.h"
@@ -169,6 +171,38 @@ TEST(WorkspaceScene, TheEraserPaintsColourThirtyOneWithTheToolInUse) {
     EXPECT_EQ(app.canvas().drawMode, DrawMode::FloodFill);
     app.tap(app.over_pixel(bodyX, bodyY));
     EXPECT_EQ(app.pixel(bodyX, bodyY), colour_number(app.gm(), 31));
+}
+
+// The page's room and the camera's fit are worked out again only when the buttons, the screen
+// or the camera changed: not on still frames, nor on frames that only paint.
+TEST(WorkspaceScene, AStillOrPaintedPageDoesNoLayoutWork) {
+    WorkspaceRig app;
+    PageRoom* room = app.panel().object().get_component<PageRoom>();
+    ASSERT_NE(room, nullptr);
+    ASSERT_NE(app.canvas().cam(), nullptr);
+    CanvasCameraFit* fit = app.canvas().cam()->object().get_component<CanvasCameraFit>();
+    ASSERT_NE(fit, nullptr);
+    app.step(5);
+    ASSERT_GT(room->measurements(), 0u);
+    ASSERT_GT(fit->fits(), 0u);
+    const std::uint64_t measured = room->measurements(), fitted = fit->fits();
+    app.step(30);
+    EXPECT_EQ(room->measurements(), measured) << "still frames";
+    EXPECT_EQ(fit->fits(), fitted) << "still frames";
+    app.tap(app.over_pixel(bodyX, bodyY));
+    app.drag(app.over_pixel(bodyX, bodyY), app.over_pixel(bodyX + 40, bodyY + 30));
+    app.step(5);
+    EXPECT_NE(app.pixel(bodyX, bodyY), (engine::Color32{255, 255, 255, 255}));
+    EXPECT_EQ(fit->fits(), fitted) << "frames that fill";
+    const std::uint64_t afterPainting = room->measurements();
+    app.step(30);
+    EXPECT_EQ(room->measurements(), afterPainting) << "still frames after painting";
+
+    // A new window shape is measured and fitted for.
+    app.backend().set_size({1000, 800});
+    app.step(5);
+    EXPECT_GT(room->measurements(), afterPainting);
+    EXPECT_GT(fit->fits(), fitted);
 }
 
 TEST(WorkspaceScene, UndoAndRedoWalkTheHistory) {
