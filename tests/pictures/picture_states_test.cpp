@@ -10,6 +10,7 @@
 #include <fstream>
 #include <thread>
 
+#include "tests/file_size_limit.h"
 #include "engine/core/log.h"
 #include "pictures/picture_states.h"
 #include "tests/pictures/state_fixture.h"
@@ -115,25 +116,7 @@ TEST(PictureStates, ABadFileIsSetAsideOnceAndThePictureOpensBlank) {
     }
 }
 
-// The process may write no file larger than `bytes` (a full disk, for the writes that follow).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        old_signal_ = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &old_);
-        rlimit lower = old_;
-        lower.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lower);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, old_signal_);
-    }
-
-private:
-    rlimit old_{};
-    void (*old_signal_)(int);
-};
+using chromble::test::FileSizeLimit;
 
 TEST(PictureStates, AFullDiskKeepsTheStateKeptBeforeAndSaysSoOnce) {
     ScratchFolder dir;

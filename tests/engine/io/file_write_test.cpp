@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/file_size_limit.h"
+
 #include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -26,25 +28,7 @@ std::vector<std::string> entries(const fs::path& folder) {
 const NewFileMethod kMethods[] = {NewFileMethod::Auto, NewFileMethod::UnnamedTemporary, NewFileMethod::LinkTemporary,
                                   NewFileMethod::RenameNoReplace};
 
-// Lowers the file size limit so that writes fail with EFBIG: a full disk, even for root.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        old_signal_ = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &old_);
-        rlimit lower = old_;
-        lower.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lower);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, old_signal_);
-    }
-
-private:
-    rlimit old_{};
-    void (*old_signal_)(int);
-};
+using chromble::test::FileSizeLimit;
 
 TEST(WriteNewFile, WritesTheContentWithEveryMethod) {
     for (NewFileMethod method : kMethods) {
