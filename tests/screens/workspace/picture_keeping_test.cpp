@@ -23,9 +23,7 @@ namespace {
 using S = GameState;
 namespace fs = std::filesystem;
 
-constexpr int bodyX = 368, bodyY = 459, earX = 212, earY = 468, outsideX = 134, outsideY = 98;
 
-engine::Color32 colour_number(GameManager& app, int n) { return engine::round_to_color32(app.colors[n - 1]); }
 
 // Taps the object at `path` as a child would, after the screen has settled.
 void press(WorkspaceRig& app, std::string_view path) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/game_manager.h"
 #include "canvas/pigmora.h"
 #include "engine/math/color.h"
 #include "engine/math/vector.h"
@@ -47,6 +48,15 @@ inline std::string size_button(int i) {
     return "size/Grid/" + std::to_string(sizes[i]);
 }
 }  // namespace at
+
+// Canvas pixels of picture 1 of category 1 (the elephant): inside its body, inside its ear,
+// and on the page outside it.
+inline constexpr int bodyX = 368, bodyY = 459, earX = 212, earY = 468, outsideX = 134, outsideY = 98;
+
+// Colour number n of the app state's table, as the canvas paints it.
+inline engine::Color32 colour_number(const GameManager& app, int n) {
+    return engine::round_to_color32(app.colors[static_cast<std::size_t>(n - 1)]);
+}
 
 class WorkspaceRig : public AppRig {
 public:

@@ -29,11 +29,7 @@ namespace {
 using S = GameState;
 namespace fs = std::filesystem;
 
-// Canvas pixels of picture 1 of category 1 (the elephant): inside its body, inside its ear,
-// and on the page outside it.
-constexpr int bodyX = 368, bodyY = 459, earX = 212, earY = 468, outsideX = 134, outsideY = 98;
 
-engine::Color32 colour_number(GameManager& app, int n) { return engine::round_to_color32(app.colors[n - 1]); }
 
 TEST(WorkspaceScene, FillTapsColourOneAreaEachInTheChosenColour) {
     WorkspaceRig app;

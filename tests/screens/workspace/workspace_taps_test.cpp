@@ -24,7 +24,6 @@ namespace {
 using S = GameState;
 
 // Canvas pixels of the elephant (picture 1 of category 1): its body and its ear.
-constexpr int bodyX = 368, bodyY = 459, earX = 212, earY = 468;
 const engine::Color32 white{255, 255, 255, 255};
 
 int count_of(const std::vector<std::string>& clips, const std::string& clip) {
