@@ -165,6 +165,7 @@ void World::destroy(Object& object) {
     }
     if (object.pending_destroy_) return;
     note_change();
+    note_lookables_changed();
     std::vector<Object*> subtree{&object};
     for (std::size_t i = 0; i < subtree.size(); ++i) {
         subtree[i]->pending_destroy_ = true;
@@ -184,6 +185,7 @@ void World::destroy(Component& component) {
     }
     if (component.pending_destroy_) return;
     note_change();
+    note_lookables_changed();
     component.pending_destroy_ = true;
     if (mode_ == Mode::storage) {
         destroy_now({}, {&component});
