@@ -87,6 +87,9 @@ public:
     // Rises with every change the engine notes and every mark_changed(): a component whose work
     // depends only on the scene's layout may skip it while this stays the same.
     std::uint64_t scene_revision() const { return scene_revision_; }
+    // Rises with every component added or gone and every object switched on or off, moved to
+    // another parent or destroyed: what a search of a hierarchy finds can change only then.
+    std::uint64_t hierarchy_revision() const { return lookables_changed_; }
     // For the renderer: true once after mark_changed() was called (the flag is cleared).
     bool take_full_redraw();
     // For the platform, after a step: true when that frame noted no change and no activity,
@@ -274,6 +277,7 @@ private:
     Component& attach(Object& object, std::unique_ptr<Component> component, const ClassInfo& info);
     void refresh(Object& object);  // brings the hierarchy's hooks in line with its state
     void refresh(Component& component);
+    static bool runs(const Component& c);
     void run_first_frames();
     void refresh_run_lists();
     void run_fixed_step();
