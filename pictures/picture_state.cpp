@@ -236,7 +236,15 @@ Thumbnail make_thumbnail(const PictureState& state, int max_side) {
                 for (int x = tx * step; x < tx * step + step; ++x) {
                     const std::size_t i = (row + x) * 4;
                     const unsigned a = over ? over[i + 3] : 0;
-                    for (int c = 0; c < 3; ++c) sum[c] += (over ? over[i + c] : 0) * a / 255 + paint[i + c] * (255 - a) / 255;
+                    // The writer makes this every second while the child paints: most of the
+                    // outline is clear or solid, where the mix is one of the two as it stands.
+                    if (a == 0) {
+                        for (int c = 0; c < 3; ++c) sum[c] += paint[i + c];
+                    } else if (a == 255) {
+                        for (int c = 0; c < 3; ++c) sum[c] += over[i + c];
+                    } else {
+                        for (int c = 0; c < 3; ++c) sum[c] += over[i + c] * a / 255 + paint[i + c] * (255 - a) / 255;
+                    }
                     sum[3] += std::max<unsigned>(a, paint[i + 3]);
                 }
             }

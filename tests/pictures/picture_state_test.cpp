@@ -105,6 +105,37 @@ TEST(PictureState, TheThumbnailShowsThePaintUnderTheOutline) {
     EXPECT_EQ(t.rgba[7], 255);
 }
 
+// The thumbnail takes shortcuts where the outline is clear or solid: every outline alpha over
+// every kind of paint must still give the plain mix, averaged.
+TEST(PictureState, TheThumbnailMixesEveryOutlineAlphaAsThePlainMixDoes) {
+    PictureState s;
+    s.width = 256 * 2;
+    s.height = 2;
+    s.pixels.resize(static_cast<std::size_t>(s.width) * s.height * 4);
+    auto outline = std::make_shared<std::vector<std::uint8_t>>(s.pixels.size());
+    for (std::size_t i = 0; i < s.pixels.size(); i += 4) {
+        const std::size_t n = i / 4;
+        for (int c = 0; c < 4; ++c) s.pixels[i + c] = static_cast<std::uint8_t>(n * (37 + 11 * c) + 5 * c);
+        for (int c = 0; c < 3; ++c) (*outline)[i + c] = static_cast<std::uint8_t>(n * (53 + 7 * c) + 90);
+        (*outline)[i + 3] = static_cast<std::uint8_t>((n % s.width) / 2);  // each alpha over a 2 x 2 block
+    }
+    s.overlay = outline;
+    const Thumbnail t = make_thumbnail(s, s.width / 2);
+    ASSERT_EQ(t.width, 256);
+    ASSERT_EQ(t.height, 1);
+    for (int tx = 0; tx < t.width; ++tx) {
+        unsigned sum[4] = {0, 0, 0, 0};
+        for (int y = 0; y < 2; ++y)
+            for (int x = 2 * tx; x < 2 * tx + 2; ++x) {
+                const std::size_t i = (static_cast<std::size_t>(y) * s.width + x) * 4;
+                const unsigned a = (*outline)[i + 3];
+                for (int c = 0; c < 3; ++c) sum[c] += (*outline)[i + c] * a / 255 + s.pixels[i + c] * (255 - a) / 255;
+                sum[3] += std::max<unsigned>(a, s.pixels[i + 3]);
+            }
+        for (int c = 0; c < 4; ++c) ASSERT_EQ(t.rgba[static_cast<std::size_t>(tx) * 4 + c], sum[c] / 4) << tx << " " << c;
+    }
+}
+
 TEST(PictureKey, StemsNameOnePictureEachAndNothingElseParses) {
     for (const PictureKey& k : {PictureKey::Colour(3, 7), PictureKey::Colour(12, 120), PictureKey::DrawPage(1)}) {
         auto back = PictureKey::FromStem(k.stem());
