@@ -212,7 +212,8 @@ public:
     // undoSteps 1.
     void DoRedo();
     // A press has changed (or may have changed) the picture since its step was last recorded:
-    // the history takes it at the next press or undo. Cheap; for showing that undo can act.
+    // the history takes it in the first frame with nothing held down, or at the next press or
+    // undo. Cheap; for showing that undo can act.
     bool HasPendingStep() const { return pendingStep_; }
     // Records that pending step now (a step taken elsewhere, a sticker's, must come after it).
     void CommitStep();
@@ -312,7 +313,7 @@ protected:
     // Registers the canvas as the app state's `pigmora` and sets the orthographic size of the
     // camera tagged "PaintCamera" to 1.0.
     void on_first_frame() override;
-    // Mouse, touches, then the upload.
+    // Mouse, touches, then the upload; with nothing held down, the pending step is recorded.
     void on_frame() override;
 
 private:

@@ -37,6 +37,12 @@ void Pigmora::on_frame() {
     if (enableTouch || touching) TouchPaint();
     if (input && !input->mouse_button(0)) mouseFromTouch_ = false;
     UpdateTexture();
+    // The press's step is recorded once nothing is held down, so that the next press paints at
+    // once instead of first comparing and packing what this one changed.
+    if (pendingStep_) {
+        const engine::Input* now = input ? input : world().service<engine::Input>();
+        if (now && !now->mouse_button(0) && now->touch_count() == 0) CommitStep();
+    }
 }
 
 std::optional<Vec2> Pigmora::CastPointer(Vec2 screen) {

@@ -205,7 +205,10 @@ const auto kFillOutside = [](LinedCanvas& c) { c.fill(kGreen, 25, 35); };
 const auto kPatternOverRing = [](LinedCanvas& c) { c.stroke(DrawMode::Pattern, kRed, {{4, 10}, {10, 4}}); };
 const auto kEraserOverRing = [](LinedCanvas& c) { c.stroke(DrawMode::Default, kWhite, {{16, 8}, {16, 12}}); };
 const auto kShapeOverRing = [](LinedCanvas& c) { c.stroke(DrawMode::CustomBrush, kRed, {{16, 16}}); };
-const auto kClear = [](LinedCanvas& c) { c.canvas->ClearImage(); };
+const auto kClear = [](LinedCanvas& c) {
+    c.canvas->ClearImage();
+    c.rig.step();  // the frame after the clear button's tap
+};
 const auto kRestoreRingPicture = [](LinedCanvas& c) {
     std::vector<std::uint8_t> kept(c.canvas->pixels().size(), 255);
     for (int y = 0; y < 40; ++y)
@@ -273,10 +276,13 @@ TEST(PigmoraLineFill, UndoKeepsEveryChangeToThePictureAndItsLines) {
                     continue;
                 }
                 ASSERT_NE(w.canvas->pixels(), states.back().pixels) << "every step changes the page";
-                // The press's undo copy: the page and the marks as the step found them.
-                ASSERT_EQ(w.canvas->undoPixels(), states.back().pixels);
-                ASSERT_EQ(marks_or_none(w.canvas->undoLineMarks(), states.back().marks.size()), states.back().marks);
-                states.push_back(snapshot(*w.canvas));
+                // The single undo copy is the page and the marks as the press found them; with a
+                // history, the step is taken once the finger is up and the copy is the page now.
+                const Snapshot now = snapshot(*w.canvas);
+                const Snapshot& copied = steps == 1 ? states.back() : now;
+                ASSERT_EQ(w.canvas->undoPixels(), copied.pixels);
+                ASSERT_EQ(marks_or_none(w.canvas->undoLineMarks(), copied.marks.size()), copied.marks);
+                states.push_back(now);
             }
             if (steps == 1) {
                 w.canvas->DoUndo();
