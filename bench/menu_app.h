@@ -74,9 +74,19 @@ struct MenuApp {
         return {s.x, s.y};
     }
 
+    // Runs untimed frames until `seconds` of the world's unscaled time have passed.
+    void wait(double seconds) {
+        const engine::Clock& clock = runner->world().time();
+        const double until = clock.unscaled_time() + seconds;
+        while (clock.unscaled_time() < until) runner->step();
+    }
+
     // Presses the object (one untimed frame), then releases it and times the frame of the
-    // release, the one in which the click acts and the next screen is drawn.
+    // release, the one in which the click acts and the next screen is drawn. The UI lets a
+    // second press at one spot through only after its double-tap time, so repeated taps
+    // first wait that out, untimed.
     double timed_tap(const engine::Object& o) {
+        wait(0.4);
         const engine::Vec2 p = screen_of(o);
         runner->input().queue(engine::InputEvent::mouse_move(p));
         runner->input().queue(engine::InputEvent::mouse_down(p));
