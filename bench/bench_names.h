@@ -77,6 +77,8 @@ inline constexpr const char* kUndoNewestName = "undo/canvas_undo/newest";
 inline constexpr const char* kUndoLargestName = "undo/canvas_undo/largest";
 inline constexpr const char* kUndoRecordName = "undo/record_stroke";
 inline constexpr const char* kUndoRecordWithinName = "undo/record_stroke_within";
+inline constexpr const char* kUndoRecordFillName = "undo/record_fill";
+inline constexpr const char* kUndoRecordFillWithinName = "undo/record_fill_within";
 
 inline constexpr int kCircleRadii[] = {8, 32, 64};
 
