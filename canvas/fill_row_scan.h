@@ -262,6 +262,24 @@ inline void fill_run(std::uint8_t* at, int count, std::uint32_t value) {
     for (; count > 0; --count, at += 4) std::memcpy(at, &value, 4);
 }
 
+// Stretches at least this long are written by fill_long as one string store.
+inline constexpr std::size_t kStringStoreBytes = 16 * 1024;
+
+// Writes `value` into `count` consecutive 4-byte slots starting at `at`, for stretches of whole
+// rows. On x86 a long one is one string store (rep stos), which writes whole cache lines without
+// first reading them from memory, as ordinary stores must: with cold caches that halves what a
+// large area's lock mask costs. Shorter ones it makes slower, hence the length it needs
+// (measured on 1.8 MB in chunks: from 16 KB on the string store is the faster, cold or hot).
+inline void fill_long(std::uint8_t* at, std::size_t count, std::uint32_t value) {
+#if CHROMBLE_FILL_SSE2 && (defined(__GNUC__) || defined(__clang__))
+    if (4 * count >= kStringStoreBytes) {
+        asm volatile("rep stosl" : "+D"(at), "+c"(count) : "a"(value) : "memory");
+        return;
+    }
+#endif
+    fill_run(at, static_cast<int>(count), value);
+}
+
 // Whether the 16 pixels at `at` are all `value`. Word-wide compares for the portable path.
 inline bool all16(const std::uint8_t* at, std::uint32_t value) {
     const std::uint64_t two = value | (static_cast<std::uint64_t>(value) << 32);
