@@ -213,7 +213,7 @@ FillResult search_on(std::vector<Segment>& segments, fill::LockRows& lockRows, c
     //
     // Not for a fill that reads and paints one buffer and marks (the threshold fill): it moves
     // only two streams, and with warm caches its marks cost less written along with the paint
-    // than by a string store afterwards (bench: 43 against 51 µs hot, for 115 against 100 cold).
+    // than by a string store afterwards (bench: about 39 against 42 µs hot, for 104 against 88 cold).
     const bool defer_paint = kPaint && target != source;
     const bool defer_whole = kMark && (!kPaint || defer_paint || fill::is_guided<Match>);
     fill::RowWalker<Match, kPath, false, false, false> scan(match, source, nullptr, nullptr, 0, 0, width, height,
@@ -221,6 +221,7 @@ FillResult search_on(std::vector<Segment>& segments, fill::LockRows& lockRows, c
     fill::RowWalker<Match, kPath, false, kPaint, false> paint_walker(match, source, nullptr, target, paint, 0, width,
                                                                      height, guide);
     int whole_begin = 0, whole_end = 0;  // rows [whole_begin, whole_end): taken whole, not yet written
+    constexpr std::size_t kWholeStretch = 64 * 1024;
     const auto write_whole = [&] {
         if (whole_end <= whole_begin) return;
         const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(whole_end - whole_begin);
@@ -238,6 +239,10 @@ FillResult search_on(std::vector<Segment>& segments, fill::LockRows& lockRows, c
             whole_begin = row;
             whole_end = row + 1;
         }
+        // Written a stretch at a time as the walk goes, the lines leave for memory while it
+        // still reads (bench: cold, 64 KB stretches against whole ones, lock area 101 -> 85 µs).
+        if (4 * static_cast<std::size_t>(width) * static_cast<std::size_t>(whole_end - whole_begin) >= kWholeStretch)
+            write_whole();
     };
     // Takes the run through columns [left, col] of a fresh row; returns its end.
     const auto take_fresh = [&](int row, int left, int col) {
