@@ -24,8 +24,8 @@ inline std::string mypaint_name(int radius) { return "mypaint/dab/r" + std::to_s
 
 inline constexpr const char* kMemsetName = "floor/memset";
 inline constexpr const char* kMemcpyName = "floor/memcpy";
-// The memset with cold caches: 64 MB written elsewhere before each one, as in an app between
-// taps; the fills' "ours-cold" contender does the same (flush_caches).
+// The memset with cold caches: before each one 64 MB written elsewhere and the buffer evicted,
+// as in an app between taps; the fills' "ours-cold" contender does the same (flush_caches).
 inline constexpr const char* kMemsetColdName = "floor/memset/cold";
 inline constexpr const char* kPresentSwapName = "present/swap_red_blue/1280x800";
 inline constexpr const char* kPresentCopyName = "present/memcpy/1280x800";

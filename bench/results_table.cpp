@@ -86,7 +86,7 @@ std::vector<Row> rows() {
     std::vector<Row> out;
     out.push_back({"memset of the canvas buffer (1,811,920 B)", kMemsetName, {}, 0, ""});
     out.push_back({"memcpy of the canvas buffer", kMemcpyName, {{kMemsetName, "memset"}}, 0, ""});
-    out.push_back({"memset of the canvas buffer, cold caches (64 MB written before each)", kMemsetColdName,
+    out.push_back({"memset of the canvas buffer, cold caches (evicted before each)", kMemsetColdName,
                    {{kMemsetName, "memset"}}, 0, ""});
 
     const RegionOperation operations[] = {RegionOperation::FloodFill, RegionOperation::FloodFillWithTreshold,

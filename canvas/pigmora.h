@@ -343,7 +343,31 @@ private:
     // last copy.
     void RefreshUndoCopy();
     void NoteChanged(engine::PixelRect rect) { sinceCopy_ = sinceCopy_.united(rect); }
-    void NoteAllChanged() { sinceCopy_ = {0, 0, texWidth_, texHeight_}; }
+    void NoteAllChanged() {
+        sinceCopy_ = {0, 0, texWidth_, texHeight_};
+        ++pictureEdits_;
+    }
+    // What a stamp or fill painted, for the upload; counted as an edit when not empty.
+    void NotePainted(engine::PixelRect rect, bool lowersAlpha) {
+        if (!rect.empty()) ++pictureEdits_;
+        pendingUpload_.add(rect, lowersAlpha);
+    }
+    // Rises with every change of the pixels, the line marks or the lock mask.
+    std::uint64_t pictureEdits_ = 0;
+    // The last fill whose area the lock mask holds, while nothing changed since. Its area is
+    // bounded by the layers alone (the outline and the child's lines), not by the colours, so
+    // from any seed in it the same fill finds the same area, which has its colour whole: a
+    // finger held in fill mode that moves inside it would fill again to change nothing.
+    struct KnownFill {
+        static constexpr std::uint64_t kUnconfirmed = ~std::uint64_t{0};
+        bool valid = false;
+        bool withinLines = false;  // FloodFillWithinBounds, else the mask-only fill
+        canvas::RegionOperation chosen = canvas::RegionOperation::FloodFill;
+        engine::Color32 colour;
+        std::uint64_t edits = kUnconfirmed;  // pictureEdits_ once the fill's own paint was counted
+    };
+    KnownFill knownFill_;
+    bool RefillChangesNothing(bool withinLines, canvas::RegionOperation chosen, std::int32_t x, std::int32_t y) const;
     engine::PixelRect sinceCopy_;
     bool pendingStep_ = false;
     bool mouseFromTouch_ = false;  // the held mouse button is a platform's copy of a touch

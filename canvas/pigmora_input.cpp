@@ -145,6 +145,16 @@ void Pigmora::SettleLockArea() {
     CreateAreaLockMask(at.x, at.y);
 }
 
+bool Pigmora::RefillChangesNothing(bool withinLines, canvas::RegionOperation chosen, std::int32_t x,
+                                   std::int32_t y) const {
+    const KnownFill& known = knownFill_;
+    if (!known.valid || known.edits != pictureEdits_ || known.withinLines != withinLines || known.chosen != chosen ||
+        known.colour != paintColor || !OnCanvas(x, y) || lockMaskPixels_.size() != pixels_.size())
+        return false;
+    return lockMaskPixels_[4 * (static_cast<std::size_t>(texWidth_) * static_cast<std::size_t>(y) +
+                                static_cast<std::size_t>(x))] != 0;
+}
+
 void Pigmora::PaintAt(Vec2 position, bool fill) {
     const std::int32_t x = canvas::truncate_to_pixel(position.x);
     const std::int32_t y = canvas::truncate_to_pixel(position.y);
@@ -162,12 +172,15 @@ void Pigmora::PaintAt(Vec2 position, bool fill) {
                 std::optional<canvas::SeedPoint> seed = canvas::SeedPoint{x, y};
                 if (fillReach > 0 && canvas::ReadsMask(fillOp) && maskPixels_.size() == pixels_.size())
                     seed = canvas::nearest_clear_seed({maskPixels_.data(), texWidth_, texHeight_}, x, y, fillReach);
+                const bool withinLines = fillsWithinLines && !linesUnknown_;
                 engine::PixelRect filled;
-                if (seed && fillsWithinLines && !linesUnknown_) filled = FillWithinLines(seed->x, seed->y);
+                if (seed && RefillChangesNothing(withinLines, fillOp, seed->x, seed->y)) filled = {};
+                else if (seed && withinLines) filled = FillWithinLines(seed->x, seed->y);
                 else if (seed) filled = RunRegion(fillOp, seed->x, seed->y);
-                pendingUpload_.add(filled, paintColor.a != 255);
+                NotePainted(filled, paintColor.a != 255);
+                if (knownFill_.valid && knownFill_.edits == KnownFill::kUnconfirmed) knownFill_.edits = pictureEdits_;
             } else {
-                pendingUpload_.add({}, false);  // a held press that fills nothing uploads nothing
+                NotePainted({}, false);  // a held press that fills nothing uploads nothing
             }
             break;
         case DrawMode::Pattern: DrawPatternCircle(x, y); break;
@@ -326,7 +339,7 @@ void Pigmora::DrawCircle(std::int32_t x, std::int32_t y) {
     if (fillsWithinLines) MarkLines(x, y, paintColor != clearColor, smoothBrushEdges);
     // Blending moves alpha toward an opaque colour or leaves it; only overwriting with a
     // translucent colour lowers it.
-    pendingUpload_.add(StampRect(x, y), !useAdditiveColors && paintColor.a != 255);
+    NotePainted(StampRect(x, y), !useAdditiveColors && paintColor.a != 255);
 }
 
 engine::PixelRect Pigmora::StampRect(std::int32_t x, std::int32_t y) const {

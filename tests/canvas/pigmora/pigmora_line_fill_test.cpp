@@ -137,6 +137,39 @@ TEST(PigmoraLineFill, AFillRecoloursWhatTheChildSeesAsOneArea) {
     }
 }
 
+// A finger held in fill mode skips filling again an area it has just filled, while nothing
+// changed since; whatever changed in between, the same fill on the same area recolours it whole.
+TEST(PigmoraLineFill, AFillAgainAfterAnyChangeRecoloursTheWholeArea) {
+    const struct {
+        const char* name;
+        std::function<void(LinedCanvas&)> between;
+    } cases[] = {
+        {"a pattern inside it", [](LinedCanvas& c) { c.stroke(DrawMode::Pattern, kRed, {{20, 25}, {8, 8}}); }},
+        {"a shape inside it", [](LinedCanvas& c) { c.stroke(DrawMode::CustomBrush, kRed, {{20, 25}}); }},
+        {"an undo of the fill", [](LinedCanvas& c) { c.canvas->DoUndo(); }},
+        {"the page cleared", [](LinedCanvas& c) { c.canvas->ClearImage(); }},
+        {"a held press moving inside it, then a pattern",
+         [](LinedCanvas& c) {
+             c.canvas->drawMode = DrawMode::FloodFill;
+             c.rig.mouse_down(CanvasRig::centre(20, 25));
+             c.rig.mouse_move(CanvasRig::centre(10, 30));
+             c.rig.mouse_move(CanvasRig::centre(5, 5));
+             c.rig.mouse_up();
+             c.stroke(DrawMode::Pattern, kRed, {{12, 12}});
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LinedCanvas w(true);
+        ASSERT_TRUE(w.canvas && w.canvas->ready());
+        w.fill(kBlue, 20, 25);
+        c.between(w);
+        w.fill(kBlue, 20, 25);
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 30; ++x) ASSERT_EQ(pixel(*w.canvas, x, y), kBlue) << "(" << x << ", " << y << ")";
+    }
+}
+
 TEST(PigmoraLineFill, ATapOnALineRecoloursThatLineAlone) {
     LinedCanvas w(true);
     ASSERT_TRUE(w.canvas && w.canvas->ready());
