@@ -27,11 +27,13 @@ bool same_pass(const CameraPass& a, const CameraPass& b) {
 }
 
 // Pictures a frame shows that are not decoded yet (the start's first frame shows several) are
-// decoded side by side, largest first, on helper threads up to the cores there are, instead of
-// one after the other as painting comes to each. A texture decodes once, whoever asks first.
+// decoded side by side, largest first, on a few helper threads, instead of one after the other
+// as painting comes to each. A texture decodes once, whoever asks first. Three helpers finish
+// the gate's seven pictures with its largest; each one more would keep a malloc arena of its own.
 void decode_side_by_side(std::vector<const Texture2D*> pending) {
+    constexpr std::size_t most_helpers = 3;
     const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    const std::size_t helpers = std::min(pending.size(), cores) - 1;
+    const std::size_t helpers = std::min({pending.size(), cores, most_helpers + 1}) - 1;
     if (pending.size() < 2 || helpers == 0) return;  // painting decodes it as well
     std::sort(pending.begin(), pending.end(), [](const Texture2D* a, const Texture2D* b) {
         return std::int64_t{a->width()} * a->height() > std::int64_t{b->width()} * b->height();
