@@ -63,6 +63,9 @@ inline constexpr const char* kIdleMenuName = "window/idle_cpu_per_second/main_me
 inline constexpr const char* kIdleWorkspaceName = "window/idle_cpu_per_second/workspace";
 inline constexpr const char* kWindowStartName = "window/first_frame";
 inline constexpr const char* kWindowStartExitName = "window/first_frame_then_exit";
+// The same start with the page cache dropped before each run, as the first start after a boot.
+inline constexpr const char* kWindowColdStartName = "window/first_frame/cold";
+inline constexpr const char* kWindowColdStartExitName = "window/first_frame_then_exit/cold";
 inline constexpr const char* kIdleWindowName = "window/idle_cpu_per_second";
 
 inline constexpr const char* kGridOpenName = "app/tap_category_to_picture_grid";

@@ -274,6 +274,9 @@ std::vector<Row> rows() {
     out.push_back({"app: start in a window (Xvfb) to its first frame shown (reported after the present)",
                    kWindowStartName, {}, 1e8, "≤ 0.1 s"});
     out.push_back({"    the same run until the process has ended (--frames 1)", kWindowStartExitName, {}, 0, ""});
+    out.push_back({"    the same start, cold: the page cache dropped before each run", kWindowColdStartName, {}, 8e7,
+                   "≤ 80 ms"});
+    out.push_back({"    the cold run until the process has ended", kWindowColdStartExitName, {}, 0, ""});
     out.push_back({"ui: a 1280x800 frame of 100 widgets + 3 labels, laid out again and drawn",
                    "ui/frame/100_widgets_3_labels", {{kMemsetName, "memset"}}, 0, ""});
     out.push_back({"ui: one label's text changed and set again", "ui/label_change", {}, 0, ""});

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <functional>
 
@@ -383,6 +384,37 @@ TEST(SceneRenderer, RenderersThatGoTakeTheirSamplingMapsAlong) {
     right.object().set_active(false);
     s.draw();
     EXPECT_EQ(s.renderer.map_bytes(), 0u);
+}
+
+// A frame whose pictures are still to be decoded (a start's first) decodes them side by side,
+// each once, and draws what the same pictures decoded beforehand draw.
+TEST(SceneRenderer, PicturesDecodedSideBySideDrawAsPicturesDecodedBefore) {
+    std::atomic<int> decodes[4] = {};
+    const auto picture = [&](int i, bool deferred) {
+        const AssetPtr<Texture2D> made = test::coded_texture(2 + i, 3, static_cast<std::uint8_t>(120 + 30 * i));
+        const std::vector<std::uint8_t> bytes(made->raw_data().begin(), made->raw_data().end());
+        AssetPtr<Texture2D> tex = deferred ? Texture2D::deferred(made->width(), made->height(), [&decodes, i, bytes] {
+            ++decodes[i];
+            return bytes;
+        })
+                                           : made;
+        tex->set_filter_mode(FilterMode::Point);
+        return tex;
+    };
+    std::vector<Color32> drawn[2];
+    for (bool deferred : {false, true}) {
+        Scene s;
+        s.camera("Main", 0, -1);
+        for (int i = 0; i < 4; ++i) {
+            SpriteRenderer& sprite = s.sprite("Picture", white, {5, 4}, {-6.0f + 3.5f * i, i % 2 ? 1.0f : -1.0f, 0});
+            sprite.texture = picture(i, deferred);
+        }
+        s.draw();
+        for (int y = 0; y < s.frame.height(); ++y)
+            for (int x = 0; x < s.frame.width(); ++x) drawn[deferred].push_back(s.frame.pixel(x, y));
+    }
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(decodes[i].load(), 1) << i;
+    EXPECT_EQ(drawn[0], drawn[1]);
 }
 
 }  // namespace
