@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "bench/bench_names.h"
-#include "engine/backend/red_blue_swap.h"
+#include "engine/render/red_blue_swap.h"
 
 namespace chromble::bench {
 

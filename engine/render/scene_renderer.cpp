@@ -264,7 +264,7 @@ bool SceneRenderer::draw(World& world, FrameBuffer& frame) {
     for (const DrawItem& item : items_) drawing_.push_back(describe(item));
 
     const bool full = world.take_full_redraw() || frame_touched_ || !partial_ || drawn_frame_ != &frame ||
-                      drawn_width_ != frame.width() || drawn_height_ != frame.height() || !find_changes();
+                      drawn_generation_ != frame.generation() || !find_changes();
     redrawn_.clear();
     if (full) {
         for (std::size_t i = 0; i < items_.size(); ++i) drawing_[i].bounds = bounds_of(items_[i]);
@@ -282,8 +282,7 @@ bool SceneRenderer::draw(World& world, FrameBuffer& frame) {
     std::swap(drawn_, drawing_);
     drawn_passes_ = passes_;
     drawn_frame_ = &frame;
-    drawn_width_ = frame.width();
-    drawn_height_ = frame.height();
+    drawn_generation_ = frame.generation();
     frame_touched_ = false;
     return !redrawn_.empty();
 }

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/backend/red_blue_swap.h"
+#include "engine/render/red_blue_swap.h"
 
 namespace {
 
