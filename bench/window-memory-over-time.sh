@@ -35,8 +35,8 @@ trap cleanup EXIT
 for _ in $(seq 100); do [[ -e /tmp/.X11-unix/X$display ]] && break; sleep 0.05; done
 
 # The same strokes as the bench's memory rows, for as long as asked (a stroke takes about
-# half a second with its frames).
-strokes=$((minutes * 60 * 2))
+# half a second with its frames; the run is stopped when the time is up).
+strokes=$((minutes * 60 * 3))
 awk -v w="$w" -v h="$h" -v strokes="$strokes" 'BEGIN {
   print "wait 0.3"
   n = split("Gate/Accept MainMenu/Content/Play SelectionScene/Content/Coloring CategorySelection/Content/Items/01 ImageSelection/Content/Animals/01 Tools/round", p, " ")
