@@ -34,7 +34,12 @@ void open_by_tap(benchmark::State& state, bool picture_grid) {
             state.SkipWithError("the button to tap is not on screen");
             return;
         }
-        state.SetIterationTime(app.timed_tap(*button));
+        const double seconds = app.timed_tap(*button);
+        if (seconds < 0) {
+            state.SkipWithError("the button to tap cannot be placed on screen");
+            return;
+        }
+        state.SetIterationTime(seconds);
         if (!app.nav().VisiblePanel(to)) {
             state.SkipWithError("the tap did not open the panel");
             return;

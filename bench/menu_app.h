@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "main/all_components.h"
@@ -12,12 +13,10 @@
 #include "app/game_navigation_controller.h"
 #include "bench/bench_pictures.h"
 #include "bench/child_run.h"
-#include "engine/render/camera.h"
+#include "engine/render/screen_target.h"
 #include "engine/runner.h"
 #include "main/app_singletons.h"
 #include "pictures/picture_store.h"
-#include "ui/ui_root.h"
-#include "ui/widget.h"
 
 namespace chromble::bench {
 
@@ -65,19 +64,31 @@ struct MenuApp {
 
     GameNavigationController& nav() { return *GameNavigationController::Instance(); }
 
-    // The screen point of the middle of a widget's object, origin bottom left.
-    engine::Vec2 screen_of(const engine::Object& o) {
-        const ui::Widget* w = o.get_component<ui::Widget>();
-        const engine::Rect r = w->world_rect();
-        const engine::Vec3 s =
-            w->ui_root()->camera()->world_to_screen_point({r.x + r.width / 2, r.y + r.height / 2, o.position().z});
-        return {s.x, s.y};
+    // Where a tap on the object lands (origin bottom left), as a press by its path would;
+    // nothing when it cannot be placed.
+    std::optional<engine::Vec2> screen_of(const engine::Object& o) {
+        const engine::ScreenTargetResult r = engine::locate_object_on_screen(runner->world(), o);
+        if (!r) return std::nullopt;
+        return r.target->point;
+    }
+
+    // Runs untimed frames until `seconds` of the world's unscaled time have passed.
+    void wait(double seconds) {
+        const engine::Clock& clock = runner->world().time();
+        const double until = clock.unscaled_time() + seconds;
+        while (clock.unscaled_time() < until) runner->step();
     }
 
     // Presses the object (one untimed frame), then releases it and times the frame of the
-    // release, the one in which the click acts and the next screen is drawn.
+    // release, the one in which the click acts and the next screen is drawn. The UI lets a
+    // second press at one spot through only after its double-tap time, so repeated taps
+    // first wait that out, untimed.
+    // A negative figure: the object could not be placed.
     double timed_tap(const engine::Object& o) {
-        const engine::Vec2 p = screen_of(o);
+        wait(0.4);
+        const std::optional<engine::Vec2> at = screen_of(o);
+        if (!at) return -1.0;
+        const engine::Vec2 p = *at;
         runner->input().queue(engine::InputEvent::mouse_move(p));
         runner->input().queue(engine::InputEvent::mouse_down(p));
         runner->step();

@@ -120,7 +120,12 @@ void OpenMyPictures(benchmark::State& state) {
                 state.SkipWithError("no My pictures button on the main menu");
                 return;
             }
-            state.SetIterationTime(app.timed_tap(*button));
+            const double seconds = app.timed_tap(*button);
+            if (seconds < 0) {
+                state.SkipWithError("the button to tap cannot be placed on screen");
+                return;
+            }
+            state.SetIterationTime(seconds);
             auto* screen = dynamic_cast<MyPictures*>(app.nav().VisiblePanel(GameState::MyPictures));
             if (!screen || screen->entries().size() != static_cast<std::size_t>(count)) {
                 state.SkipWithError("the tap did not open My pictures over every picture");

@@ -138,8 +138,12 @@ ScreenTargetResult locate_on_screen(const World& world, std::string_view path) {
           << full_path(*active[1]) << (active.size() > 2 ? ", ..." : "") << "); give more of the path";
         return failure(Error::Ambiguous, m.str());
     }
-    const Object& object = *active.front();
+    return locate_object_on_screen(world, *active.front(), path);
+}
 
+ScreenTargetResult locate_object_on_screen(const World& world, const Object& object, std::string_view name) {
+    using Error = ScreenTargetResult::Error;
+    const std::string quoted = "'" + (name.empty() ? full_path(object) : std::string(name)) + "'";
     const std::vector<Collider*> colliders = object.get_components<Collider>();
     if (colliders.empty()) return failure(Error::NoCollider, "object " + quoted + " has no collider");
     const Collider* collider = nullptr;

@@ -63,4 +63,8 @@ struct ScreenTargetResult {
 // press reaches the object through them).
 ScreenTargetResult locate_on_screen(const World& world, std::string_view path);
 
+// The same for an object already found (from its collider on): messages name it by `name`, or
+// by its full path when that is empty.
+ScreenTargetResult locate_object_on_screen(const World& world, const Object& object, std::string_view name = {});
+
 }  // namespace engine

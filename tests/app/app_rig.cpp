@@ -67,14 +67,12 @@ bool AppRig::press(std::string_view path) {
 }
 
 engine::Vec2 AppRig::screen_point_of(const engine::Object& object) {
-    const ui::Widget* widget = object.get_component<ui::Widget>();
-    const ui::UiRoot* root = widget ? widget->ui_root() : nullptr;
-    const engine::Camera* camera = root ? root->camera() : nullptr;
-    if (!camera) return {-1.0f, -1.0f};
-    const engine::Rect r = widget->world_rect();
-    const engine::Vec3 middle{r.x + r.width / 2, r.y + r.height / 2, object.position().z};
-    const engine::Vec3 s = camera->world_to_screen_point(middle);
-    return {s.x, static_cast<float>(backend_->frame_size().height) - 1.0f - s.y};
+    const engine::ScreenTargetResult r = engine::locate_object_on_screen(world(), object);
+    if (!r) {
+        engine::log::warning("press: ", r.message);
+        return {-1.0f, -1.0f};
+    }
+    return {r.target->point.x, static_cast<float>(backend_->frame_size().height) - 1.0f - r.target->point.y};
 }
 
 engine::Vec2 AppRig::where(std::string_view path) {

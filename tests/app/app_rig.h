@@ -59,8 +59,8 @@ public:
     bool press(std::string_view path);
     // A tap at a screen point, origin top left as a screenshot reads (two frames).
     void tap(float x, float y);
-    // A tap on the middle of a widget's object, as the UI camera shows it (two frames). False,
-    // tapping nothing, when the object has no widget or is not under a UI root's camera.
+    // A tap on an object found already, where a press by its path would land (two frames).
+    // False, tapping nothing, when it cannot be placed (the log says why).
     bool tap_on(const engine::Object& object);
     // Where a tap on the object would land, origin top left; (-1, -1) when it cannot.
     engine::Vec2 screen_point_of(const engine::Object& object);

@@ -29,10 +29,11 @@ TEST(ChildFlow, FromTheGateThroughPrivacyAndTheGridsToAPictureOnTheCanvas) {
     EXPECT_EQ(app.runner().preferences().get_int("Prol", 0), 1);
     EXPECT_EQ(app.visible(), (std::vector<S>{S::MainMenu}));
 
+    const engine::Vec2 play = app.where("MainMenu/Content/Play");
     ASSERT_TRUE(app.press("MainMenu/Content/Privacy"));
     EXPECT_EQ(app.stack(), (std::vector<S>{S::MainMenu, S::PrivacyPolicy}));
     // The shade over the menu takes a tap meant for the play button below it.
-    ASSERT_TRUE(app.tap_on(*on_screen(app, S::MainMenu, "Play")));
+    app.tap(play.x, play.y);
     EXPECT_EQ(app.stack(), (std::vector<S>{S::MainMenu, S::PrivacyPolicy}));
     app.back_key();
     app.step(24);  // the next tap on play, not a double tap of the one the shade took

@@ -25,12 +25,11 @@ namespace fs = std::filesystem;
 
 
 
-// Taps the object at `path` as a child would, after the screen has settled.
+// Taps the object at `path` as a child would, after the screen has settled; the frames after
+// it let the tap's answer start before the test looks.
 void press(WorkspaceRig& app, std::string_view path) {
     app.step(3);
-    engine::ScreenTargetResult r = engine::locate_on_screen(app.world(), path);
-    ASSERT_TRUE(r) << r.message;
-    app.tap({r.target->point.x, static_cast<float>(app.backend().frame_size().height) - 1.0f - r.target->point.y});
+    ASSERT_TRUE(app.press(path));
     app.step(2);
 }
 
