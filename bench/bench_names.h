@@ -24,8 +24,8 @@ inline std::string mypaint_name(int radius) { return "mypaint/dab/r" + std::to_s
 
 inline constexpr const char* kMemsetName = "floor/memset";
 inline constexpr const char* kMemcpyName = "floor/memcpy";
-// The memset with cold caches: 64 MB written elsewhere before each one, as in an app between
-// taps; the fills' "ours-cold" contender does the same (flush_caches).
+// The memset with cold caches: before each one 64 MB written elsewhere and the buffer evicted,
+// as in an app between taps; the fills' "ours-cold" contender does the same (flush_caches).
 inline constexpr const char* kMemsetColdName = "floor/memset/cold";
 // What the window's pixel order costs now that frames are drawn in the window surface: shaded
 // pixels turned to BGRA in place (the present itself copies nothing); and the copy into a
@@ -81,6 +81,8 @@ inline constexpr const char* kUndoNewestName = "undo/canvas_undo/newest";
 inline constexpr const char* kUndoLargestName = "undo/canvas_undo/largest";
 inline constexpr const char* kUndoRecordName = "undo/record_stroke";
 inline constexpr const char* kUndoRecordWithinName = "undo/record_stroke_within";
+inline constexpr const char* kUndoRecordFillName = "undo/record_fill";
+inline constexpr const char* kUndoRecordFillWithinName = "undo/record_fill_within";
 
 inline constexpr int kCircleRadii[] = {8, 32, 64};
 

@@ -11,6 +11,11 @@
 
 #include "engine/io/png.h"
 
+#if defined(__x86_64__) || defined(__i386__)
+#define CHROMBLE_BENCH_CLFLUSH 1
+#include <emmintrin.h>
+#endif
+
 namespace chromble::bench {
 
 namespace {
@@ -244,12 +249,23 @@ canvas::ConstPixelView const_view(const std::vector<std::uint8_t>& bytes) {
     return {bytes.data(), kCanvasWidth, kCanvasHeight};
 }
 
-void flush_caches() {
+void flush_caches(std::initializer_list<Touched> touched) {
     static std::vector<std::uint8_t> elsewhere(64u << 20, 0);
     static std::uint8_t value = 0;
     std::memset(elsewhere.data(), ++value, elsewhere.size());
     benchmark::DoNotOptimize(elsewhere.data());
     benchmark::ClobberMemory();
+#if CHROMBLE_BENCH_CLFLUSH
+    constexpr std::size_t kLine = 64;  // every x86-64 processor's cache line
+    for (const Touched& t : touched) {
+        const auto* bytes = static_cast<const char*>(t.data);
+        for (std::size_t at = 0; at < t.size; at += kLine) _mm_clflush(bytes + at);
+        if (t.size > 0) _mm_clflush(bytes + t.size - 1);  // the last line, when `data` is not aligned
+    }
+    _mm_mfence();
+#else
+    (void)touched;  // elsewhere only the write, which may leave some of them cached
+#endif
 }
 
 }  // namespace chromble::bench

@@ -6,7 +6,9 @@
 // (assets/Drawings/1/1.png, built by scripts/content); otherwise a page-like outline is drawn
 // procedurally, and `source` says so.
 
+#include <chrono>
 #include <cstddef>
+#include <initializer_list>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -53,9 +55,28 @@ const FillScene& scene(const std::string& name);
 canvas::PixelView view(std::vector<std::uint8_t>& bytes);
 canvas::ConstPixelView const_view(const std::vector<std::uint8_t>& bytes);
 
-// Writes 64 MB of other memory, so that what a figure then touches comes cold from memory, as
-// in the app between two taps. Not timed by the callers.
-void flush_caches();
+// A buffer that a cold figure touches.
+struct Touched {
+    const void* data = nullptr;
+    std::size_t size = 0;
+};
+
+// Makes what a figure then touches come cold from memory, as in the app between two taps:
+// writes 64 MB of other memory, then (on x86) evicts each `touched` buffer from every cache,
+// line by line. The write alone does not do it here: a memset that large streams past the
+// caches, so much of the buffers stayed cached, and how much depended on what the rest of the
+// machine was doing (a 1.8 MB buffer read back after it took 21 µs, against 17 µs hot and
+// 46 µs after the eviction). Not timed by the callers.
+void flush_caches(std::initializer_list<Touched> touched);
+
+// The wall time of one call, for the figures that time each call themselves (UseManualTime).
+template <class Call>
+double seconds_of(Call&& call) {
+    const auto start = std::chrono::steady_clock::now();
+    call();
+    const auto stop = std::chrono::steady_clock::now();
+    return std::chrono::duration<double>(stop - start).count();
+}
 
 // The asset tree: $CHROMBLE_SOURCE_DIR/assets, else the source tree the bench was built from.
 std::string asset_root();

@@ -1,12 +1,12 @@
 // Fills: each of our fills and the lock area, against OpenCV and the plain queue walk, on
 // the same starting pixels and seed; on the whole canvas also on the SSE2 and the portable
 // row scans ("ours-sse2", "ours-portable"), which processors without AVX2 and ARM builds run,
-// and with cold caches ("ours-cold", 64 MB written before each fill, as between two taps). Each iteration puts the starting pixels back outside the
+// and with cold caches ("ours-cold": before each fill 64 MB written and the fill's buffers
+// evicted, as between two taps). Each iteration puts the starting pixels back outside the
 // timed region, so every timed fill does the whole job again.
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -37,10 +37,11 @@ constexpr RegionOperation kOperations[] = {
 };
 
 // One contender set up on one scene: restore() is not timed, run() is, and returns how many
-// pixels it painted or marked.
+// pixels it painted or marked. make_cold() (ours only) evicts every buffer run() touches.
 struct Contender {
     std::function<void()> restore;
     std::function<std::size_t()> run;
+    std::function<void()> make_cold;
 };
 
 // Ours on the given row path (see canvas::FillPath); "ours" is the path the canvas picks.
@@ -53,13 +54,18 @@ Contender ours_on(canvas::FillPath path, RegionOperation op, const FillScene& s,
     auto st = std::make_shared<State>();
     st->pixels = s.pixels;
     st->fill.AdoptLockMask(&st->lock);  // as the canvas does with its own lock mask
-    if (!st->fill.UsePath(path)) return {[] {}, nullptr};
+    if (!st->fill.UsePath(path)) return {[] {}, nullptr, nullptr};
     return {
         [st, &s] { std::memcpy(st->pixels.data(), s.pixels.data(), s.pixels.size()); },
         [st, &s, op, settings] {
             const canvas::FillBuffers buffers{view(st->pixels), const_view(s.mask), &st->lock};
             // The area is counted once outside the timing (count_ours); here only the result.
             return static_cast<std::size_t>(st->fill.Run(op, buffers, s.seed.x, s.seed.y, settings));
+        },
+        [st, &s] {
+            flush_caches({{st->pixels.data(), st->pixels.size()},
+                          {s.mask.data(), s.mask.size()},
+                          {st->lock.data(), st->lock.size()}});
         },
     };
 }
@@ -139,14 +145,13 @@ void run_fill(benchmark::State& state, const Contender& c, const std::string& co
     }
     for (auto _ : state) {
         c.restore();
-        if (cold) flush_caches();
+        if (cold) c.make_cold();
         benchmark::ClobberMemory();
-        const auto start = std::chrono::steady_clock::now();
-        std::size_t n = c.run();
-        benchmark::DoNotOptimize(n);
-        benchmark::ClobberMemory();
-        const auto stop = std::chrono::steady_clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
+        state.SetIterationTime(seconds_of([&] {
+            std::size_t n = c.run();
+            benchmark::DoNotOptimize(n);
+            benchmark::ClobberMemory();
+        }));
     }
 }
 

@@ -22,15 +22,16 @@ void floor_memset(benchmark::State& state) {
     }
 }
 
+// Timed call by call as the cold fills are (fill_bench.cpp), so that the two compare alike.
 void floor_memset_cold(benchmark::State& state) {
     std::vector<std::uint8_t> buffer(kCanvasBytes, 1);
     for (auto _ : state) {
-        state.PauseTiming();
-        flush_caches();
-        state.ResumeTiming();
-        std::memset(buffer.data(), 0, buffer.size());
-        benchmark::DoNotOptimize(buffer.data());
-        benchmark::ClobberMemory();
+        flush_caches({{buffer.data(), buffer.size()}});
+        state.SetIterationTime(seconds_of([&] {
+            std::memset(buffer.data(), 0, buffer.size());
+            benchmark::DoNotOptimize(buffer.data());
+            benchmark::ClobberMemory();
+        }));
     }
 }
 
@@ -46,7 +47,10 @@ void floor_memcpy(benchmark::State& state) {
 
 const bool registered = [] {
     benchmark::RegisterBenchmark(kMemsetName, floor_memset)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark(kMemsetColdName, floor_memset_cold)->Iterations(30)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(kMemsetColdName, floor_memset_cold)
+        ->UseManualTime()
+        ->Iterations(30)
+        ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(kMemcpyName, floor_memcpy)->Unit(benchmark::kMicrosecond);
     return true;
 }();

@@ -3,8 +3,9 @@
 // it reports wall time per frame; in a window (a mode ending in "-window", under the Xvfb
 // display the parent gives it) it reports the process's CPU time per frame, since the window's
 // present hands the pixels on to the X server. Every sample is checked to have done what it
-// claims: a painting sample that painted nothing, a fill drag that changed a pixel or a fill
-// tap that filled nothing fails the probe instead of giving a figure.
+// claims: a painting sample that painted nothing, a fill drag whose press filled nothing or whose
+// moves changed a pixel, or a fill tap that filled nothing fails the probe instead of giving a
+// figure. Taps at one spot come 0.4 s apart, past the UI's double-tap filter.
 
 #include <time.h>
 
@@ -18,6 +19,7 @@
 
 #include "bench/child_run.h"
 #include "bench/frame_loops.h"
+#include "canvas/fill_seed.h"
 #include "canvas/pigmora.h"
 #include "canvas/region_fill.h"
 #include "engine/core/log.h"
@@ -53,6 +55,18 @@ void settle(engine::Runner& runner, int limit) {
     for (int i = 0; i < limit && !runner.world().frame_was_still(); ++i) runner.step();
 }
 
+// Lets `seconds` of the app's time pass, a frame at a time, with the pointer resting at `at`:
+// the UI swallows a second press within 0.35 s and 40 px of the last one as a double tap. The
+// resting pointer is input, so a still window runs these frames instead of sleeping.
+void wait_seconds(engine::Runner& runner, engine::Vec2 at, double seconds) {
+    const double start = runner.world().time().unscaled_time();
+    for (int i = 0; i < 10000 && runner.world().time().unscaled_time() - start < seconds; ++i) {
+        runner.input().queue(engine::InputEvent::mouse_move(at));
+        runner.step();
+    }
+}
+constexpr double kPastDoubleTap = 0.4;
+
 // Taps what `path` names, as a finger would, and lets the screen settle.
 bool press(engine::Runner& runner, std::string_view path) {
     const engine::ScreenTargetResult r = engine::locate_on_screen(runner.world(), path);
@@ -85,11 +99,14 @@ struct Timer {
 };
 
 // A spot on the page whose fill changes many pixels: the first of a few candidates where a tap
-// fills at least a thousand. Leaves that area filled.
-std::optional<engine::Vec2> find_fill_spot(engine::Runner& runner, const Pigmora& canvas, float w, float h) {
+// in `colour` fills at least a thousand. Leaves that area filled in it, and lets the double tap
+// time pass, so the next press there reaches the canvas.
+std::optional<engine::Vec2> find_fill_spot(engine::Runner& runner, Pigmora& canvas, engine::Color32 colour, float w,
+                                           float h) {
     const engine::Vec2 candidates[] = {{w / 2, h / 2},          {w / 2, 0.3f * h},        {w / 2, 0.7f * h},
                                        {w / 2 - 0.2f * h, h / 2}, {w / 2 + 0.2f * h, h / 2}, {w / 2, 0.15f * h}};
     engine::Input& input = runner.input();
+    canvas.paintColor = colour;
     for (const engine::Vec2 at : candidates) {
         const std::vector<std::uint8_t> before = canvas.pixels();
         input.queue(engine::InputEvent::mouse_move(at));
@@ -97,7 +114,7 @@ std::optional<engine::Vec2> find_fill_spot(engine::Runner& runner, const Pigmora
         runner.step();
         input.queue(engine::InputEvent::mouse_up(at));
         runner.step();
-        settle(runner, 60);
+        wait_seconds(runner, at, kPastDoubleTap);
         if (pixels_differing(before, canvas.pixels()) >= 1000) return at;
     }
     return std::nullopt;
@@ -151,17 +168,25 @@ int paint_samples(engine::Runner& runner, Pigmora& canvas, Timer timer, float w,
 
 // A finger held in fill mode on an area already filled, wandering a few pixels inside it: each
 // moved frame fills again where it is, which changes nothing.
-int fill_drag_samples(engine::Runner& runner, const Pigmora& canvas, Timer timer, float w, float h,
+int fill_drag_samples(engine::Runner& runner, Pigmora& canvas, Timer timer, float w, float h,
                       int repetitions, int frames) {
-    const std::optional<engine::Vec2> spot = find_fill_spot(runner, canvas, w, h);
+    const std::optional<engine::Vec2> spot = find_fill_spot(runner, canvas, {255, 200, 0, 255}, w, h);
     if (!spot) {
         std::printf("error no spot on the page where a fill changes pixels\n");
         return 1;
     }
+    // The press fills the area in another colour: a press the UI swallowed would leave every
+    // moved frame below with nothing to do.
+    canvas.paintColor = {30, 144, 255, 255};
+    const std::vector<std::uint8_t> unpressed = canvas.pixels();
     engine::Input& input = runner.input();
     input.queue(engine::InputEvent::mouse_move(*spot));
     input.queue(engine::InputEvent::mouse_down(*spot));
     runner.step();
+    if (pixels_differing(unpressed, canvas.pixels()) == 0) {
+        std::printf("error the press of the fill drag filled nothing\n");
+        return 1;
+    }
     const float wander = 0.004f * h;
     for (int r = 0; r < repetitions; ++r) {
         const std::vector<std::uint8_t> before = canvas.pixels();
@@ -191,12 +216,13 @@ int fill_drag_samples(engine::Runner& runner, const Pigmora& canvas, Timer timer
 // that only redraws the filled rectangle.
 int fill_tap_samples(engine::Runner& runner, Pigmora& canvas, Timer timer, float w, float h, int repetitions,
                      int frames) {
-    const std::optional<engine::Vec2> spot = find_fill_spot(runner, canvas, w, h);
+    // The spot is found in the second colour, so the first tap fills it in the first.
+    const engine::Color32 colours[] = {{30, 144, 255, 255}, {255, 200, 0, 255}};
+    const std::optional<engine::Vec2> spot = find_fill_spot(runner, canvas, colours[1], w, h);
     if (!spot) {
         std::printf("error no spot on the page where a fill changes pixels\n");
         return 1;
     }
-    const engine::Color32 colours[] = {{30, 144, 255, 255}, {255, 200, 0, 255}};
     engine::Input& input = runner.input();
     std::size_t area = 0;
     int taps = 0;
@@ -217,19 +243,32 @@ int fill_tap_samples(engine::Runner& runner, Pigmora& canvas, Timer timer, float
             }
             input.queue(engine::InputEvent::mouse_up(*spot));
             runner.step();
-            settle(runner, 30);
+            wait_seconds(runner, *spot, kPastDoubleTap);
         }
         std::printf("sample %.1f\n", total / frames);
         std::fflush(stdout);
     }
-    // The fill alone: the canvas's own operation at the same seed, on copies of its buffers.
+    // The fill alone: the operation the tap ran, at its seed, on copies of the canvas's buffers.
+    // Within lines, with no line drawn, the bounds are the outline layer itself.
     const canvas::RegionOperation op =
         canvas::ChooseFill(canvas.useThreshold, canvas.useMaskLayerOnly, canvas.useMaskLayerAndPixels);
-    const std::int32_t x = static_cast<std::int32_t>(canvas.pixelUV().x);
-    const std::int32_t y = static_cast<std::int32_t>(canvas.pixelUV().y);
-    std::vector<std::uint8_t> pixels = canvas.pixels();
-    std::vector<std::uint8_t> lock;
     const std::vector<std::uint8_t>& mask = canvas.maskPixels();
+    const bool withMask = canvas::ReadsMask(op) && mask.size() == canvas.pixels().size();
+    const bool withinLines = canvas.fillsWithinLines && withMask;
+    std::int32_t x = static_cast<std::int32_t>(canvas.pixelUV().x);
+    std::int32_t y = static_cast<std::int32_t>(canvas.pixelUV().y);
+    if (canvas.fillReach > 0 && withMask) {
+        const std::optional<canvas::SeedPoint> seed =
+            canvas::nearest_clear_seed({mask.data(), canvas.texWidth(), canvas.texHeight()}, x, y, canvas.fillReach);
+        if (!seed) {
+            std::printf("error the tap's spot has no clear pixel within reach\n");
+            return 1;
+        }
+        x = seed->x;
+        y = seed->y;
+    }
+    std::vector<std::uint8_t> pixels = canvas.pixels();
+    std::vector<std::uint8_t> lock(pixels.size(), 0);  // as the canvas's, there from set-up
     canvas::RegionFill fill;
     fill.AdoptLockMask(&lock);
     for (int r = 0; r < repetitions; ++r) {
@@ -240,7 +279,9 @@ int fill_tap_samples(engine::Runner& runner, Pigmora& canvas, Timer timer, float
                                               {mask.data(), canvas.texWidth(), canvas.texHeight()},
                                               &lock};
             timer.begin();
-            const canvas::FillResult result = fill.Run(op, buffers, x, y, settings);
+            const canvas::FillResult result =
+                withinLines ? fill.FloodFillWithinBounds(buffers.pixels, buffers.mask, lock, x, y, settings)
+                            : fill.Run(op, buffers, x, y, settings);
             total += timer.end();
             if (result != canvas::FillResult::Filled) {
                 std::printf("error the fill alone gave %s\n", to_string(result).data());

@@ -86,7 +86,7 @@ std::vector<Row> rows() {
     std::vector<Row> out;
     out.push_back({"memset of the canvas buffer (1,811,920 B)", kMemsetName, {}, 0, ""});
     out.push_back({"memcpy of the canvas buffer", kMemcpyName, {{kMemsetName, "memset"}}, 0, ""});
-    out.push_back({"memset of the canvas buffer, cold caches (64 MB written before each)", kMemsetColdName,
+    out.push_back({"memset of the canvas buffer, cold caches (evicted before each)", kMemsetColdName,
                    {{kMemsetName, "memset"}}, 0, ""});
 
     const RegionOperation operations[] = {RegionOperation::FloodFill, RegionOperation::FloodFillWithTreshold,
@@ -246,6 +246,10 @@ std::vector<Row> rows() {
     out.push_back({"    recording a stroke's step (r=12, 700 px)", kUndoRecordName, {{kMemcpyName, "memcpy"}}, 0, ""});
     out.push_back({"    the same, told the area changed since the last copy", kUndoRecordWithinName,
                    {{kUndoRecordName, "whole compare"}}, 0, ""});
+    out.push_back({"    recording a fill tap's step (the largest area) with the line marks, whole picture compared",
+                   kUndoRecordFillName, {{kMemcpyName, "memcpy"}}, 0, ""});
+    out.push_back({"    the same, told the area the fill changed", kUndoRecordFillWithinName,
+                   {{kUndoRecordFillName, "whole compare"}}, 0, ""});
     out.push_back({"canvas set-up: scene 2 (canvas over the outline) loaded + first frame", kCanvasSetupName, {}, 0,
                    ""});
     out.push_back({"idle frame of that scene, headless (nothing touched)", kSteadyFrameName, {}, 50000.0,

@@ -1,7 +1,8 @@
 // Undo: a child's session of thirty steps on the outline picture (strokes of the round brush and
 // fills bounded by the outline and the paint, alternating) recorded in the undo history, what
 // it stores, and what an undo costs the canvas: recording the changes since the last press
-// (none here), taking the step back, renewing the undo copy and uploading the picture.
+// (none here), taking the step back, renewing the undo copy and uploading the picture. Beside
+// it, what a press pays to record the step before it: a stroke's, and a fill tap's.
 
 #include "bench/undo_bench.h"
 
@@ -126,6 +127,33 @@ void record_stroke(benchmark::State& state, bool within) {
     }
 }
 
+// A fill tap's step, as the next press records it, with the line marks beside the picture
+// (none changed): the largest area filled within the outline and the paint. Compared over the
+// whole picture, as when the marks told no area, or told the area the fill changed.
+void record_fill(benchmark::State& state, bool within) {
+    const FillScene& start = scene("largest");
+    std::vector<std::uint8_t> after = start.pixels;
+    std::vector<std::uint8_t> lock;
+    canvas::RegionFill fill;
+    canvas::FillSettings settings;
+    settings.paintColor = kPaint;
+    if (fill.Run(canvas::RegionOperation::FloodFillMaskAndPixels, {view(after), const_view(start.mask), &lock},
+                 start.seed.x, start.seed.y, settings) != canvas::FillResult::Filled) {
+        state.SkipWithError("the fill filled nothing");
+        return;
+    }
+    const engine::PixelRect box = fill.changed();
+    const std::vector<std::uint8_t> marks(static_cast<std::size_t>(kCanvasWidth) * kCanvasHeight, 0);
+    canvas::UndoHistory history;
+    history.SetLimits(30, 0);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            within ? history.Record(start.pixels, after, kCanvasWidth, kCanvasHeight, box, &marks, &marks)
+                   : history.Record(start.pixels, after, kCanvasWidth, kCanvasHeight, &marks, &marks));
+        benchmark::ClobberMemory();
+    }
+}
+
 const bool registered = [] {
     benchmark::RegisterBenchmark(kUndoNewestName, [](benchmark::State& st) { undo(st, false); })
         ->UseManualTime()
@@ -139,6 +167,12 @@ const bool registered = [] {
         ->Iterations(300)
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(kUndoRecordWithinName, [](benchmark::State& st) { record_stroke(st, true); })
+        ->Iterations(300)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(kUndoRecordFillName, [](benchmark::State& st) { record_fill(st, false); })
+        ->Iterations(300)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(kUndoRecordFillWithinName, [](benchmark::State& st) { record_fill(st, true); })
         ->Iterations(300)
         ->Unit(benchmark::kMicrosecond);
     return true;

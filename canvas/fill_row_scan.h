@@ -7,6 +7,7 @@
 // the build, as on ARM, so that tests can check that build on any machine. Internal to the fill
 // code.
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -261,6 +262,24 @@ inline void fill_run(std::uint8_t* at, int count, std::uint32_t value) {
     for (; count > 0; --count, at += 4) std::memcpy(at, &value, 4);
 }
 
+// Stretches at least this long are written by fill_long as one string store.
+inline constexpr std::size_t kStringStoreBytes = 16 * 1024;
+
+// Writes `value` into `count` consecutive 4-byte slots starting at `at`, for stretches of whole
+// rows. On x86 a long one is one string store (rep stos), which writes whole cache lines without
+// first reading them from memory, as ordinary stores must: with cold caches that halves what a
+// large area's lock mask costs. Shorter ones it makes slower, hence the length it needs
+// (measured on 1.8 MB in chunks: from 16 KB on the string store is the faster, cold or hot).
+inline void fill_long(std::uint8_t* at, std::size_t count, std::uint32_t value) {
+#if CHROMBLE_FILL_SSE2 && (defined(__GNUC__) || defined(__clang__))
+    if (4 * count >= kStringStoreBytes) {
+        asm volatile("rep stosl" : "+D"(at), "+c"(count) : "a"(value) : "memory");
+        return;
+    }
+#endif
+    fill_run(at, static_cast<int>(count), value);
+}
+
 // Whether the 16 pixels at `at` are all `value`. Word-wide compares for the portable path.
 inline bool all16(const std::uint8_t* at, std::uint32_t value) {
     const std::uint64_t two = value | (static_cast<std::uint64_t>(value) << 32);
@@ -274,7 +293,7 @@ inline bool all16(const std::uint8_t* at, std::uint32_t value) {
 }
 
 // One row of each buffer a walk reads or writes (null where the walk has none), and `ahead`:
-// the byte distance to the row the search will most likely walk next, 0 when there is none.
+// the byte distance to the row prefetched meanwhile (see prefetch_ahead), 0 when there is none.
 struct RowPointers {
     const std::uint8_t* source = nullptr;
     const std::uint8_t* guide = nullptr;
@@ -283,20 +302,32 @@ struct RowPointers {
     std::ptrdiff_t ahead = 0;
 };
 
-// Asks for the cache lines at column x of the row walked next. A fill is limited by moving up
-// to four streams of rows through the caches, and it walks half the canvas downwards, a row
-// at a time, where the processor's own prefetchers guess worse (bench: the whole-canvas lock
-// area about 5-10 % faster, the other fills about even). Prefetches never fault and cost a few
-// instructions per 16 pixels.
+// Asks for the cache lines at column x of the row two steps ahead in the walk's direction. A
+// fill with cold caches is limited by bringing up to four streams of rows from memory, and it
+// walks half the canvas downwards, a row at a time, where the processor's own prefetchers do
+// not follow; one row ahead is too close to hide memory's latency, more than two gains nothing
+// (bench: fill/*/blank/ours-cold). Prefetches never fault and cost a few instructions per 16
+// pixels. On x86 they are written as asm: GCC 12 drops __builtin_prefetch from the walks that
+// paint, which then ran without any (the exact fill's cold figure was twice what it is now).
+inline constexpr int kPrefetchRows = 2;
+
+inline void prefetch_line(const std::uint8_t* at) {
+#if CHROMBLE_FILL_SSE2 && (defined(__GNUC__) || defined(__clang__))
+    asm volatile("prefetcht0 %0" : : "m"(*at));
+#else
+    __builtin_prefetch(at);
+#endif
+}
+
 template <class Match, bool kReadLock, bool kPaint, bool kMark>
 inline void prefetch_ahead(const RowPointers& row, int x) {
 #if defined(__GNUC__) || defined(__clang__)
     const std::size_t at = 4 * static_cast<std::size_t>(x);
-    __builtin_prefetch(row.source + at + row.ahead);
-    if constexpr (is_guided<Match>) __builtin_prefetch(row.guide + at + row.ahead);
-    if constexpr (kReadLock || kMark) __builtin_prefetch(row.lock + at + row.ahead);
+    prefetch_line(row.source + at + row.ahead);
+    if constexpr (is_guided<Match>) prefetch_line(row.guide + at + row.ahead);
+    if constexpr (kReadLock || kMark) prefetch_line(row.lock + at + row.ahead);
     if constexpr (kPaint) {
-        if (row.target != row.source) __builtin_prefetch(row.target + at + row.ahead);
+        if (row.target != row.source) prefetch_line(row.target + at + row.ahead);
     }
 #else
     (void)row;
@@ -481,7 +512,8 @@ public:
           width_(width),
           height_(height) {}
 
-    // `next`: the row the search will most likely walk after this one, prefetched meanwhile.
+    // `next`: the row the search will most likely walk after this one; the walk prefetches the
+    // rows beyond it in that direction (see prefetch_ahead).
     void select_row(int row, int next) {
         const std::size_t row_bytes = 4 * static_cast<std::size_t>(width_);
         const std::size_t offset = row_bytes * static_cast<std::size_t>(row);
@@ -489,7 +521,8 @@ public:
         if constexpr (is_guided<Match>) row_.guide = guide_ + offset;
         if constexpr (kReadLock || kMark) row_.lock = lock_ + offset;
         if constexpr (kPaint) row_.target = target_ + offset;
-        row_.ahead = next >= 0 && next < height_ ? static_cast<std::ptrdiff_t>(row_bytes) * (next - row) : 0;
+        const int ahead = std::clamp(row + (next - row) * kPrefetchRows, 0, height_ - 1);
+        row_.ahead = next >= 0 && next < height_ ? static_cast<std::ptrdiff_t>(row_bytes) * (ahead - row) : 0;
     }
 
     bool inside(int x) const { return inside_at<Match, kReadLock>(match_, row_, x); }

@@ -22,7 +22,7 @@ void LineLayer::hold() {
     marks_.assign(count, 0);
     bounds_.assign(4 * count, 0);
     base_ = nullptr;
-    changed_all();
+    stale_ = {0, 0, width_, height_};
 }
 
 void LineLayer::clear_all() {

@@ -43,7 +43,7 @@ public:
 
     // One byte a pixel, row 0 at the bottom, 1 where a line is; empty until a line was drawn
     // (or hold()). Whoever writes it other than through the methods below (undo) calls
-    // changed_all() afterwards.
+    // changed_all() afterwards (and forget_changes() when it knows what they now are).
     std::vector<std::uint8_t>& marks() { return marks_; }
     const std::vector<std::uint8_t>& marks() const { return marks_; }
     bool is_line(int x, int y) const {
@@ -60,13 +60,22 @@ public:
     // Clears the marks under the texels the shape brush paints at (px, py) (alpha not 0).
     void clear_under_shape(const ShapeBrush& shape, int px, int py);
     void clear_all();
-    void changed_all() { stale_ = {0, 0, width_, height_}; }
+    void changed_all() { stale_ = changes_ = {0, 0, width_, height_}; }
+
+    // Where the marks may differ from what they were at the last forget_changes(), so that an
+    // undo copy of them, and the step that compares it, take only that (empty marks read as
+    // all 0: making them is no change). Everything after reset, clear_all and changed_all.
+    const engine::PixelRect& changes() const { return changes_; }
+    void forget_changes() { changes_ = {}; }
 
     // The bounds over `base` (a picture of the layer's size, or null for none), up to date.
     ConstPixelView bounds(const std::uint8_t* base);
 
 private:
-    void changed(engine::PixelRect r) { stale_ = stale_.united(r); }
+    void changed(engine::PixelRect r) {
+        stale_ = stale_.united(r);
+        changes_ = changes_.united(r);
+    }
 
     int width_ = 0;
     int height_ = 0;
@@ -74,6 +83,7 @@ private:
     std::vector<std::uint8_t> bounds_;
     const std::uint8_t* base_ = nullptr;  // what bounds_ was built over
     engine::PixelRect stale_;             // where bounds_ may differ from the marks and the base
+    engine::PixelRect changes_;
     DiscSpans disc_;
 };
 

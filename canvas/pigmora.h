@@ -32,6 +32,7 @@
 #include "app/canvas_tools.h"
 #include "canvas/circle_brush.h"
 #include "canvas/draw_mode.h"
+#include "canvas/fill_seed.h"
 #include "canvas/line_layer.h"
 #include "canvas/pattern_stamp.h"
 #include "canvas/pixel_view.h"
@@ -211,7 +212,8 @@ public:
     // undoSteps 1.
     void DoRedo();
     // A press has changed (or may have changed) the picture since its step was last recorded:
-    // the history takes it at the next press or undo. Cheap; for showing that undo can act.
+    // the history takes it in the first frame with nothing held down, or at the next press or
+    // undo. Cheap; for showing that undo can act.
     bool HasPendingStep() const { return pendingStep_; }
     // Records that pending step now (a step taken elsewhere, a sticker's, must come after it).
     void CommitStep();
@@ -268,6 +270,10 @@ public:
     const std::vector<std::uint8_t>& undoPixels() const { return undoPixels_; }
     const canvas::UndoHistory& undoHistory() const { return history_; }
     const std::vector<std::uint8_t>& lockMaskPixels() const { return lockMaskPixels_; }
+    // The line marks (see line_layer.h; empty: no line) and their undo copy, as undoPixels has
+    // the picture.
+    const std::vector<std::uint8_t>& lineMarks() const { return lines_.marks(); }
+    const std::vector<std::uint8_t>& undoLineMarks() const { return undoLines_; }
     const engine::AssetPtr<engine::Texture2D>& tex() const { return tex_; }
     float scaleAdjust() const { return scaleAdjust_; }
     bool usingClearingImage() const { return usingClearingImage_; }
@@ -307,7 +313,7 @@ protected:
     // Registers the canvas as the app state's `pigmora` and sets the orthographic size of the
     // camera tagged "PaintCamera" to 1.0.
     void on_first_frame() override;
-    // Mouse, touches, then the upload.
+    // Mouse, touches, then the upload; with nothing held down, the pending step is recorded.
     void on_frame() override;
 
 private:
@@ -333,14 +339,42 @@ private:
     bool HasHistory() const { return undoEnabled && undoSteps > 1; }
     // Where pixels_ may differ from undoPixels_; the undo copy and the step compare only that.
     engine::PixelRect SinceUndoCopy() const;
-    // undoPixels_ = pixels_, for only what changed since the last copy.
+    // undoPixels_ = pixels_ and undoLines_ = the line marks, for only what changed since the
+    // last copy.
     void RefreshUndoCopy();
     void NoteChanged(engine::PixelRect rect) { sinceCopy_ = sinceCopy_.united(rect); }
-    void NoteAllChanged() { sinceCopy_ = {0, 0, texWidth_, texHeight_}; }
+    void NoteAllChanged() {
+        sinceCopy_ = {0, 0, texWidth_, texHeight_};
+        ++pictureEdits_;
+    }
+    // What a stamp or fill painted, for the upload; counted as an edit when not empty.
+    void NotePainted(engine::PixelRect rect, bool lowersAlpha) {
+        if (!rect.empty()) ++pictureEdits_;
+        pendingUpload_.add(rect, lowersAlpha);
+    }
+    // Rises with every change of the pixels, the line marks or the lock mask.
+    std::uint64_t pictureEdits_ = 0;
+    // The last fill whose area the lock mask holds, while nothing changed since. Its area is
+    // bounded by the layers alone (the outline and the child's lines), not by the colours, so
+    // from any seed in it the same fill finds the same area, which has its colour whole: a
+    // finger held in fill mode that moves inside it would fill again to change nothing.
+    struct KnownFill {
+        static constexpr std::uint64_t kUnconfirmed = ~std::uint64_t{0};
+        bool valid = false;
+        bool withinLines = false;  // FloodFillWithinBounds, else the mask-only fill
+        canvas::RegionOperation chosen = canvas::RegionOperation::FloodFill;
+        engine::Color32 colour;
+        std::uint64_t edits = kUnconfirmed;  // pictureEdits_ once the fill's own paint was counted
+    };
+    KnownFill knownFill_;
+    bool RefillChangesNothing(bool withinLines, canvas::RegionOperation chosen, std::int32_t x, std::int32_t y) const;
     engine::PixelRect sinceCopy_;
     bool pendingStep_ = false;
     bool mouseFromTouch_ = false;  // the held mouse button is a platform's copy of a touch
+    // The press's lock area at `position`, made when a stamp first reads it (SettleLockArea).
     void LockAreaAt(engine::Vec2 position);
+    void SettleLockArea();
+    std::optional<canvas::SeedPoint> lockPending_;
     // The line layer while fillsWithinLines is on (made on first use), else null.
     canvas::LineLayer* Lines();
     // The fill of a tap at (x, y) with fillsWithinLines on; the pixels it may have changed.
@@ -357,9 +391,10 @@ private:
     // it may have changed (canvas::RegionFill::changed), empty when none.
     engine::PixelRect RunRegion(canvas::RegionOperation operation, std::int32_t x, std::int32_t y);
     canvas::FillSettings FillSettingsNow() const;
-    // The lock mask for the round stamps: none while useLockArea is off; nullopt when the
-    // lock area is on but no mask exists yet (the stamp then paints nothing).
-    std::optional<canvas::ConstPixelView> StampLock() const;
+    // The lock mask for the round stamps, the press's area made first if it waits: none while
+    // useLockArea is off; nullopt when the lock area is on but no mask exists yet (the stamp
+    // then paints nothing).
+    std::optional<canvas::ConstPixelView> StampLock();
 
     canvas::PixelView View() { return {pixels_.data(), texWidth_, texHeight_}; }
     // Uploads all of bytes (the whole picture changed); the texture then matches pixels.

@@ -23,6 +23,10 @@ engine::PixelRect Pigmora::RunRegion(RegionOperation operation, std::int32_t x, 
     }
     const canvas::FillBuffers buffers{View(), {maskPixels_.data(), texWidth_, texHeight_}, &lockMaskPixels_};
     const FillResult result = regionFill_.Run(operation, buffers, x, y, FillSettingsNow());
+    ++pictureEdits_;  // the lock mask at least may have been written
+    knownFill_ = {};
+    if (result == FillResult::Filled && operation == RegionOperation::FloodFillMaskOnly)
+        knownFill_ = {true, false, operation, paintColor, KnownFill::kUnconfirmed};
     if (result == FillResult::SeedOutOfRange)
         engine::log::error("Pigmora: ", canvas::to_string(operation), " seed (", x, ", ", y, ") is outside the ",
                            texWidth_, "x", texHeight_, " canvas; nothing changed");

@@ -37,6 +37,12 @@ void Pigmora::on_frame() {
     if (enableTouch || touching) TouchPaint();
     if (input && !input->mouse_button(0)) mouseFromTouch_ = false;
     UpdateTexture();
+    // The press's step is recorded once nothing is held down, so that the next press paints at
+    // once instead of first comparing and packing what this one changed.
+    if (pendingStep_) {
+        const engine::Input* now = input ? input : world().service<engine::Input>();
+        if (now && !now->mouse_button(0) && now->touch_count() == 0) CommitStep();
+    }
 }
 
 std::optional<Vec2> Pigmora::CastPointer(Vec2 screen) {
@@ -60,7 +66,6 @@ void Pigmora::TakeUndoCopy() {
     if (!undoEnabled || undoPixels_.size() != pixels_.size()) return;
     RecordUndoStep();  // what the last press (or clear) changed
     RefreshUndoCopy();
-    if (canvas::LineLayer* lines = Lines()) undoLines_ = lines->marks();
     pendingStep_ = HasHistory();
 }
 
@@ -68,7 +73,6 @@ void Pigmora::CommitStep() {
     if (!pendingStep_ || undoPixels_.size() != pixels_.size()) return;
     RecordUndoStep();
     RefreshUndoCopy();
-    if (canvas::LineLayer* lines = Lines()) undoLines_ = lines->marks();
 }
 
 engine::PixelRect Pigmora::SinceUndoCopy() const {
@@ -77,16 +81,35 @@ engine::PixelRect Pigmora::SinceUndoCopy() const {
     return sinceCopy_.united(pendingUpload_.rect);
 }
 
+namespace {
+
+// dst = src inside r, for two pictures of `width` pixels a row and `bytes` bytes a pixel.
+void copy_rect(std::vector<std::uint8_t>& dst, const std::vector<std::uint8_t>& src, int width, int bytes,
+               engine::PixelRect r) {
+    const std::size_t stride = static_cast<std::size_t>(bytes) * static_cast<std::size_t>(width);
+    const std::size_t at = static_cast<std::size_t>(bytes) * static_cast<std::size_t>(r.x0);
+    const std::size_t count = static_cast<std::size_t>(bytes) * static_cast<std::size_t>(r.width());
+    for (int y = r.y0; y < r.y1; ++y)
+        std::memcpy(dst.data() + stride * static_cast<std::size_t>(y) + at,
+                    src.data() + stride * static_cast<std::size_t>(y) + at, count);
+}
+
+}  // namespace
+
 void Pigmora::RefreshUndoCopy() {
     if (undoPixels_.size() != pixels_.size()) return;
-    const engine::PixelRect r = SinceUndoCopy().intersected({0, 0, texWidth_, texHeight_});
+    const engine::PixelRect all{0, 0, texWidth_, texHeight_};
+    const engine::PixelRect r = SinceUndoCopy().intersected(all);
     sinceCopy_ = {};
-    if (r.empty()) return;
-    const std::size_t stride = 4 * static_cast<std::size_t>(texWidth_);
-    const std::size_t at = 4 * static_cast<std::size_t>(r.x0), bytes = 4 * static_cast<std::size_t>(r.width());
-    for (int y = r.y0; y < r.y1; ++y)
-        std::memcpy(undoPixels_.data() + stride * static_cast<std::size_t>(y) + at,
-                    pixels_.data() + stride * static_cast<std::size_t>(y) + at, bytes);
+    if (!r.empty()) copy_rect(undoPixels_, pixels_, texWidth_, 4, r);
+    canvas::LineLayer* lines = Lines();
+    if (!lines) return;
+    const std::vector<std::uint8_t>& marks = lines->marks();
+    const engine::PixelRect changed = lines->changes().intersected(all);
+    lines->forget_changes();
+    if (marks.empty()) undoLines_.clear();
+    else if (undoLines_.size() != marks.size()) undoLines_ = marks;  // the first lines: no copy to bring up to date
+    else if (!changed.empty()) copy_rect(undoLines_, marks, texWidth_, 1, changed);
 }
 
 void Pigmora::RecordUndoStep() {
@@ -97,8 +120,8 @@ void Pigmora::RecordUndoStep() {
     // The first lines were drawn since the undo copy: before them there were none.
     if (lines && !lines->marks().empty() && undoLines_.size() != lines->marks().size())
         undoLines_.assign(lines->marks().size(), 0);
-    // The line marks follow no area the canvas tracks: with them the whole picture is compared.
-    const engine::PixelRect area = lines ? engine::PixelRect{0, 0, texWidth_, texHeight_} : SinceUndoCopy();
+    // Pixels and marks can differ from the undo copy only where either changed since it was taken.
+    const engine::PixelRect area = lines ? SinceUndoCopy().united(lines->changes()) : SinceUndoCopy();
     history_.Record(undoPixels_, pixels_, texWidth_, texHeight_, area, lines ? &undoLines_ : nullptr,
                     lines ? &lines->marks() : nullptr);
 }
@@ -107,7 +130,29 @@ void Pigmora::LockAreaAt(Vec2 position) {
     const std::int32_t x = canvas::truncate_to_pixel(position.x);
     const std::int32_t y = canvas::truncate_to_pixel(position.y);
     // A hit on the quad's right or top edge lands one past the last pixel: no area there.
-    if (OnCanvas(x, y)) CreateAreaLockMask(x, y);
+    lockPending_.reset();
+    if (!OnCanvas(x, y)) return;
+    // Only the round brush and the pattern read the area, so it waits for their first stamp: a
+    // fill tap or a shape needs no second region search. The brushes stamp in the press's own
+    // frame, on the picture the press found.
+    lockPending_ = canvas::SeedPoint{x, y};
+}
+
+void Pigmora::SettleLockArea() {
+    if (!lockPending_) return;
+    const canvas::SeedPoint at = *lockPending_;
+    lockPending_.reset();
+    CreateAreaLockMask(at.x, at.y);
+}
+
+bool Pigmora::RefillChangesNothing(bool withinLines, canvas::RegionOperation chosen, std::int32_t x,
+                                   std::int32_t y) const {
+    const KnownFill& known = knownFill_;
+    if (!known.valid || known.edits != pictureEdits_ || known.withinLines != withinLines || known.chosen != chosen ||
+        known.colour != paintColor || !OnCanvas(x, y) || lockMaskPixels_.size() != pixels_.size())
+        return false;
+    return lockMaskPixels_[4 * (static_cast<std::size_t>(texWidth_) * static_cast<std::size_t>(y) +
+                                static_cast<std::size_t>(x))] != 0;
 }
 
 void Pigmora::PaintAt(Vec2 position, bool fill) {
@@ -127,12 +172,15 @@ void Pigmora::PaintAt(Vec2 position, bool fill) {
                 std::optional<canvas::SeedPoint> seed = canvas::SeedPoint{x, y};
                 if (fillReach > 0 && canvas::ReadsMask(fillOp) && maskPixels_.size() == pixels_.size())
                     seed = canvas::nearest_clear_seed({maskPixels_.data(), texWidth_, texHeight_}, x, y, fillReach);
+                const bool withinLines = fillsWithinLines && !linesUnknown_;
                 engine::PixelRect filled;
-                if (seed && fillsWithinLines && !linesUnknown_) filled = FillWithinLines(seed->x, seed->y);
+                if (seed && RefillChangesNothing(withinLines, fillOp, seed->x, seed->y)) filled = {};
+                else if (seed && withinLines) filled = FillWithinLines(seed->x, seed->y);
                 else if (seed) filled = RunRegion(fillOp, seed->x, seed->y);
-                pendingUpload_.add(filled, paintColor.a != 255);
+                NotePainted(filled, paintColor.a != 255);
+                if (knownFill_.valid && knownFill_.edits == KnownFill::kUnconfirmed) knownFill_.edits = pictureEdits_;
             } else {
-                pendingUpload_.add({}, false);  // a held press that fills nothing uploads nothing
+                NotePainted({}, false);  // a held press that fills nothing uploads nothing
             }
             break;
         case DrawMode::Pattern: DrawPatternCircle(x, y); break;
@@ -276,8 +324,9 @@ void Pigmora::TouchPaint() {
 
 // ---- The circle brush and single pixels -----------------------------------------------
 
-std::optional<canvas::ConstPixelView> Pigmora::StampLock() const {
+std::optional<canvas::ConstPixelView> Pigmora::StampLock() {
     if (!useLockArea) return canvas::ConstPixelView{};
+    SettleLockArea();
     if (lockMaskPixels_.size() != pixels_.size()) return std::nullopt;
     return canvas::ConstPixelView{lockMaskPixels_.data(), texWidth_, texHeight_};
 }
@@ -290,7 +339,7 @@ void Pigmora::DrawCircle(std::int32_t x, std::int32_t y) {
     if (fillsWithinLines) MarkLines(x, y, paintColor != clearColor, smoothBrushEdges);
     // Blending moves alpha toward an opaque colour or leaves it; only overwriting with a
     // translucent colour lowers it.
-    pendingUpload_.add(StampRect(x, y), !useAdditiveColors && paintColor.a != 255);
+    NotePainted(StampRect(x, y), !useAdditiveColors && paintColor.a != 255);
 }
 
 engine::PixelRect Pigmora::StampRect(std::int32_t x, std::int32_t y) const {

@@ -46,6 +46,10 @@ engine::PixelRect Pigmora::FillWithinLines(std::int32_t x, std::int32_t y) {
     } else {
         result = regionFill_.FloodFillMaskAndPixels(View(), bounds, lockMaskPixels_, x, y, settings);
     }
+    ++pictureEdits_;  // the lock mask at least may have been written
+    knownFill_ = {};
+    if (!onLine && result == canvas::FillResult::Filled)
+        knownFill_ = {true, true, chosen, paintColor, KnownFill::kUnconfirmed};
     if (result == canvas::FillResult::BadBuffers)
         engine::log::error("Pigmora: the fill within lines refused the canvas buffers; nothing changed");
     return regionFill_.changed();

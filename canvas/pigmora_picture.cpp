@@ -28,6 +28,7 @@ void Pigmora::DoUndo() {
         } else if (lines) {
             lines->clear_all();  // the lines came after the undo copy, which has none
         }
+        if (lines) lines->forget_changes();  // the marks are the copy's again
         Upload(undoPixels_);
         sinceCopy_ = {};
         return;
@@ -38,6 +39,7 @@ void Pigmora::DoUndo() {
     if (lines) {
         undoLines_ = lines->marks();
         lines->changed_all();
+        lines->forget_changes();
     }
     Upload(pixels_);
     sinceCopy_ = {};
@@ -52,6 +54,7 @@ void Pigmora::DoRedo() {
     if (lines) {
         undoLines_ = lines->marks();
         lines->changed_all();
+        lines->forget_changes();
     }
     Upload(pixels_);
     sinceCopy_ = {};

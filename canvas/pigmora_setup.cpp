@@ -200,6 +200,7 @@ void Pigmora::InitializeEverything() {
     // Only the region operations write the lock mask from here on, so they may keep track of
     // its marked rows and clear just those when a fill replaces it.
     regionFill_.AdoptLockMask(&lockMaskPixels_);
+    knownFill_ = {};
     ready_ = true;
     if (!customPatterns.empty()) ReadCurrentCustomPattern();
 }
@@ -370,6 +371,7 @@ void Pigmora::ReadMaskImage() {
     maskShown_ = nullptr;
     maskPixels_.assign(pixels_.size(), 0);
     read_texels(*maskTex, texWidth_, texHeight_, maskPixels_);
+    ++pictureEdits_;  // other bounds: no earlier fill's area holds
     ShowMaskFromItsBuffer();
 }
 

@@ -12,7 +12,7 @@ void Pigmora::DrawCustomBrush(std::int32_t px, std::int32_t py) {
     shapeBrush_.stamp(View(), px, py, {useAdditiveColors, useCustomBrushAlpha, brushAlphaStrength, paintColor.a});
     if (canvas::LineLayer* lines = Lines()) lines->clear_under_shape(shapeBrush_, px, py);
     // Its texels' alpha mixes into the canvas's either way, so alpha can drop.
-    pendingUpload_.add(shapeBrush_.footprint(px, py, texWidth_, texHeight_), true);
+    NotePainted(shapeBrush_.footprint(px, py, texWidth_, texHeight_), true);
 }
 
 void Pigmora::DrawLineWithBrush(Vec2 start, Vec2 end) {
@@ -25,7 +25,7 @@ void Pigmora::DrawPatternCircle(std::int32_t x, std::int32_t y) {
     patternStamp_.stamp(View(), x, y, {brushSize, useAdditiveColors, brushAlphaStrength}, *lock);
     if (fillsWithinLines && patternStamp_.width() > 0 && patternStamp_.height() > 0) MarkLines(x, y, false, false);
     // Copying texels brings their alpha along; blending only moves alpha toward opaque texels.
-    pendingUpload_.add(StampRect(x, y), !useAdditiveColors);
+    NotePainted(StampRect(x, y), !useAdditiveColors);
 }
 
 void Pigmora::DrawLineWithPattern(Vec2 start, Vec2 end) {

@@ -201,6 +201,68 @@ FillResult search_on(std::vector<Segment>& segments, fill::LockRows& lockRows, c
                                                                height, guide);
     fill::RowWalker<Match, kPath, false, kPaint, kMark> fresh_walker(match, source, lock, target, paint, kMarked,
                                                                      width, height, guide);
+    // A fresh row taken whole, from its first column to its last, is not written as it is found:
+    // such rows lie next to each other in memory, and a stretch of them (`whole`) is written at
+    // once by fill_long, lock marks and, when the fill reads another buffer than it paints, the
+    // paint too. A search meanwhile skips those rows: nothing in them is left to take. So the
+    // first run of a fresh row that starts at its first column is taken without its marks (and,
+    // when the fill paints another buffer than it reads, without its paint: `scan` only reads),
+    // and they are written once it is known not to reach the last column. Same bytes; what it
+    // saves is the reading of those lines from memory before they are written (bench:
+    // fill/*/blank/ours-cold).
+    //
+    // Not for a fill that reads and paints one buffer and marks (the threshold fill): it moves
+    // only two streams, and with warm caches its marks cost less written along with the paint
+    // than by a string store afterwards (bench: about 39 against 42 µs hot, for 104 against 88 cold).
+    const bool defer_paint = kPaint && target != source;
+    const bool defer_whole = kMark && (!kPaint || defer_paint || fill::is_guided<Match>);
+    fill::RowWalker<Match, kPath, false, false, false> scan(match, source, nullptr, nullptr, 0, 0, width, height,
+                                                            guide);
+    fill::RowWalker<Match, kPath, false, kPaint, false> paint_walker(match, source, nullptr, target, paint, 0, width,
+                                                                     height, guide);
+    int whole_begin = 0, whole_end = 0;  // rows [whole_begin, whole_end): taken whole, not yet written
+    constexpr std::size_t kWholeStretch = 64 * 1024;
+    const auto write_whole = [&] {
+        if (whole_end <= whole_begin) return;
+        const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(whole_end - whole_begin);
+        fill::fill_long(lock + at(0, whole_begin), count, kMarked);
+        if (defer_paint) fill::fill_long(target + at(0, whole_begin), count, paint);
+        whole_begin = whole_end = 0;
+    };
+    const auto take_whole = [&](int row) {
+        if (whole_end > whole_begin && row == whole_begin - 1) {
+            whole_begin = row;
+        } else if (whole_end > whole_begin && row == whole_end) {
+            whole_end = row + 1;
+        } else {
+            write_whole();
+            whole_begin = row;
+            whole_end = row + 1;
+        }
+        // Written a stretch at a time as the walk goes, the lines leave for memory while it
+        // still reads (bench: cold, 64 KB stretches against whole ones, lock area 101 -> 85 µs).
+        if (4 * static_cast<std::size_t>(width) * static_cast<std::size_t>(whole_end - whole_begin) >= kWholeStretch)
+            write_whole();
+    };
+    // Takes the run through columns [left, col] of a fresh row; returns its end.
+    const auto take_fresh = [&](int row, int left, int col) {
+        if constexpr (kMark) {
+            if (left == 0 && defer_whole) {
+                if (!defer_paint) paint_walker.take(left, col);
+                const int end = defer_paint ? scan.take_rightward(col, width) : paint_walker.take_rightward(col, width);
+                if (end == width) {
+                    take_whole(row);
+                } else if (defer_paint) {
+                    fresh_walker.take(left, end);
+                } else {
+                    fill::fill_run(lock + at(left, row), end - left, kMarked);
+                }
+                return end;
+            }
+        }
+        fresh_walker.take(left, col);
+        return fresh_walker.take_rightward(col, width);
+    };
     const auto enter_row = [&](int row) {
         if constexpr (kMark) {
             std::uint8_t& entered = rowsEntered[static_cast<std::size_t>(row)];
@@ -239,6 +301,13 @@ FillResult search_on(std::vector<Segment>& segments, fill::LockRows& lockRows, c
     };
     const auto step = [&](auto& w, const Segment& s, auto fresh) {
         w.select_row(s.row, s.row + s.direction);
+        if (decltype(fresh)::value && defer_whole) {
+            if (defer_paint) {
+                scan.select_row(s.row, s.row + s.direction);
+            } else {
+                paint_walker.select_row(s.row, s.row + s.direction);
+            }
+        }
         int settled = 0;  // in a fresh row: lock columns before this one are written
         int col = s.left;
         while (col <= s.right) {
@@ -251,9 +320,14 @@ FillResult search_on(std::vector<Segment>& segments, fill::LockRows& lockRows, c
                 left = w.start_of_run_through(col);
                 if (left < s.left) queue(left, s.left - 1, s.row - s.direction, -s.direction);
             }
-            if constexpr (decltype(fresh)::value) zero_lock(s.row, settled, left);
-            w.take(left, col);
-            const int end = w.take_rightward(col, width);
+            int end;
+            if constexpr (decltype(fresh)::value) {
+                zero_lock(s.row, settled, left);
+                end = take_fresh(s.row, left, col);
+            } else {
+                w.take(left, col);
+                end = w.take_rightward(col, width);
+            }
             take_box(left, end, s.row);
             settled = end;
             if (end - 1 > s.right) queue(s.right + 1, end - 1, s.row - s.direction, -s.direction);
@@ -291,6 +365,7 @@ FillResult search_on(std::vector<Segment>& segments, fill::LockRows& lockRows, c
         } else {
             break;
         }
+        if (s.row >= whole_begin && s.row < whole_end) continue;
         if (enter_row(s.row)) {
             step(fresh_walker, s, std::true_type{});
         } else {
@@ -298,6 +373,7 @@ FillResult search_on(std::vector<Segment>& segments, fill::LockRows& lockRows, c
         }
     }
 
+    write_whole();
     if constexpr (kMark) finish_lock_mask(*lockMask, lockRows, knows_lock, width, height);
     taken = {box_left, box_bottom, box_right, box_top};
     return FillResult::Filled;

@@ -123,16 +123,25 @@ UndoHistory::Step UndoHistory::Pack(const std::vector<std::uint8_t>& pixels, con
         return {};
     }
     const int source = static_cast<int>(other_.size());
-    step.packed.resize(static_cast<std::size_t>(LZ4_compressBound(source)));
-    const int packed = LZ4_compress_default(reinterpret_cast<const char*>(other_.data()), step.packed.data(), source,
-                                            static_cast<int>(step.packed.size()));
+    // Compressed into scratch kept between steps, then copied at its size: a buffer of the
+    // worst-case size per step would be zeroed and faulted in for the few bytes a fill packs to.
+    const int bound = LZ4_compressBound(source);
+    char* const out = packed_.at_least(static_cast<std::size_t>(bound));
+    const int packed = LZ4_compress_default(reinterpret_cast<const char*>(other_.data()), out, source, bound);
     if (packed <= 0) {
         engine::log::error("CANVAS: could not compress an undo step of ", other_.size(), " bytes");
         return {};
     }
-    step.packed.resize(static_cast<std::size_t>(packed));
-    step.packed.shrink_to_fit();
+    step.packed.assign(out, out + packed);
     return step;
+}
+
+char* UndoHistory::PackScratch::at_least(std::size_t n) {
+    if (size < n) {
+        bytes.reset(new char[n]);
+        size = n;
+    }
+    return bytes.get();
 }
 
 bool UndoHistory::Undo(std::vector<std::uint8_t>& pixels, std::vector<std::uint8_t>* layer) {

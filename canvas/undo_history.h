@@ -23,6 +23,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <vector>
 
 #include "engine/math/rect.h"
@@ -108,6 +109,19 @@ private:
     std::uint64_t recorded_ = 0;
     std::vector<std::uint8_t> raw_;    // scratch: packed tiles uncompressed
     std::vector<std::uint8_t> other_;  // scratch: the tiles' current content while a step is applied
+    // Scratch: a step compressed, before it is copied out at its size. Not zeroed, so only what
+    // the compression writes is touched; a copy of the history starts without it.
+    struct PackScratch {
+        std::unique_ptr<char[]> bytes;
+        std::size_t size = 0;
+        PackScratch() = default;
+        PackScratch(const PackScratch&) {}
+        PackScratch& operator=(const PackScratch&) { return *this; }
+        PackScratch(PackScratch&&) noexcept = default;
+        PackScratch& operator=(PackScratch&&) noexcept = default;
+        char* at_least(std::size_t n);
+    };
+    PackScratch packed_;
 };
 
 }  // namespace chromble::canvas

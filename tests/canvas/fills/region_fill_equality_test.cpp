@@ -42,7 +42,10 @@ bool chance(Rng& rng, double p) { return std::bernoulli_distribution(p)(rng); }
 
 // Mostly small pictures (every path, quickly), with the degenerate shapes and widths around the
 // four-, eight- and sixteen-pixel steps of the row scans well represented.
-std::pair<int, int> pick_size(Rng& rng) {
+// `large`: pictures whose areas span stretches of whole rows of 16 KB and more, which the fills
+// write apart from the rest (see fill::fill_long).
+std::pair<int, int> pick_size(Rng& rng, bool large) {
+    if (large) return {pick(rng, 100, 320), pick(rng, 40, 160)};
     switch (pick(rng, 0, 9)) {
         case 0: return {1, 1};
         case 1: return {1, pick(rng, 2, 40)};
@@ -149,9 +152,9 @@ FillResult expected_result(const reference::Report& report) {
 
 // Runs one case: a picture and a mask, a starting lock mask, then a few operations in a row on
 // the same buffers (as taps follow one another on a canvas). Returns "" or what went wrong.
-std::string run_case(unsigned case_number, RegionFill& fill, int max_steps) {
+std::string run_case(unsigned case_number, RegionFill& fill, int max_steps, bool large = false) {
     Rng rng(kBaseSeed + case_number);
-    const auto [w, h] = pick_size(rng);
+    const auto [w, h] = pick_size(rng, large);
     const PictureKind picture_kind = kKinds[static_cast<std::size_t>(pick(rng, 0, kKinds.size() - 1))];
     const PictureKind mask_kind = chance(rng, 0.5) ? PictureKind::OutlineMask
                                                    : kKinds[static_cast<std::size_t>(pick(rng, 0, kKinds.size() - 1))];
@@ -261,6 +264,19 @@ TEST_P(RegionFillEquality, EveryOperationLeavesTheBuffersAsTheBreadthFirstWalk) 
         if (!fault.empty()) {
             ADD_FAILURE() << fault;
             return;  // the first fault says it all; the rest would repeat it
+        }
+    }
+}
+
+TEST_P(RegionFillEquality, LargeAreasLeaveTheBuffersAsTheBreadthFirstWalk) {
+    RegionFill fill;
+    if (!fill.UsePath(GetParam())) GTEST_SKIP() << "this processor has no " << to_string(GetParam());
+    constexpr unsigned kFirstLarge = 1'000'000;  // cases of their own, not those of the test above
+    for (unsigned c = kFirstLarge; c < kFirstLarge + 300; ++c) {
+        const std::string fault = run_case(c, fill, 5, true);
+        if (!fault.empty()) {
+            ADD_FAILURE() << fault;
+            return;
         }
     }
 }

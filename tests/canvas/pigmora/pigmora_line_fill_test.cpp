@@ -137,6 +137,39 @@ TEST(PigmoraLineFill, AFillRecoloursWhatTheChildSeesAsOneArea) {
     }
 }
 
+// A finger held in fill mode skips filling again an area it has just filled, while nothing
+// changed since; whatever changed in between, the same fill on the same area recolours it whole.
+TEST(PigmoraLineFill, AFillAgainAfterAnyChangeRecoloursTheWholeArea) {
+    const struct {
+        const char* name;
+        std::function<void(LinedCanvas&)> between;
+    } cases[] = {
+        {"a pattern inside it", [](LinedCanvas& c) { c.stroke(DrawMode::Pattern, kRed, {{20, 25}, {8, 8}}); }},
+        {"a shape inside it", [](LinedCanvas& c) { c.stroke(DrawMode::CustomBrush, kRed, {{20, 25}}); }},
+        {"an undo of the fill", [](LinedCanvas& c) { c.canvas->DoUndo(); }},
+        {"the page cleared", [](LinedCanvas& c) { c.canvas->ClearImage(); }},
+        {"a held press moving inside it, then a pattern",
+         [](LinedCanvas& c) {
+             c.canvas->drawMode = DrawMode::FloodFill;
+             c.rig.mouse_down(CanvasRig::centre(20, 25));
+             c.rig.mouse_move(CanvasRig::centre(10, 30));
+             c.rig.mouse_move(CanvasRig::centre(5, 5));
+             c.rig.mouse_up();
+             c.stroke(DrawMode::Pattern, kRed, {{12, 12}});
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LinedCanvas w(true);
+        ASSERT_TRUE(w.canvas && w.canvas->ready());
+        w.fill(kBlue, 20, 25);
+        c.between(w);
+        w.fill(kBlue, 20, 25);
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 30; ++x) ASSERT_EQ(pixel(*w.canvas, x, y), kBlue) << "(" << x << ", " << y << ")";
+    }
+}
+
 TEST(PigmoraLineFill, ATapOnALineRecoloursThatLineAlone) {
     LinedCanvas w(true);
     ASSERT_TRUE(w.canvas && w.canvas->ready());
@@ -172,6 +205,135 @@ TEST(PigmoraLineFill, UndoAndRedoTakeTheLinesWithThePicture) {
         ASSERT_EQ(pixel(*w.canvas, 4, 10), kWhite);
         w.fill(kBlue, 10, 10);
         EXPECT_EQ(pixel(*w.canvas, 25, 35), kBlue) << "the ring went with undo";
+    }
+}
+
+// The picture and its line marks as the child left them; marks not made yet are no lines.
+struct Snapshot {
+    std::vector<std::uint8_t> pixels, marks;
+};
+std::vector<std::uint8_t> marks_or_none(const std::vector<std::uint8_t>& marks, std::size_t count) {
+    return marks.empty() ? std::vector<std::uint8_t>(count, 0) : marks;
+}
+Snapshot snapshot(const Pigmora& p) { return {p.pixels(), marks_or_none(p.lineMarks(), p.pixels().size() / 4)}; }
+
+// One thing the child does: a press (or a clear) that changes the page, an undo, or a kept
+// picture put back, which starts the steps afresh.
+struct Act {
+    enum Kind { kStep, kUndo, kRestore } kind;
+    std::function<void(LinedCanvas&)> run = {};
+};
+
+struct UndoCase {
+    const char* name;
+    std::vector<Act> acts;
+};
+
+const auto kRing = [](LinedCanvas& c) { c.ring(); };
+const auto kSecondRing = [](LinedCanvas& c) {
+    c.stroke(DrawMode::Default, kBlack, {{22, 22}, {27, 22}, {27, 27}, {22, 27}, {22, 22}});
+};
+const auto kFillInside = [](LinedCanvas& c) { c.fill(kBlue, 10, 10); };
+const auto kFillOutside = [](LinedCanvas& c) { c.fill(kGreen, 25, 35); };
+const auto kPatternOverRing = [](LinedCanvas& c) { c.stroke(DrawMode::Pattern, kRed, {{4, 10}, {10, 4}}); };
+const auto kEraserOverRing = [](LinedCanvas& c) { c.stroke(DrawMode::Default, kWhite, {{16, 8}, {16, 12}}); };
+const auto kShapeOverRing = [](LinedCanvas& c) { c.stroke(DrawMode::CustomBrush, kRed, {{16, 16}}); };
+const auto kClear = [](LinedCanvas& c) {
+    c.canvas->ClearImage();
+    c.rig.step();  // the frame after the clear button's tap
+};
+const auto kRestoreRingPicture = [](LinedCanvas& c) {
+    std::vector<std::uint8_t> kept(c.canvas->pixels().size(), 255);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x)
+            if (ring_or_inside(x, y) && !inside_ring(x, y)) std::memcpy(&kept[4 * (40 * y + x)], &kBlack, 4);
+    ASSERT_TRUE(c.canvas->RestorePixels(kept));
+};
+
+// Each step keeps exactly what it changed in the pixels and in the line marks, wherever either
+// changed since the undo copy was last brought up to date: walking back and forth through the
+// history gives every state byte for byte, and the single undo copy is the state before the
+// last press.
+const UndoCase kUndoCases[] = {
+    {"lines drawn, then filled", {{Act::kStep, kRing}, {Act::kStep, kFillInside}, {Act::kStep, kFillOutside}}},
+    {"a pattern over the lines",
+     {{Act::kStep, kRing}, {Act::kStep, kPatternOverRing}, {Act::kStep, kFillInside}, {Act::kStep, kSecondRing}}},
+    {"the eraser and a shape over the lines",
+     {{Act::kStep, kRing}, {Act::kStep, kEraserOverRing}, {Act::kStep, kShapeOverRing}, {Act::kStep, kFillInside}}},
+    {"a clear, then new lines",
+     {{Act::kStep, kRing},
+      {Act::kStep, kFillInside},
+      {Act::kStep, kClear},
+      {Act::kStep, kSecondRing},
+      {Act::kStep, kFillOutside}}},
+    {"a kept picture put back, cleared, then new lines",
+     {{Act::kStep, kRing},
+      {Act::kStep, kFillInside},
+      {Act::kRestore, kRestoreRingPicture},
+      {Act::kStep, kFillOutside},
+      {Act::kStep, kClear},
+      {Act::kStep, kSecondRing},
+      {Act::kStep, kPatternOverRing},
+      {Act::kStep, kFillInside}}},
+    {"undo, then paint again",
+     {{Act::kStep, kRing},
+      {Act::kStep, kFillInside},
+      {Act::kUndo},
+      {Act::kStep, kPatternOverRing},
+      {Act::kStep, kSecondRing},
+      {Act::kUndo},
+      {Act::kStep, kFillInside},
+      {Act::kStep, kEraserOverRing}}},
+};
+
+TEST(PigmoraLineFill, UndoKeepsEveryChangeToThePictureAndItsLines) {
+    for (const UndoCase& c : kUndoCases) {
+        for (const int steps : {40, 1}) {
+            SCOPED_TRACE(std::string(c.name) + ", undoSteps " + std::to_string(steps));
+            LinedCanvas w(true, steps);
+            ASSERT_TRUE(w.canvas && w.canvas->ready());
+            std::vector<Snapshot> states{snapshot(*w.canvas)};
+            for (std::size_t i = 0; i < c.acts.size(); ++i) {
+                SCOPED_TRACE("act " + std::to_string(i));
+                const Act& act = c.acts[i];
+                if (act.kind == Act::kUndo) {
+                    w.canvas->DoUndo();
+                    states.pop_back();
+                    ASSERT_EQ(w.canvas->pixels(), states.back().pixels);
+                    ASSERT_EQ(snapshot(*w.canvas).marks, states.back().marks);
+                    continue;
+                }
+                act.run(w);
+                if (act.kind == Act::kRestore) {
+                    states = {snapshot(*w.canvas)};
+                    continue;
+                }
+                ASSERT_NE(w.canvas->pixels(), states.back().pixels) << "every step changes the page";
+                // The single undo copy is the page and the marks as the press found them; with a
+                // history, the step is taken once the finger is up and the copy is the page now.
+                const Snapshot now = snapshot(*w.canvas);
+                const Snapshot& copied = steps == 1 ? states.back() : now;
+                ASSERT_EQ(w.canvas->undoPixels(), copied.pixels);
+                ASSERT_EQ(marks_or_none(w.canvas->undoLineMarks(), copied.marks.size()), copied.marks);
+                states.push_back(now);
+            }
+            if (steps == 1) {
+                w.canvas->DoUndo();
+                ASSERT_EQ(w.canvas->pixels(), states[states.size() - 2].pixels);
+                ASSERT_EQ(snapshot(*w.canvas).marks, states[states.size() - 2].marks);
+                continue;
+            }
+            for (std::size_t i = states.size() - 1; i-- > 0;) {
+                w.canvas->DoUndo();
+                ASSERT_EQ(w.canvas->pixels(), states[i].pixels) << "undo to state " << i;
+                ASSERT_EQ(snapshot(*w.canvas).marks, states[i].marks) << "undo to state " << i;
+            }
+            for (std::size_t i = 1; i < states.size(); ++i) {
+                w.canvas->DoRedo();
+                ASSERT_EQ(w.canvas->pixels(), states[i].pixels) << "redo to state " << i;
+                ASSERT_EQ(snapshot(*w.canvas).marks, states[i].marks) << "redo to state " << i;
+            }
+        }
     }
 }
 

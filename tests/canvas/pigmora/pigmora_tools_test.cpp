@@ -151,6 +151,27 @@ TEST(PigmoraTools, LockAreaConfinesThePatternButNotTheShapeBrush) {
     }
 }
 
+// The lock area is the press's, also when the tool pressed with reads none and the round brush
+// takes over while the press is held: the stroke stays where the press began.
+TEST(PigmoraTools, LockAreaIsThePressesWhateverToolStampsFirst) {
+    for (const char* mode : {"CustomBrush", "FloodFill"}) {
+        SCOPED_TRACE(mode);
+        WalledCanvas w(std::string(R"("useMaskLayerOnly": true, "brushSize": 2, "useAdditiveColors": false, )"
+                                   R"("drawMode": ")") +
+                       mode + "\"");
+        ASSERT_TRUE(w.canvas && w.canvas->ready());
+        const Color32 green{0, 200, 0, 255};
+        w.rig.mouse_down(CanvasRig::centre(5, 5));  // the area ends before column 10
+        w.canvas->drawMode = DrawMode::Default;
+        w.canvas->paintColor = green;
+        w.rig.mouse_move(CanvasRig::centre(15, 5));
+        w.rig.mouse_move(CanvasRig::centre(39, 5));
+        w.rig.mouse_up();
+        EXPECT_EQ(pixel(*w.canvas, 9, 5), green);
+        for (int x = 10; x < 40; ++x) EXPECT_NE(pixel(*w.canvas, x, 5), green) << "x = " << x;
+    }
+}
+
 TEST(PigmoraTools, LockAreaOfARefusedSeedKeepsThePreviousArea) {
     WalledCanvas w(R"("canDrawOnBlack": false, "useMaskLayerOnly": true, "brushSize": 1, "useAdditiveColors": false)");
     ASSERT_TRUE(w.canvas && w.canvas->ready());
