@@ -234,8 +234,10 @@ std::vector<Row> rows() {
     }
     out.push_back({"    fill tap frame in a window (Xvfb) 1280 × 800, CPU per frame", loop_name("filltap-window", 1280, 800),
                    {{loop_name("filltap", 1280, 800), "headless"}}, 0, ""});
-    out.push_back({"window present: a 1280 × 800 frame into a BGRA surface, red and blue swapped", kPresentSwapName,
-                   {{kPresentCopyName, "memcpy", 1.2}}, 0, "≤ 1.2× memcpy"});
+    out.push_back({"window present: a 1280 × 800 frame drawn in the BGRA window surface, red and blue turned in place",
+                   kPresentSwapName, {{kPresentCopyName, "memcpy", 1.2}}, 0, "≤ 1.2× memcpy"});
+    out.push_back({"    a frame of its own copied into a BGRA surface, red and blue swapped", kPresentCopySwapName,
+                   {{kPresentCopyName, "memcpy"}}, 0, ""});
     out.push_back({"    memcpy of the same bytes", kPresentCopyName, {}, 0, ""});
     out.push_back({"undo on the canvas: the newest step (a fill), with copy and upload", kUndoNewestName,
                    {{kMemcpyName, "memcpy"}}, 5e6, "≤ 5 ms"});

@@ -294,7 +294,7 @@ bool SceneRenderer::draw(World& world, FrameBuffer& frame) {
     for (const DrawItem& item : items_) drawing_.push_back(describe(item));
 
     const bool full = world.take_full_redraw() || frame_touched_ || !partial_ || drawn_frame_ != &frame ||
-                      drawn_width_ != frame.width() || drawn_height_ != frame.height() || !find_changes();
+                      drawn_generation_ != frame.generation() || !find_changes();
     redrawn_.clear();
     if (full) {
         std::vector<const Texture2D*> undecoded;
@@ -323,8 +323,7 @@ bool SceneRenderer::draw(World& world, FrameBuffer& frame) {
     std::swap(drawn_, drawing_);
     drawn_passes_ = passes_;
     drawn_frame_ = &frame;
-    drawn_width_ = frame.width();
-    drawn_height_ = frame.height();
+    drawn_generation_ = frame.generation();
     frame_touched_ = false;
     return !redrawn_.empty();
 }

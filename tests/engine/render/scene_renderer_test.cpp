@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstring>
 #include <functional>
+#include <vector>
 
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
@@ -237,10 +238,27 @@ TEST(Camera, ScreenToWorldFollowsTheObjectAndThePixelRect) {
 }
 
 // A busy little scene changed a bit each frame: every partial redraw must equal a full one.
-TEST(SceneRenderer, RedrawingOnlyWhatChangedGivesTheBytesOfAFullRedraw) {
+// A window's memory: top row first, rows padded past the frame's width, BGRA.
+struct WindowMemory {
+    static constexpr std::size_t pitch = 4 * 61 + 12;
+    std::vector<std::uint8_t> bytes = std::vector<std::uint8_t>(pitch * 47, 0xA5);
+    void view(FrameBuffer& frame) { frame.view(bytes.data(), 61, 47, pitch, true, PixelOrder::BGRA); }
+    bool padding_untouched() const {
+        for (std::size_t y = 0; y < 47; ++y)
+            for (std::size_t b = 4 * 61; b < pitch; ++b)
+                if (bytes[y * pitch + b] != 0xA5) return false;
+        return true;
+    }
+};
+
+// In a frame of its own, and in a window's memory (whose memory changes once, as after a
+// resize, which must redraw it whole).
+void check_partial_redraws(bool in_window) {
     World world;
     SceneRenderer renderer, reference;
     FrameBuffer frame(61, 47), whole(61, 47);
+    WindowMemory first, second;
+    if (in_window) first.view(frame);
     renderer.set_screen_size(61, 47);
     world.set_service<SceneRenderer>(&renderer);
 
@@ -322,6 +340,7 @@ TEST(SceneRenderer, RedrawingOnlyWhatChangedGivesTheBytesOfAFullRedraw) {
         {[&] { soft->set_filter_mode(FilterMode::Point); }},
         {[&] { main.background_color = {0, 0, 0, 1}; }},  // a camera change: all of it
         {[&] { glass.object().set_position({0.61f, -0.37f, 0}); }},
+        {[&] { if (in_window) second.view(frame); }},  // nothing changed but, in a window, the memory
         {[&] { world.mark_changed(); }},
         {},
     };
@@ -333,11 +352,23 @@ TEST(SceneRenderer, RedrawingOnlyWhatChangedGivesTheBytesOfAFullRedraw) {
         reference.draw_whole(world, whole);
         if (!drew) ++still;
         if (drew && renderer.redrawn().size() >= 1 && renderer.redrawn()[0] != PixelRect{0, 0, 61, 47}) ++partial;
-        ASSERT_EQ(std::memcmp(frame.data(), whole.data(), frame.byte_size()), 0) << "frame " << f;
+        ASSERT_EQ(frame.rgba(), whole.rgba()) << "frame " << f;
     }
     EXPECT_GE(partial, 10);
-    EXPECT_EQ(still, 2);
+    EXPECT_EQ(still, in_window ? 2 : 3);
+    if (in_window) {
+        EXPECT_TRUE(first.padding_untouched());
+        EXPECT_TRUE(second.padding_untouched());
+        // The bytes really are the window's: B, G, R, A, top row first.
+        const Color32 top_left = whole.pixel(0, 46);
+        EXPECT_EQ(second.bytes[0], top_left.b);
+        EXPECT_EQ(second.bytes[2], top_left.r);
+    }
 }
+
+TEST(SceneRenderer, RedrawingOnlyWhatChangedGivesTheBytesOfAFullRedraw) { check_partial_redraws(false); }
+
+TEST(SceneRenderer, FramesDrawnInAWindowsMemoryHaveTheBytesOfAFrameOfTheirOwn) { check_partial_redraws(true); }
 
 TEST(SceneRenderer, AnAppliedTextureChangeRedrawsOnlyWhereItShows) {
     Scene s;
