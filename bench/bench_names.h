@@ -27,7 +27,11 @@ inline constexpr const char* kMemcpyName = "floor/memcpy";
 // The memset with cold caches: before each one 64 MB written elsewhere and the buffer evicted,
 // as in an app between taps; the fills' "ours-cold" contender does the same (flush_caches).
 inline constexpr const char* kMemsetColdName = "floor/memset/cold";
-inline constexpr const char* kPresentSwapName = "present/swap_red_blue/1280x800";
+// What the window's pixel order costs now that frames are drawn in the window surface: shaded
+// pixels turned to BGRA in place (the present itself copies nothing); and the copy into a
+// surface the frame could not be drawn in.
+inline constexpr const char* kPresentSwapName = "present/swap_red_blue_in_place/1280x800";
+inline constexpr const char* kPresentCopySwapName = "present/swap_red_blue_copy/1280x800";
 inline constexpr const char* kPresentCopyName = "present/memcpy/1280x800";
 inline constexpr const char* kShapeName = "stamp/shape64";
 // The nearest clear pixel of the outline layer within a fingertip (40 px) of a tap on lines.
@@ -63,6 +67,9 @@ inline constexpr const char* kIdleMenuName = "window/idle_cpu_per_second/main_me
 inline constexpr const char* kIdleWorkspaceName = "window/idle_cpu_per_second/workspace";
 inline constexpr const char* kWindowStartName = "window/first_frame";
 inline constexpr const char* kWindowStartExitName = "window/first_frame_then_exit";
+// The same start with the page cache dropped before each run, as the first start after a boot.
+inline constexpr const char* kWindowColdStartName = "window/first_frame/cold";
+inline constexpr const char* kWindowColdStartExitName = "window/first_frame_then_exit/cold";
 inline constexpr const char* kIdleWindowName = "window/idle_cpu_per_second";
 
 inline constexpr const char* kGridOpenName = "app/tap_category_to_picture_grid";

@@ -98,7 +98,7 @@ std::size_t count_ours(RegionOperation op, const FillScene& s, const canvas::Fil
 
 Contender opencv(RegionOperation op, const FillScene& s, const canvas::FillSettings& settings) {
     auto peer = std::make_shared<OpenCvFill>(op, s, settings);
-    return {[peer] { peer->restore(); }, [peer] { return peer->run(); }};
+    return {[peer] { peer->restore(); }, [peer] { return peer->run(); }, nullptr};
 }
 
 Contender naive(RegionOperation op, const FillScene& s, const canvas::FillSettings& settings) {
@@ -113,6 +113,7 @@ Contender naive(RegionOperation op, const FillScene& s, const canvas::FillSettin
         [st, &s, op, settings] {
             return naive_fill(op, view(st->pixels), const_view(s.mask), st->lock, s.seed.x, s.seed.y, settings);
         },
+        nullptr,
     };
 }
 

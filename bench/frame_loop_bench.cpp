@@ -1,18 +1,21 @@
 // Whole frames of the running app, each measured in a process of its own (frame_probe.cpp):
 // painting frames of the colouring screen (round brush), fill-drag frames that change nothing
 // and fill-tap frames, headless at several sizes and on all cores or two (taskset); and under
-// Xvfb, in a real window: the same frames' CPU, the start to the first frame shown, the CPU an
-// idle window takes on the gate, the main menu and the colouring screen, and the memory peak
-// of a painting run.
+// Xvfb, in a real window: the same frames' CPU, the start to the first frame shown (warm, and
+// cold with the page cache dropped), the CPU an idle window takes on the gate, the main menu and
+// the colouring screen, and the memory peak of a painting run.
 
 #include "bench/frame_loops.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -98,6 +101,20 @@ void run_probe(const std::vector<std::string>& prefix, const std::string& mode, 
 
 bool have_taskset() { return fs::exists("/usr/bin/taskset") || fs::exists("/bin/taskset"); }
 
+// Writes back and drops the page cache, as after a boot: the next start reads from the disk
+// whatever no running process keeps mapped. Empty on success, else why it cannot (it takes root,
+// and a container may refuse it).
+std::string drop_page_cache() {
+    ::sync();
+    const int fd = ::open("/proc/sys/vm/drop_caches", O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return std::string("/proc/sys/vm/drop_caches cannot be opened (") + std::strerror(errno) + ")";
+    const bool written = ::write(fd, "3\n", 2) == 2;
+    const int error = errno;
+    ::close(fd);
+    if (!written) return std::string("the page cache cannot be dropped (") + std::strerror(error) + ")";
+    return {};
+}
+
 }  // namespace
 
 void measure_frame_loops(std::map<std::string, Sample>& samples) {
@@ -160,8 +177,10 @@ std::string write_paint_script(const std::string& folder, int w, int h, int stro
 
 void measure_window(std::map<std::string, Sample>& samples) {
     Sample& start_sample = samples[kWindowStartName];
+    Sample& cold_sample = samples[kWindowColdStartName];
     Sample& idle_sample = samples[kIdleWindowName];
     const std::vector<Sample*> window_samples{&start_sample,
+                                              &cold_sample,
                                               &idle_sample,
                                               &samples[kIdleMenuName],
                                               &samples[kIdleWorkspaceName],
@@ -191,8 +210,10 @@ void measure_window(std::map<std::string, Sample>& samples) {
     }
     const std::string name = ":" + std::to_string(display);
     std::string error;
-    // Large enough for the 4K window.
-    const int server = start_child({xvfb, name, "-screen", "0", "3840x2160x24", "-nolisten", "tcp"},
+    // Large enough for the 4K window. A desktop's server never resets between two starts of the
+    // app; without -noreset Xvfb resets each time its last client leaves, and the next start
+    // waited for that (20-30 ms of each start after the first).
+    const int server = start_child({xvfb, name, "-screen", "0", "3840x2160x24", "-nolisten", "tcp", "-noreset"},
                                    folder + "/xvfb.log", {}, error);
     for (int i = 0; i < 100 && server != 0 && !fs::exists("/tmp/.X11-unix/X" + std::to_string(display)); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -207,19 +228,31 @@ void measure_window(std::map<std::string, Sample>& samples) {
     // From just before the process starts to the moment it says, after its first present, that
     // the frame is in the window (the bench reads the report as it comes); then the same run
     // until the process has ended.
-    Sample& exit_sample = samples[kWindowStartExitName];
-    for (int i = 0; i < 7; ++i) {
-        const ChildRun run = run_child_reporting(
-            {app_path(), "--frames", "1", "--data-dir", folder, "--first-frame-fd", std::to_string(kReportFd)}, log,
-            env);
-        if (!run.error.empty()) {
-            start_sample.error = exit_sample.error = "app run failed (" + run.error + "), log " + log;
-            break;
+    // Cold: the same with the page cache dropped before each run; where that is not allowed
+    // the row says so rather than show a warm figure.
+    const auto starts = [&](Sample& first_frame, Sample& exit, bool cold) {
+        for (int i = 0; i < 7; ++i) {
+            if (cold) {
+                const std::string refused = drop_page_cache();
+                if (!refused.empty()) {
+                    first_frame.error = exit.error = refused;
+                    return;
+                }
+            }
+            const ChildRun run = run_child_reporting(
+                {app_path(), "--frames", "1", "--data-dir", folder, "--first-frame-fd", std::to_string(kReportFd)},
+                log, env);
+            if (!run.error.empty()) {
+                first_frame.error = exit.error = "app run failed (" + run.error + "), log " + log;
+                return;
+            }
+            first_frame.ns.push_back(run.report_seconds * 1e9);
+            exit.ns.push_back(run.seconds * 1e9);
+            std::fputc('.', stderr);
         }
-        start_sample.ns.push_back(run.report_seconds * 1e9);
-        exit_sample.ns.push_back(run.seconds * 1e9);
-        std::fputc('.', stderr);
-    }
+    };
+    starts(start_sample, samples[kWindowStartExitName], false);
+    starts(cold_sample, samples[kWindowColdStartExitName], true);
 
     // Left alone: CPU time per second of wall time, after it settles. The gate is the app's
     // own first screen; the menu and the colouring screen are reached by a probe's taps.

@@ -241,8 +241,10 @@ std::vector<Row> rows() {
     }
     out.push_back({"    fill tap frame in a window (Xvfb) 1280 × 800, CPU per frame", loop_name("filltap-window", 1280, 800),
                    {{loop_name("filltap", 1280, 800), "headless"}}, 0, ""});
-    out.push_back({"window present: a 1280 × 800 frame into a BGRA surface, red and blue swapped", kPresentSwapName,
-                   {{kPresentCopyName, "memcpy", 1.2}}, 0, "≤ 1.2× memcpy"});
+    out.push_back({"window present: a 1280 × 800 frame drawn in the BGRA window surface, red and blue turned in place",
+                   kPresentSwapName, {{kPresentCopyName, "memcpy", 1.2}}, 0, "≤ 1.2× memcpy"});
+    out.push_back({"    a frame of its own copied into a BGRA surface, red and blue swapped", kPresentCopySwapName,
+                   {{kPresentCopyName, "memcpy"}}, 0, ""});
     out.push_back({"    memcpy of the same bytes", kPresentCopyName, {}, 0, ""});
     out.push_back({"undo on the canvas: the newest step (a fill), with copy and upload", kUndoNewestName,
                    {{kMemcpyName, "memcpy"}}, 5e6, "≤ 5 ms"});
@@ -281,6 +283,9 @@ std::vector<Row> rows() {
     out.push_back({"app: start in a window (Xvfb) to its first frame shown (reported after the present)",
                    kWindowStartName, {}, 1e8, "≤ 0.1 s"});
     out.push_back({"    the same run until the process has ended (--frames 1)", kWindowStartExitName, {}, 0, ""});
+    out.push_back({"    the same start, cold: the page cache dropped before each run", kWindowColdStartName, {}, 8e7,
+                   "≤ 80 ms"});
+    out.push_back({"    the cold run until the process has ended", kWindowColdStartExitName, {}, 0, ""});
     out.push_back({"ui: a 1280x800 frame of 100 widgets + 3 labels, laid out again and drawn",
                    "ui/frame/100_widgets_3_labels", {{kMemsetName, "memset"}}, 0, ""});
     out.push_back({"ui: one label's text changed and set again", "ui/label_change", {}, 0, ""});

@@ -237,7 +237,7 @@ void Runner::begin_frame(World& world) {
     // A resized window shows at once to everything that reads the screen size this frame
     // (cameras' pixel rects, UI layout), not only from the next frame's drawing on.
     const FrameSize size = backend_->frame_size();
-    if (frame_.width() != size.width || frame_.height() != size.height) frame_.resize(size.width, size.height);
+    backend_->prepare_frame(frame_);
     scene_renderer_.set_screen_size(size.width, size.height);
     if (script_) {
         ScriptPlayer::Frame commands = script_->advance(input_, frame_dt_, backend_->frame_size().height);
@@ -259,8 +259,7 @@ void Runner::begin_frame(World& world) {
 }
 
 void Runner::render(World& world) {
-    const FrameSize size = backend_->frame_size();
-    if (frame_.width() != size.width || frame_.height() != size.height) frame_.resize(size.width, size.height);
+    backend_->prepare_frame(frame_);  // the window may have changed its size during the step
     if (draw_scene_) {
         draw_scene_(world, frame_);
         drew_ = true;
@@ -274,8 +273,16 @@ void Runner::render(World& world) {
 }
 
 void Runner::end_frame(World&) {
-    if (capture_.has_requests()) capture_.write_pending({frame_.data(), frame_.byte_size()}, frame_.width(), frame_.height());
-    write_shots();
+    if (capture_.has_requests() || !shots_this_frame_.empty()) {
+        // Captures take RGBA bytes, bottom row first; a frame drawn in a window's memory is
+        // turned into them only for the capture, and the copy goes with it.
+        std::vector<std::uint8_t> copy;
+        if (!frame_.owns_pixels()) copy = frame_.rgba();
+        const std::span<const std::uint8_t> rgba =
+            frame_.owns_pixels() ? std::span<const std::uint8_t>(frame_.data(), frame_.byte_size()) : copy;
+        if (capture_.has_requests()) capture_.write_pending(rgba, frame_.width(), frame_.height());
+        write_shots(rgba);
+    }
     if (!drew_) return;  // the window still shows this very frame
     if (whole_drawn_) backend_->present(frame_);
     else backend_->present_changed(frame_, scene_renderer_.redrawn());
@@ -298,9 +305,9 @@ void Runner::close_first_frame_fd() {
     options_.first_frame_fd = -1;
 }
 
-void Runner::write_shots() {
+void Runner::write_shots(std::span<const std::uint8_t> rgba) {
     for (const std::string& name : shots_this_frame_) {
-        CaptureResult r = shot_writer_.write({frame_.data(), frame_.byte_size()}, frame_.width(), frame_.height(), name);
+        CaptureResult r = shot_writer_.write(rgba, frame_.width(), frame_.height(), name);
         if (!r) {  // the writer has said why; the run's exit code will say it too
             ++failed_shots_;
             log::error("Runner: script shot ", r.path.string(), " not written");

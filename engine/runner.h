@@ -91,7 +91,8 @@ public:
     ScreenCapture& screen_capture() { return capture_; }
     HostBridge& host_bridge() { return host_; }
     Audio& audio() { return *audio_; }
-    // The frame drawn last.
+    // The frame drawn last; in a window, it may view the window's own memory (in its pixel
+    // order: FrameBuffer::pixel and copy_rgba read it as RGBA).
     const FrameBuffer& frame() const { return frame_; }
 
     SceneRenderer& scene_renderer() { return scene_renderer_; }
@@ -106,7 +107,7 @@ public:
     void end_frame(World& world) override;
 
 private:
-    void write_shots();
+    void write_shots(std::span<const std::uint8_t> rgba);
     // --first-frame-fd: says "first frame" there once, after the first present.
     void report_first_frame();
     void close_first_frame_fd();

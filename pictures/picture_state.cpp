@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -198,17 +199,17 @@ std::vector<std::uint8_t> encode_state(const PictureState& state) {
     if (!state.valid()) return {};
     const std::vector<std::uint8_t> record = encode_record(state);
     const int raw = static_cast<int>(state.pixels.size());
+    // LZ4 wants room for the worst case, about the picture's size, and writes only what it
+    // packs: the room is left unwritten (a zero-filled one would be resident at every save).
+    const int bound = LZ4_compressBound(raw);
+    const std::unique_ptr<char[]> room(new char[static_cast<std::size_t>(bound)]);
+    const int packed = LZ4_compress_default(reinterpret_cast<const char*>(state.pixels.data()), room.get(), raw, bound);
+    if (packed <= 0) return {};
     std::vector<std::uint8_t> out(kHeaderBytes);
-    out.reserve(kHeaderBytes + record.size() + static_cast<std::size_t>(LZ4_compressBound(raw)) + 4);
+    out.reserve(kHeaderBytes + record.size() + static_cast<std::size_t>(packed) + 4);
     std::copy(kMagic.begin(), kMagic.end(), out.begin());
     out.insert(out.end(), record.begin(), record.end());
-    const std::size_t payload_at = out.size();
-    out.resize(payload_at + static_cast<std::size_t>(LZ4_compressBound(raw)));
-    const int packed = LZ4_compress_default(reinterpret_cast<const char*>(state.pixels.data()),
-                                            reinterpret_cast<char*>(out.data() + payload_at), raw,
-                                            LZ4_compressBound(raw));
-    if (packed <= 0) return {};
-    out.resize(payload_at + static_cast<std::size_t>(packed));
+    out.insert(out.end(), room.get(), room.get() + packed);
     std::vector<std::uint8_t> header;
     put32(header, kStateVersion);
     put32(header, static_cast<std::uint32_t>(state.width));

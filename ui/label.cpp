@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <string>
 
 #include "engine/core/object.h"
 #include "engine/core/world.h"
@@ -24,6 +26,22 @@ std::string_view cut_to_length(std::string_view utf8, std::size_t n) {
         while (at < utf8.size() && (static_cast<unsigned char>(utf8[at]) & 0xC0) == 0x80) ++at;
     }
     return utf8;
+}
+
+// The last text set, while a label still shows it: a label drawn over a shadow of itself (the
+// gate's title letters) asks for the same text in the same style right after it, and the two
+// share one texture instead of setting the glyphs twice. Label textures are never written.
+struct LastSet {
+    std::string text;
+    TextStyle style;
+    float height_limit = 0.0f;
+    std::weak_ptr<engine::Texture2D> texture;
+    int missing_glyphs = 0;
+};
+
+LastSet& last_set() {
+    static LastSet last;
+    return last;
 }
 }  // namespace
 
@@ -111,6 +129,16 @@ void Label::rasterise_if_changed() {
     shown_ = std::string(cut_to_length(full, static_cast<std::size_t>(std::max(0, max_length))));
     if (shown_.size() < full.size())
         engine::log::warning("Label \"", object().name(), "\": text cut to its ", max_length, " characters");
+    const float height_limit = max_height > 0.0f ? max_height * k : 0.0f;
+    LastSet& last = last_set();
+    if (auto same = last.texture.lock();
+        same && last.text == shown_ && last.style == style && last.height_limit == height_limit) {
+        missing_glyphs_ = last.missing_glyphs;
+        texture_ = std::move(same);
+        size = {static_cast<float>(texture_->width()) / k, static_cast<float>(texture_->height()) / k};
+        return;
+    }
+    const TextStyle asked = style;
     TextImage image = rasterise_text(shown_, style);
     for (float shrink = 0.92f; max_height > 0.0f && !image.refused && static_cast<float>(image.height) > max_height * k &&
                                shrink >= 0.6f;
@@ -123,6 +151,7 @@ void Label::rasterise_if_changed() {
     if (texture_) {
         texture_->set_filter_mode(engine::FilterMode::Bilinear);
         size = {static_cast<float>(image.width) / k, static_cast<float>(image.height) / k};
+        last = {shown_, asked, height_limit, texture_, missing_glyphs_};
     } else {
         size = {0.0f, 0.0f};
     }

@@ -32,6 +32,7 @@ struct TextStyle {
     bool bold = false;
     int align = 1;             // 0 left, 1 centre, 2 right (lines within the block)
     float wrap_width = 0.0f;   // pixels; 0: only explicit line breaks
+    bool operator==(const TextStyle&) const = default;
 };
 
 struct TextImage {

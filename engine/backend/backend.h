@@ -9,8 +9,11 @@
 //                  at the bottom left; note a request to close the window.
 //   2. Frame size  frame_size(): the size in pixels the next frame is drawn at; it follows
 //                  window resizes as of the last poll.
-//   3. Present     present(frame): show a finished frame (row 0 at the bottom). The window
-//                  scales a frame of another size than its own; memory keeps it as it is.
+//   3. Present     prepare_frame(frame): before drawing, make frame the size of frame_size(),
+//                  in memory of its own or, where the backend can show it from there, in the
+//                  backend's own (a window surface; FrameBuffer::view). present(frame): show a
+//                  finished frame (row 0 at the bottom). The window scales a frame of another
+//                  size than its own; memory keeps it as it is.
 //   4. Audio       audio_device(): the device that sounds (or records) voices; valid for the
 //                  backend's life.
 //   5. Clock       next_frame(): wait as the backend paces frames and return the length of the
@@ -61,6 +64,13 @@ public:
     virtual std::optional<WindowPlace> window_place() const { return std::nullopt; }
 
     virtual FrameSize frame_size() const = 0;
+    // Readies frame for drawing the next frame at frame_size(). Its pixels stay as they were
+    // while its memory and size do (FrameBuffer::generation tells a change).
+    virtual void prepare_frame(FrameBuffer& frame) {
+        const FrameSize size = frame_size();
+        if (!frame.owns_pixels() || frame.width() != size.width || frame.height() != size.height)
+            frame.resize(size.width, size.height);
+    }
     virtual void present(const FrameBuffer& frame) = 0;
     // As present, when only `changed` (frame pixels) differs from the frame presented last,
     // at the same size. Backends that can upload less do; the rest present it all.

@@ -1,8 +1,11 @@
 #include "engine/render/scene_renderer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <system_error>
+#include <thread>
 
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
@@ -21,6 +24,33 @@ bool same_pass(const CameraPass& a, const CameraPass& b) {
            same_bits(a.view.pixel_rect, b.view.pixel_rect) && same_bits(a.view.near_clip, b.view.near_clip) &&
            same_bits(a.view.far_clip, b.view.far_clip) && a.clear_flags == b.clear_flags &&
            same_bits(a.clear_color, b.clear_color) && a.culling_mask == b.culling_mask && same_bits(a.depth, b.depth);
+}
+
+// Pictures a frame shows that are not decoded yet (the start's first frame shows several) are
+// decoded side by side, largest first, on a few helper threads, instead of one after the other
+// as painting comes to each. A texture decodes once, whoever asks first. Three helpers finish
+// the gate's seven pictures with its largest; each one more would keep a malloc arena of its own.
+void decode_side_by_side(std::vector<const Texture2D*> pending) {
+    constexpr std::size_t most_helpers = 3;
+    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t helpers = std::min({pending.size(), cores, most_helpers + 1}) - 1;
+    if (pending.size() < 2 || helpers == 0) return;  // painting decodes it as well
+    std::sort(pending.begin(), pending.end(), [](const Texture2D* a, const Texture2D* b) {
+        return std::int64_t{a->width()} * a->height() > std::int64_t{b->width()} * b->height();
+    });
+    std::atomic<std::size_t> next{0};
+    const auto decode = [&] {
+        for (std::size_t i = next++; i < pending.size(); i = next++) pending[i]->raw_data();
+    };
+    std::vector<std::thread> threads;
+    threads.reserve(helpers);
+    try {
+        for (std::size_t i = 0; i < helpers; ++i) threads.emplace_back(decode);
+    } catch (const std::system_error&) {
+        // Fewer helpers than asked for: the ones there are and this thread share the rest.
+    }
+    decode();
+    for (std::thread& t : threads) t.join();
 }
 
 bool draws_layer(const CameraPass& pass, int layer) {
@@ -264,10 +294,21 @@ bool SceneRenderer::draw(World& world, FrameBuffer& frame) {
     for (const DrawItem& item : items_) drawing_.push_back(describe(item));
 
     const bool full = world.take_full_redraw() || frame_touched_ || !partial_ || drawn_frame_ != &frame ||
-                      drawn_width_ != frame.width() || drawn_height_ != frame.height() || !find_changes();
+                      drawn_generation_ != frame.generation() || !find_changes();
     redrawn_.clear();
     if (full) {
-        for (std::size_t i = 0; i < items_.size(); ++i) drawing_[i].bounds = bounds_of(items_[i]);
+        std::vector<const Texture2D*> undecoded;
+        const PixelRect whole{0, 0, frame.width(), frame.height()};
+        for (std::size_t i = 0; i < items_.size(); ++i) {
+            drawing_[i].bounds = bounds_of(items_[i]);
+            // A clipped item (a scroll list's) may lie outside its window: painting decides.
+            if (items_[i].clipped || drawing_[i].bounds.intersected(whole).empty()) continue;
+            for (const Slot& s : drawing_[i].slots)
+                if (s.texture && !s.texture->decoded() &&
+                    std::find(undecoded.begin(), undecoded.end(), s.texture) == undecoded.end())
+                    undecoded.push_back(s.texture);
+        }
+        decode_side_by_side(std::move(undecoded));
         paint(frame, nullptr);
         redrawn_.push_back({0, 0, frame.width(), frame.height()});
     } else {
@@ -282,8 +323,7 @@ bool SceneRenderer::draw(World& world, FrameBuffer& frame) {
     std::swap(drawn_, drawing_);
     drawn_passes_ = passes_;
     drawn_frame_ = &frame;
-    drawn_width_ = frame.width();
-    drawn_height_ = frame.height();
+    drawn_generation_ = frame.generation();
     frame_touched_ = false;
     return !redrawn_.empty();
 }

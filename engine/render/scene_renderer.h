@@ -12,8 +12,9 @@
 // every renderer's mesh, material, textures and placement) with what it drew last time. When
 // nothing differs it draws nothing; otherwise it redraws only the screen rectangles that
 // changed (an item's old and new place, or the part of a texture an apply() changed), and the
-// pixels come out byte for byte as a full redraw makes them. Camera changes, a new frame or
-// size, World::mark_changed() and an on-demand Camera::render() redraw the whole screen.
+// pixels come out byte for byte as a full redraw makes them. Camera changes, a new frame, size
+// or frame memory (FrameBuffer::generation), World::mark_changed() and an on-demand
+// Camera::render() redraw the whole screen.
 
 #include <cstdint>
 #include <unordered_map>
@@ -117,7 +118,7 @@ private:
     std::vector<PixelRect> dirty_;
     std::vector<PixelRect> redrawn_;
     const FrameBuffer* drawn_frame_ = nullptr;
-    int drawn_width_ = -1, drawn_height_ = -1;
+    std::uint64_t drawn_generation_ = 0;  // the frame's memory and size when drawn (0: never)
     bool frame_touched_ = true;  // drawn into outside draw(), or never drawn
     bool partial_ = true;
 };

@@ -11,6 +11,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "engine/render/red_blue_swap.h"
 #include "engine/render/sampling_maps.h"
 #include "engine/render/texel_walk.h"
 
@@ -433,6 +434,9 @@ void shade_pixels(FrameBuffer& frame, const SpanMaterial& m, int y, int x0, int 
         const std::uint8_t tint[4] = {m.tint.r, m.tint.g, m.tint.b, m.tint.a};
         for (std::size_t i = 0; i < bytes; ++i) src[i] = multiply(src[i], tint[i & 3]);
     }
+    // Into a window's own memory in its order; "over" and multiply treat red and blue alike,
+    // so the bytes are those of an RGBA frame with the two traded.
+    if (frame.order() == PixelOrder::BGRA) copy_swapping_red_blue(src, src, static_cast<std::size_t>(n));
     if (m.opaque_result) return;
     if (m.multiply) {
         for (int i = 0; i < n; ++i) blend_multiply(src + 4 * i, dst + 4 * i);
@@ -474,6 +478,7 @@ void shade_span(FrameBuffer& frame, const SpanMaterial& m, const Span& s, SpanSc
         std::uint8_t* dst = frame.row(s.y) + 4 * static_cast<std::size_t>(s.x0);
         copy_run(t.raw_data().data() + t.stride() * static_cast<std::size_t>(row), t.width(), repeat,
                  static_cast<long long>(texel_of(to_fixed(s.u * t.width(), max_start))) + part.skip, n, dst);
+        if (frame.order() == PixelOrder::BGRA) copy_swapping_red_blue(dst, dst, static_cast<std::size_t>(n));
         return;
     }
     shade_pixels(frame, m, s.y, s.x0, n, scratch,

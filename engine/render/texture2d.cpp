@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/render/frame_buffer.h"
+#include "engine/render/red_blue_swap.h"
 
 namespace engine {
 
@@ -263,17 +264,20 @@ bool Texture2D::read_pixels(const FrameBuffer& frame, int x, int y, int w, int h
         return false;
     }
     ChannelOffsets o = channel_offsets();
+    const bool bgra = frame.order() == PixelOrder::BGRA;
+    const int red = bgra ? 2 : 0, blue = bgra ? 0 : 2;
     for (int row = 0; row < h; ++row) {
         const std::uint8_t* s = frame.row(y + row) + 4 * static_cast<std::size_t>(x);
         std::uint8_t* d = texels().data() + texel_index(dest_x, dest_y + row);
         if (format_ == TextureFormat::RGBA32) {
-            std::memcpy(d, s, 4 * static_cast<std::size_t>(w));
+            if (bgra) copy_swapping_red_blue(s, d, static_cast<std::size_t>(w));
+            else std::memcpy(d, s, 4 * static_cast<std::size_t>(w));
             continue;
         }
         for (int i = 0; i < w; ++i, s += 4, d += 4) {
-            d[o.r] = s[0];
+            d[o.r] = s[red];
             d[o.g] = s[1];
-            d[o.b] = s[2];
+            d[o.b] = s[blue];
             d[o.a] = s[3];
         }
     }

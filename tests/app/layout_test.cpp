@@ -208,7 +208,9 @@ TEST_P(Layout, EveryScreenShowsItsButtonsWholeLargeAndApart) {
         EXPECT_GE(final_page.y, workspace_page.y - 0.5f);
         EXPECT_LE(final_page.xMax(), workspace_page.xMax() + 0.5f);
         EXPECT_LE(final_page.yMax(), workspace_page.yMax() + 0.5f);
-        if (f.width * 10 >= f.height * 16 || f.height > f.width) EXPECT_EQ(final_page, workspace_page);
+        if (f.width * 10 >= f.height * 16 || f.height > f.width) {
+            EXPECT_EQ(final_page, workspace_page);
+        }
         for (const Shown& s : shown_buttons(app))
             EXPECT_NE(s.path.find("/Final/"), std::string::npos) << "final: " << s.path << " still shows";
     }

@@ -1,6 +1,8 @@
 // Labels: Latin and CJK glyphs, rasterised once per change and never per frame.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/core/log.h"
 #include "engine/io/catalogue.h"
 #include "engine/render/texture2d.h"
@@ -178,6 +180,37 @@ TEST(Label, WrapsInAWidthAndAligns) {
     // Ideographs break anywhere: a long Chinese line wraps without spaces.
     style.wrap_width = 100;
     EXPECT_GE(rasterise_text("客服邮箱客服邮箱", style).lines, 2);
+}
+
+// A letter over its own shadow (the gate's title) is set once and shown twice; the two part as
+// soon as one changes, and a label in another style is set afresh.
+TEST(Label, TheSameTextInTheSameStyleSharesItsTextureUntilOneChanges) {
+    UiRig rig;
+    Label& shadow = rig.widget<Label>("Shadow", {4, -4, 0}, {0, 0});
+    Label& letter = rig.widget<Label>("Letter", {0, 0, 0}, {0, 0});
+    Label& thin = rig.widget<Label>("Thin", {0, 200, 0}, {0, 0});
+    for (Label* l : {&shadow, &letter, &thin}) {
+        l->font_size = 90;
+        l->bold = l != &thin;
+        l->translate = false;
+        l->set_text("C");
+    }
+    rig.step();
+    ASSERT_NE(shadow.text_texture(), nullptr);
+    EXPECT_EQ(letter.text_texture(), shadow.text_texture());
+    EXPECT_EQ(letter.size.x, shadow.size.x);
+    EXPECT_EQ(letter.size.y, shadow.size.y);
+    ASSERT_NE(thin.text_texture(), nullptr);
+    EXPECT_NE(thin.text_texture(), shadow.text_texture());
+
+    const auto texels = shadow.text_texture()->raw_data();
+    const std::vector<std::uint8_t> shadow_before(texels.begin(), texels.end());
+    letter.set_text("D");
+    rig.step();
+    ASSERT_NE(letter.text_texture(), nullptr);
+    EXPECT_NE(letter.text_texture(), shadow.text_texture());
+    const auto after = shadow.text_texture()->raw_data();
+    EXPECT_EQ(std::vector<std::uint8_t>(after.begin(), after.end()), shadow_before);
 }
 
 TEST(Label, RasterisesOncePerChangeAndNeverOnAStillScreen) {

@@ -5,10 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "engine/backend/headless/recording_audio_device.h"
-#include "engine/backend/red_blue_swap.h"
+#include "engine/render/red_blue_swap.h"
 #include "engine/backend/sdl/opening_audio_device.h"
 #include "engine/backend/sdl/sound_driver_choice.h"
 #include "engine/backend/sdl/window_manager_check.h"
@@ -49,6 +50,20 @@ WindowPlace place_on_a_display(const WindowPlace& remembered) {
     const int width = std::clamp(remembered.width, 1, std::max(1, usable.w));
     const int height = std::clamp(remembered.height, 1, std::max(1, usable.h));
     return {usable.x + (usable.w - width) / 2, usable.y + (usable.h - height) / 2, width, height, remembered.maximised};
+}
+
+// The order a frame drawn straight into this window surface writes its pixels in; nullopt
+// when the surface cannot take a frame as it is (another pixel size or layout, or a surface
+// that must be locked).
+std::optional<PixelOrder> frame_order_of(const SDL_Surface& surface) {
+    if (SDL_MUSTLOCK(&surface) || surface.pixels == nullptr || surface.format->BytesPerPixel != 4) return std::nullopt;
+#if SDL_BYTEORDER == SDL_LIL_ENDIAN
+    const std::uint32_t format = surface.format->format;
+    // X11's and most compositors' surfaces keep the fourth byte for us, so alpha stays too.
+    if (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_XRGB8888) return PixelOrder::BGRA;
+    if (format == SDL_PIXELFORMAT_ABGR8888 || format == SDL_PIXELFORMAT_XBGR8888) return PixelOrder::RGBA;
+#endif
+    return std::nullopt;
 }
 
 }  // namespace
@@ -249,11 +264,10 @@ void SdlBackend::update_size() {
         w = window_size_.width;
         h = window_size_.height;
     }
-    const FrameSize before = size_;
     size_ = {std::max(w, 1), std::max(h, 1)};
-    // SDL makes the window a new surface at a new size, which may well sit at the old one's
-    // address: forget that one, so the next present writes the new one whole.
-    if (size_ != before) surface_ = nullptr;
+    // SDL makes the window a new surface after a size change, which may well sit at the old
+    // one's address: forget that one, so the next frame is drawn into the new one whole.
+    surface_ = nullptr;
 }
 
 Vec2 SdlBackend::to_screen(float window_x, float window_y) const {
@@ -333,6 +347,25 @@ void SdlBackend::poll_events(Input& input) {
     }
 }
 
+void SdlBackend::prepare_frame(FrameBuffer& frame) {
+    if (!renderer_) {
+        // SDL makes the surface again here after a resize, and only here: the old one's memory,
+        // which the frame may still view, stays until then.
+        SDL_Surface* surface = SDL_GetWindowSurface(window_);
+        const std::optional<PixelOrder> order = surface ? frame_order_of(*surface) : std::nullopt;
+        if (order && surface->w == size_.width && surface->h == size_.height) {
+            auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
+            const auto pitch = static_cast<std::size_t>(surface->pitch);
+            if (surface != surface_ || !frame.views(pixels, surface->w, surface->h, pitch, true, *order))
+                frame.view(pixels, surface->w, surface->h, pitch, true, *order);
+            surface_ = surface;
+            surface_missing_said_ = false;
+            return;
+        }
+    }
+    Backend::prepare_frame(frame);
+}
+
 void SdlBackend::present(const FrameBuffer& frame) {
     const PixelRect whole{0, 0, frame.width(), frame.height()};
     present_changed(frame, {&whole, 1});
@@ -390,6 +423,21 @@ void SdlBackend::upload(const FrameBuffer& frame, PixelRect r) {
 }
 
 void SdlBackend::present_to_surface(const FrameBuffer& frame, std::span<const PixelRect> changed) {
+    if (!frame.owns_pixels()) {
+        // Drawn in the window surface itself: only the window system is told what changed. A
+        // surface SDL dropped since (a resize) shows nothing; the next frame is drawn whole.
+        if (!surface_ || !frame.views(static_cast<std::uint8_t*>(surface_->pixels), surface_->w, surface_->h,
+                                      static_cast<std::size_t>(surface_->pitch), true, frame.order()))
+            return;
+        rects_.clear();
+        for (const PixelRect& changed_rect : changed) {
+            const PixelRect r = changed_rect.intersected({0, 0, frame.width(), frame.height()});
+            if (!r.empty()) rects_.push_back({r.x0, frame.height() - r.y1, r.width(), r.height()});
+        }
+        if (read_back_on_) read_back_surface(*surface_);
+        if (!rects_.empty()) SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
+        return;
+    }
     SDL_Surface* surface = SDL_GetWindowSurface(window_);  // made again by SDL after a resize
     if (!surface) {
         // Said once until a surface comes back, not at every frame of an animation.

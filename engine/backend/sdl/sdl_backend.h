@@ -1,8 +1,10 @@
 #pragma once
-// The desktop backend: one resizable SDL window with an SDL_Renderer (accelerated where the
-// machine has one, software otherwise), a streaming texture that takes the changed rectangles
-// of each presented frame with their rows flipped (the frame is bottom-up, the texture
-// top-down), SDL events as input and SDL2_mixer for sound. On a still screen it sleeps in
+// The desktop backend: one resizable SDL window, SDL events as input and SDL2_mixer for sound.
+// Without a GPU renderer (the default on the desktop) frames are drawn straight into the
+// window surface (X11 shared memory), in its rows and pixel order, and a present only tells
+// the window system which rectangles changed; with one (SDL_RENDER_DRIVER), a streaming
+// texture takes the changed rectangles of each frame with their rows flipped (the frame is
+// bottom-up, the texture top-down). On a still screen it sleeps in
 // SDL's event wait. F11 toggles full screen (the desktop's size, no border), except in kiosk
 // mode, which stays full screen. SDL headers stay in the .cpp files.
 
@@ -54,6 +56,7 @@ public:
     bool refuse_close() override;
     std::optional<WindowPlace> window_place() const override;
     FrameSize frame_size() const override { return size_; }
+    void prepare_frame(FrameBuffer& frame) override;
     void present(const FrameBuffer& frame) override;
     void present_changed(const FrameBuffer& frame, std::span<const PixelRect> changed) override;
     AudioDevice& audio_device() override { return *audio_; }

@@ -391,7 +391,9 @@ TEST(PigmoraLineFill, SmoothEdgesKeepThePageOpaqueAndAFillReachesThem) {
         for (int x = 0; x < 40; ++x) {
             const Color32 c = pixel(*w.canvas, x, y);
             EXPECT_EQ(c.a, 255) << "(" << x << ", " << y << ")";
-            if (x >= 7 && x <= 13 && y >= 7 && y <= 13) EXPECT_NE(c, kWhite) << "(" << x << ", " << y << ")";
+            if (x >= 7 && x <= 13 && y >= 7 && y <= 13) {
+                EXPECT_NE(c, kWhite) << "(" << x << ", " << y << ")";
+            }
         }
     EXPECT_EQ(pixel(*w.canvas, 10, 10), kBlue);
     EXPECT_EQ(pixel(*w.canvas, 25, 35), kWhite) << "the smooth line still bounds the fill";

@@ -121,7 +121,9 @@ TEST(PigmoraPicture, EachPressKeepsTheWholePictureAsItWasBeforeIt) {
         press_stroke({100, 300}, {100, 300});
         press_stroke({100, 300}, {100, 300});  // the same again: the last press painted all of it
         ASSERT_TRUE(p->call("DoUndo"));
-        if (steps == 1) EXPECT_EQ(p->pixels(), before.back());
+        if (steps == 1) {
+            EXPECT_EQ(p->pixels(), before.back());
+        }
     }
 }
 

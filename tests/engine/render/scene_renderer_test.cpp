@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <functional>
+#include <vector>
 
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
@@ -236,10 +238,27 @@ TEST(Camera, ScreenToWorldFollowsTheObjectAndThePixelRect) {
 }
 
 // A busy little scene changed a bit each frame: every partial redraw must equal a full one.
-TEST(SceneRenderer, RedrawingOnlyWhatChangedGivesTheBytesOfAFullRedraw) {
+// A window's memory: top row first, rows padded past the frame's width, BGRA.
+struct WindowMemory {
+    static constexpr std::size_t pitch = 4 * 61 + 12;
+    std::vector<std::uint8_t> bytes = std::vector<std::uint8_t>(pitch * 47, 0xA5);
+    void view(FrameBuffer& frame) { frame.view(bytes.data(), 61, 47, pitch, true, PixelOrder::BGRA); }
+    bool padding_untouched() const {
+        for (std::size_t y = 0; y < 47; ++y)
+            for (std::size_t b = 4 * 61; b < pitch; ++b)
+                if (bytes[y * pitch + b] != 0xA5) return false;
+        return true;
+    }
+};
+
+// In a frame of its own, and in a window's memory (whose memory changes once, as after a
+// resize, which must redraw it whole).
+void check_partial_redraws(bool in_window) {
     World world;
     SceneRenderer renderer, reference;
     FrameBuffer frame(61, 47), whole(61, 47);
+    WindowMemory first, second;
+    if (in_window) first.view(frame);
     renderer.set_screen_size(61, 47);
     world.set_service<SceneRenderer>(&renderer);
 
@@ -321,6 +340,7 @@ TEST(SceneRenderer, RedrawingOnlyWhatChangedGivesTheBytesOfAFullRedraw) {
         {[&] { soft->set_filter_mode(FilterMode::Point); }},
         {[&] { main.background_color = {0, 0, 0, 1}; }},  // a camera change: all of it
         {[&] { glass.object().set_position({0.61f, -0.37f, 0}); }},
+        {[&] { if (in_window) second.view(frame); }},  // nothing changed but, in a window, the memory
         {[&] { world.mark_changed(); }},
         {},
     };
@@ -332,11 +352,23 @@ TEST(SceneRenderer, RedrawingOnlyWhatChangedGivesTheBytesOfAFullRedraw) {
         reference.draw_whole(world, whole);
         if (!drew) ++still;
         if (drew && renderer.redrawn().size() >= 1 && renderer.redrawn()[0] != PixelRect{0, 0, 61, 47}) ++partial;
-        ASSERT_EQ(std::memcmp(frame.data(), whole.data(), frame.byte_size()), 0) << "frame " << f;
+        ASSERT_EQ(frame.rgba(), whole.rgba()) << "frame " << f;
     }
     EXPECT_GE(partial, 10);
-    EXPECT_EQ(still, 2);
+    EXPECT_EQ(still, in_window ? 2 : 3);
+    if (in_window) {
+        EXPECT_TRUE(first.padding_untouched());
+        EXPECT_TRUE(second.padding_untouched());
+        // The bytes really are the window's: B, G, R, A, top row first.
+        const Color32 top_left = whole.pixel(0, 46);
+        EXPECT_EQ(second.bytes[0], top_left.b);
+        EXPECT_EQ(second.bytes[2], top_left.r);
+    }
 }
+
+TEST(SceneRenderer, RedrawingOnlyWhatChangedGivesTheBytesOfAFullRedraw) { check_partial_redraws(false); }
+
+TEST(SceneRenderer, FramesDrawnInAWindowsMemoryHaveTheBytesOfAFrameOfTheirOwn) { check_partial_redraws(true); }
 
 TEST(SceneRenderer, AnAppliedTextureChangeRedrawsOnlyWhereItShows) {
     Scene s;
@@ -383,6 +415,37 @@ TEST(SceneRenderer, RenderersThatGoTakeTheirSamplingMapsAlong) {
     right.object().set_active(false);
     s.draw();
     EXPECT_EQ(s.renderer.map_bytes(), 0u);
+}
+
+// A frame whose pictures are still to be decoded (a start's first) decodes them side by side,
+// each once, and draws what the same pictures decoded beforehand draw.
+TEST(SceneRenderer, PicturesDecodedSideBySideDrawAsPicturesDecodedBefore) {
+    std::atomic<int> decodes[4] = {};
+    const auto picture = [&](int i, bool deferred) {
+        const AssetPtr<Texture2D> made = test::coded_texture(2 + i, 3, static_cast<std::uint8_t>(120 + 30 * i));
+        const std::vector<std::uint8_t> bytes(made->raw_data().begin(), made->raw_data().end());
+        AssetPtr<Texture2D> tex = deferred ? Texture2D::deferred(made->width(), made->height(), [&decodes, i, bytes] {
+            ++decodes[i];
+            return bytes;
+        })
+                                           : made;
+        tex->set_filter_mode(FilterMode::Point);
+        return tex;
+    };
+    std::vector<Color32> drawn[2];
+    for (bool deferred : {false, true}) {
+        Scene s;
+        s.camera("Main", 0, -1);
+        for (int i = 0; i < 4; ++i) {
+            SpriteRenderer& sprite = s.sprite("Picture", white, {5, 4}, {-6.0f + 3.5f * i, i % 2 ? 1.0f : -1.0f, 0});
+            sprite.texture = picture(i, deferred);
+        }
+        s.draw();
+        for (int y = 0; y < s.frame.height(); ++y)
+            for (int x = 0; x < s.frame.width(); ++x) drawn[deferred].push_back(s.frame.pixel(x, y));
+    }
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(decodes[i].load(), 1) << i;
+    EXPECT_EQ(drawn[0], drawn[1]);
 }
 
 }  // namespace

@@ -258,7 +258,7 @@ TEST(PictureKeeping, TheColourTheChildSeesIsTheColourThatPaintsOnEveryWayIn) {
     }
 }
 
-std::size_t album_files(WorkspaceRig& app) {
+std::size_t album_files(WorkspaceRig&) {
     std::error_code ec;
     const fs::path album = PictureStore::Instance()->AlbumFolder();
     std::size_t n = 0;

@@ -1,4 +1,4 @@
-#include "engine/backend/red_blue_swap.h"
+#include "engine/render/red_blue_swap.h"
 
 #include <cstring>
 

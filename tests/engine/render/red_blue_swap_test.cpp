@@ -1,11 +1,12 @@
-// The present's red and blue swap against the plain per-pixel rule, at every length around its
+// The red and blue swap against the plain per-pixel rule, at every length around its
 // vector steps and at offsets that leave rows unaligned.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
-#include "engine/backend/red_blue_swap.h"
+#include "engine/render/red_blue_swap.h"
 
 namespace {
 
@@ -26,6 +27,11 @@ TEST(RedBlueSwap, EachPixelKeepsGreenAndAlphaAndTradesRedForBlue) {
             }
             // Nothing past the end.
             for (std::size_t b = offset % 2 + 4 * pixels; b < to.size(); ++b) ASSERT_EQ(to[b], 0xEE) << pixels;
+            // In place, as a frame drawn in a window's memory turns its shaded pixels.
+            std::vector<std::uint8_t> same(from.begin() + static_cast<std::ptrdiff_t>(offset), from.end());
+            engine::copy_swapping_red_blue(same.data(), same.data(), pixels);
+            ASSERT_TRUE(std::equal(same.begin(), same.begin() + static_cast<std::ptrdiff_t>(4 * pixels), to.begin() + static_cast<std::ptrdiff_t>(offset % 2)))
+                << pixels << " pixels in place";
         }
 }
 
