@@ -294,12 +294,20 @@ void measure_window(std::map<std::string, Sample>& samples) {
                  folder + "/sit-" + screen + ".log", samples[sample_name], true);
     }
 
-    // The same frames as headless, in the window: CPU per frame.
-    run_probe({}, "paint-window", 1280, 800, 9, 40, env, folder + "/paint-window.log",
-              samples[loop_name("paint-window", 1280, 800)]);
-    for (const auto& [w, h] : {std::pair{1280, 800}, std::pair{3840, 2160}})
-        run_probe({}, "filldrag-window", w, h, 9, 60, env,
-                  folder + "/filldrag-window-" + std::to_string(w) + ".log", samples[loop_name("filldrag-window", w, h)]);
+    // The same frames as headless, in the window: CPU per frame; beside it the other threads'
+    // part of it and what waking from the pacing sleep alone costs (see frame_probe.cpp).
+    const auto window_probe = [&](const std::string& mode, int w, int h, int frames) {
+        const std::string name = loop_name(mode, w, h);
+        const std::string probe_log = folder + "/" + mode + "-" + std::to_string(w) + ".log";
+        run_probe({}, mode, w, h, 9, frames, env, probe_log, samples[name]);
+        for (const auto& [key, part] : {std::pair{"others", "/others"}, std::pair{"floor", "/pacing"}}) {
+            Sample& s = samples[name + part];
+            s.ns = read_samples(probe_log, key);
+            if (s.ns.empty()) s.error = samples[name].error.empty() ? "no figure, log " + probe_log : samples[name].error;
+        }
+    };
+    window_probe("paint-window", 1280, 800, 40);
+    for (const auto& [w, h] : {std::pair{1280, 800}, std::pair{3840, 2160}}) window_probe("filldrag-window", w, h, 60);
     run_probe({}, "filltap-window", 1280, 800, 9, 6, env, folder + "/filltap-window.log",
               samples[loop_name("filltap-window", 1280, 800)]);
 

@@ -34,11 +34,13 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-double cpu_now_ns() {
+double clock_ns(clockid_t clock) {
     timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    clock_gettime(clock, &t);
     return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
 }
+
+double cpu_now_ns() { return clock_ns(CLOCK_PROCESS_CPUTIME_ID); }
 
 double wall_now_ns() { return std::chrono::duration<double, std::nano>(Clock::now().time_since_epoch()).count(); }
 
@@ -91,12 +93,44 @@ bool reach_picture(engine::Runner& runner, const char* tool) {
     return true;
 }
 
+// In a window: the whole process's CPU time (every thread's: SDL's, the sound device's, the
+// picture keeper's writer), and beside it how much of it was not the frame's own thread.
 struct Timer {
     bool cpu;
-    double start = 0;
-    void begin() { start = cpu ? cpu_now_ns() : wall_now_ns(); }
-    double end() const { return (cpu ? cpu_now_ns() : wall_now_ns()) - start; }
+    double start = 0, start_thread = 0;
+    double others = 0;  // the other threads' part of everything timed so far
+    void begin() {
+        start = cpu ? cpu_now_ns() : wall_now_ns();
+        if (cpu) start_thread = clock_ns(CLOCK_THREAD_CPUTIME_ID);
+    }
+    double end() {
+        const double thread = cpu ? clock_ns(CLOCK_THREAD_CPUTIME_ID) - start_thread : 0.0;
+        const double all = (cpu ? cpu_now_ns() : wall_now_ns()) - start;
+        if (cpu) others += all - thread;
+        return all;
+    }
+    // Prints the other threads' part per frame since the last call, in a window.
+    void say_others(int frames) {
+        if (cpu) std::printf("others %.1f\n", others / frames);
+        others = 0;
+    }
 };
+
+// What waking from the window's pacing sleep costs this machine alone: a window's frame comes
+// after a sleep until it is due (60 a second), and the process is charged the wake-up, however
+// little the frame does. Slept the way the window sleeps, with nothing else in between.
+void say_pacing_floor(int repetitions, int frames) {
+    for (int r = 0; r < repetitions; ++r) {
+        double total = 0;
+        for (int f = 0; f < frames; ++f) {
+            const double before = cpu_now_ns();
+            const timespec pause{0, 16'000'000};
+            nanosleep(&pause, nullptr);
+            total += cpu_now_ns() - before;
+        }
+        std::printf("floor %.1f\n", total / frames);
+    }
+}
 
 // A spot on the page whose fill changes many pixels: the first of a few candidates where a tap
 // in `colour` fills at least a thousand. Leaves that area filled in it, and lets the double tap
@@ -120,7 +154,7 @@ std::optional<engine::Vec2> find_fill_spot(engine::Runner& runner, Pigmora& canv
     return std::nullopt;
 }
 
-int paint_samples(engine::Runner& runner, Pigmora& canvas, Timer timer, float w, float h, int repetitions,
+int paint_samples(engine::Runner& runner, Pigmora& canvas, Timer& timer, float w, float h, int repetitions,
                   int frames) {
     // Each sample in another colour: the stroke passes over its own path, where blending toward
     // one colour alone would in the end change nothing.
@@ -159,6 +193,7 @@ int paint_samples(engine::Runner& runner, Pigmora& canvas, Timer timer, float w,
             return 1;
         }
         std::printf("sample %.1f\npainted %zu\n", total / frames, painted);
+        timer.say_others(frames);
         std::fflush(stdout);
     }
     input.queue(engine::InputEvent::mouse_up({x, y}));
@@ -168,7 +203,7 @@ int paint_samples(engine::Runner& runner, Pigmora& canvas, Timer timer, float w,
 
 // A finger held in fill mode on an area already filled, wandering a few pixels inside it: each
 // moved frame fills again where it is, which changes nothing.
-int fill_drag_samples(engine::Runner& runner, Pigmora& canvas, Timer timer, float w, float h,
+int fill_drag_samples(engine::Runner& runner, Pigmora& canvas, Timer& timer, float w, float h,
                       int repetitions, int frames) {
     const std::optional<engine::Vec2> spot = find_fill_spot(runner, canvas, {255, 200, 0, 255}, w, h);
     if (!spot) {
@@ -204,6 +239,7 @@ int fill_drag_samples(engine::Runner& runner, Pigmora& canvas, Timer timer, floa
             return 1;
         }
         std::printf("sample %.1f\n", total / frames);
+        timer.say_others(frames);
         std::fflush(stdout);
     }
     input.queue(engine::InputEvent::mouse_up(*spot));
@@ -214,7 +250,7 @@ int fill_drag_samples(engine::Runner& runner, Pigmora& canvas, Timer timer, floa
 // Taps on one area, each in the other of two colours, so that every tap fills it anew. Times
 // the frame of the press; beside it, the same fill alone on a copy of the canvas, and a frame
 // that only redraws the filled rectangle.
-int fill_tap_samples(engine::Runner& runner, Pigmora& canvas, Timer timer, float w, float h, int repetitions,
+int fill_tap_samples(engine::Runner& runner, Pigmora& canvas, Timer& timer, float w, float h, int repetitions,
                      int frames) {
     // The spot is found in the second colour, so the first tap fills it in the first.
     const engine::Color32 colours[] = {{30, 144, 255, 255}, {255, 200, 0, 255}};
@@ -333,7 +369,7 @@ int frame_probe_main(const std::string& mode_arg, int width, int height, int rep
     engine::Runner& runner = *created.runner;
     settle(runner, 60);
     const float w = static_cast<float>(width), h = static_cast<float>(height);
-    const Timer timer{window};
+    Timer timer{window};
     int code = 0;
     if (mode.starts_with("sit-")) {
         // Left alone on a screen until the parent ends the process; the parent counts its CPU.
@@ -360,8 +396,10 @@ int frame_probe_main(const std::string& mode_arg, int width, int height, int rep
             code = 1;
         } else if (paint) {
             code = paint_samples(runner, *canvas, timer, w, h, repetitions, frames);
+            if (code == 0 && window) say_pacing_floor(repetitions, frames);
         } else if (mode == "filldrag") {
             code = fill_drag_samples(runner, *canvas, timer, w, h, repetitions, frames);
+            if (code == 0 && window) say_pacing_floor(repetitions, frames);
         } else if (mode == "filltap") {
             code = fill_tap_samples(runner, *canvas, timer, w, h, repetitions, frames);
         } else {

@@ -218,12 +218,19 @@ std::vector<Row> rows() {
                    {{loop_paint_name(1280, 800, false), "headless", 2.0}},
                    0,
                    "≤ 2× headless"});
+    const auto window_parts = [&out](const std::string& name) {
+        out.push_back({"        of it, threads other than the frame's", name + "/others", {{name, "the frame"}}, 0, ""});
+        out.push_back({"        beside it, waking from the 16 ms pacing sleep alone (this machine)", name + "/pacing",
+                       {{name, "the frame"}}, 0, ""});
+    };
+    window_parts(loop_name("paint-window", 1280, 800));
     for (const auto& [w, h] : {std::pair{1280, 800}, std::pair{3840, 2160}}) {
         const std::string size = std::to_string(w) + " × " + std::to_string(h);
         out.push_back({"fill-drag frame that changes nothing " + size + " (finger held in fill mode, moving)",
                        loop_name("filldrag", w, h), {}, 50000.0, "≤ 0.05 ms"});
         out.push_back({"    the same in a window (Xvfb), CPU per frame", loop_name("filldrag-window", w, h), {}, 50000.0,
                        "≤ 0.05 ms"});
+        window_parts(loop_name("filldrag-window", w, h));
         const std::string tap = loop_name("filltap", w, h);
         out.push_back({"fill tap frame " + size + " (press that fills an area: fill, upload, render)", tap,
                        {{tap + "/budget", "(2 × fill + redraw)", 1.0}, {tap + "/fill_alone", "the fill alone"}},

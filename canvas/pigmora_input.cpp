@@ -366,8 +366,9 @@ void Pigmora::DrawPoint(std::int32_t pixel) {
 void Pigmora::UpdateTexture() {
     if (!textureNeedsUpdate) return;
     textureNeedsUpdate = false;
-    ++pictureRevision_;
     const PendingUpload pending = pendingUpload_;
+    // A held fill that changed nothing is no new work for whoever keeps the picture.
+    if (!pending.known || !pending.rect.empty()) ++pictureRevision_;
     pendingUpload_ = {};
     if (pending.known) NoteChanged(pending.rect);
     else NoteAllChanged();

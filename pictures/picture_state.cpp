@@ -8,6 +8,10 @@
 #include <cstring>
 #include <memory>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace chromble {
 
 namespace {
@@ -88,6 +92,38 @@ bool decode_record(std::span<const std::uint8_t> bytes, PictureState& state) {
     for (PlacedSticker& s : state.stickers)
         if (!r.name(s.name) || s.name.empty() || !r.real(s.x) || !r.real(s.y)) return false;
     return r.done();
+}
+
+// x / 255 for x up to 255 * 255, as the compiler's division gives it.
+inline unsigned div255(unsigned x) { return (x + 1 + (x >> 8)) >> 8; }
+
+// One row of the thumbnail's picture: the paint under the outline's colour by the outline's
+// alpha, and the larger of the two alphas. The writer makes a thumbnail every second while
+// the child paints; on SSE2 two pixels go at once.
+void mix_under_outline(const std::uint8_t* paint, const std::uint8_t* over, std::uint16_t* out, std::size_t pixels) {
+    std::size_t x = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255), one = _mm_set1_epi16(1);
+    const __m128i alpha_lanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    for (; x + 2 <= pixels; x += 2) {
+        const __m128i p = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(paint + 4 * x)), zero);
+        const __m128i o = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(over + 4 * x)), zero);
+        const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(o, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+        const auto div = [&](__m128i v) {
+            return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8);
+        };
+        const __m128i colour = _mm_add_epi16(div(_mm_mullo_epi16(o, a)), div(_mm_mullo_epi16(p, _mm_sub_epi16(full, a))));
+        const __m128i alpha = _mm_max_epi16(a, p);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * x),
+                         _mm_or_si128(_mm_and_si128(alpha_lanes, alpha), _mm_andnot_si128(alpha_lanes, colour)));
+    }
+#endif
+    for (; x < pixels; ++x) {
+        const std::size_t i = 4 * x;
+        const unsigned a = over[i + 3];
+        for (int c = 0; c < 3; ++c) out[i + c] = static_cast<std::uint16_t>(div255(over[i + c] * a) + div255(paint[i + c] * (255 - a)));
+        out[i + 3] = static_cast<std::uint16_t>(std::max<unsigned>(a, paint[i + 3]));
+    }
 }
 
 std::size_t pixel_bytes(int width, int height) { return static_cast<std::size_t>(width) * height * 4; }
@@ -226,24 +262,27 @@ Thumbnail make_thumbnail(const PictureState& state, int max_side) {
     t.width = std::max(1, state.width / step);
     t.height = std::max(1, state.height / step);
     t.rgba.resize(pixel_bytes(t.width, t.height));
-    const std::uint8_t* paint = state.pixels.data();
-    const std::uint8_t* over = state.overlay ? state.overlay->data() : nullptr;
+    const std::size_t used = static_cast<std::size_t>(t.width) * step * 4;  // of each row, in bytes
+    const std::vector<std::uint8_t> clear = state.overlay ? std::vector<std::uint8_t>() : std::vector<std::uint8_t>(used);
+    std::vector<std::uint16_t> mixed(used);
+    std::vector<std::uint32_t> column_sums(used);  // a block's rows added up, per pixel
     const unsigned count = static_cast<unsigned>(step * step);
-    for (int ty = 0; ty < t.height; ++ty)
+    for (int ty = 0; ty < t.height; ++ty) {
+        std::fill(column_sums.begin(), column_sums.end(), 0u);
+        for (int y = ty * step; y < ty * step + step; ++y) {
+            const std::size_t row = static_cast<std::size_t>(y) * state.width * 4;
+            mix_under_outline(state.pixels.data() + row, state.overlay ? state.overlay->data() + row : clear.data(),
+                              mixed.data(), used / 4);
+            for (std::size_t i = 0; i < used; ++i) column_sums[i] += mixed[i];
+        }
         for (int tx = 0; tx < t.width; ++tx) {
             unsigned sum[4] = {0, 0, 0, 0};
-            for (int y = ty * step; y < ty * step + step; ++y) {
-                const std::size_t row = static_cast<std::size_t>(y) * state.width;
-                for (int x = tx * step; x < tx * step + step; ++x) {
-                    const std::size_t i = (row + x) * 4;
-                    const unsigned a = over ? over[i + 3] : 0;
-                    for (int c = 0; c < 3; ++c) sum[c] += (over ? over[i + c] : 0) * a / 255 + paint[i + c] * (255 - a) / 255;
-                    sum[3] += std::max<unsigned>(a, paint[i + 3]);
-                }
-            }
+            for (int x = tx * step; x < tx * step + step; ++x)
+                for (int c = 0; c < 4; ++c) sum[c] += column_sums[static_cast<std::size_t>(x) * 4 + c];
             std::uint8_t* out = &t.rgba[(static_cast<std::size_t>(ty) * t.width + tx) * 4];
             for (int c = 0; c < 4; ++c) out[c] = static_cast<std::uint8_t>(sum[c] / count);
         }
+    }
     return t;
 }
 

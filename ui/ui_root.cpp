@@ -22,7 +22,14 @@ void UiRoot::describe(engine::ClassBuilder<UiRoot>& c) {
 
 engine::Camera* UiRoot::camera() const {
     if (engine::Camera* c = camera_ref.get()) return c;
-    return object().get_component_in_children<engine::Camera>(true);
+    // Asked many times a frame (layout, input, the page's followers): the search of the
+    // hierarchy below runs again only after that hierarchy may have changed.
+    const std::uint64_t now = world().hierarchy_revision();
+    if (found_at_ != now) {
+        found_camera_ = object().get_component_in_children<engine::Camera>(true);
+        found_at_ = now;
+    }
+    return found_camera_.get();
 }
 
 engine::Rect UiRoot::visible_rect() const {

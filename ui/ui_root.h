@@ -74,6 +74,8 @@ private:
     // Relayout when the screen or the camera's view is not what the last layout was made for
     // (a resized window, a camera given another orthographic size or rect); true when it did.
     bool follow_screen();
+    mutable engine::Ref<engine::Camera> found_camera_;  // the search's answer without camera_ref
+    mutable std::uint64_t found_at_ = 0;                // hierarchy_revision() then
     int laid_out_w_ = -1;
     int laid_out_h_ = -1;
     float laid_out_size_ = -1.0f;

@@ -37,6 +37,7 @@ void Object::set_active(bool active) {
     if (active_ == active) return;
     active_ = active;
     world_->note_change();
+    world_->note_lookables_changed();
     world_->refresh(*this);
 }
 
@@ -101,6 +102,7 @@ bool Object::set_parent(Object* parent, bool keep_world_position) {
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
     world_->note_change();
+    world_->note_lookables_changed();
     if (keep_world_position) {
         local_scale_ = parent_ ? divided(scale, parent_->world_scale()) : scale;
         set_position(world_position);

@@ -87,6 +87,9 @@ public:
     // Rises with every change the engine notes and every mark_changed(): a component whose work
     // depends only on the scene's layout may skip it while this stays the same.
     std::uint64_t scene_revision() const { return scene_revision_; }
+    // Rises with every component added or gone and every object switched on or off, moved to
+    // another parent or destroyed: what a search of a hierarchy finds can change only then.
+    std::uint64_t hierarchy_revision() const { return lookables_changed_; }
     // For the renderer: true once after mark_changed() was called (the flag is cleared).
     bool take_full_redraw();
     // For the platform, after a step: true when that frame noted no change and no activity,
@@ -160,9 +163,8 @@ public:
 
     // ---- Lookups: objects active in the hierarchy and not being destroyed ---------------
     template <typename T> T* find_first() const {
-        for (const Member& m : members_of<T>())
-            if (!m.component->pending_destroy() && lookable(m.component->object())) return static_cast<T*>(m.as_type);
-        return nullptr;
+        const Members& m = lookable_members_of<T>();
+        return m.lookable.empty() ? nullptr : static_cast<T*>(m.list[m.lookable.front()].as_type);
     }
     template <typename T> std::vector<T*> find_all() const {
         std::vector<T*> out;
@@ -173,10 +175,17 @@ public:
     // building the list: for per-frame paths such as ray casts. visit must not create or
     // destroy objects.
     template <typename T, typename Visit> void for_each(Visit&& visit) const {
-        const std::vector<Member>& members = members_of<T>();
-        for (std::size_t i = 0; i < members.size(); ++i) {
-            const Member m = members[i];
-            if (!m.component->pending_destroy() && lookable(m.component->object())) visit(*static_cast<T*>(m.as_type));
+        const Members& m = lookable_members_of<T>();
+        const std::uint64_t at = lookables_changed_;
+        std::size_t next = 0;  // in m.list, after the last one visited
+        for (std::size_t k = 0; k < m.lookable.size() && lookables_changed_ == at; ++k) {
+            next = m.lookable[k] + 1;
+            visit(*static_cast<T*>(m.list[m.lookable[k]].as_type));
+        }
+        // A visit switched something on or off: the rest is looked at one by one.
+        for (std::size_t i = next; lookables_changed_ != at && i < m.list.size(); ++i) {
+            const Member e = m.list[i];
+            if (!e.component->pending_destroy() && lookable(e.component->object())) visit(*static_cast<T*>(e.as_type));
         }
     }
     Object* find_with_tag(std::string_view tag) const;
@@ -200,11 +209,16 @@ private:
         Component* component;
         void* as_type;  // the same component as the class asked for
     };
+    // Beside it, the places in it of those a lookup would find now, made again after anything
+    // that can change which those are: an awake frame's lookups then touch none of the many
+    // components on switched-off screens.
     struct Members {
         std::uint64_t made_at = 0;  // components_made_ when it was made
         std::vector<Member> list;
+        std::uint64_t lookable_at = 0;  // lookables_changed_ when `lookable` was made
+        std::vector<std::size_t> lookable;
     };
-    template <typename T> const std::vector<Member>& members_of() const {
+    template <typename T> Members& members_entry() const {
         Members& m = members_[&typeid(T)];
         if (m.made_at != components_made_) {
             m.list.clear();
@@ -212,11 +226,29 @@ private:
                 for (const auto& c : o->components())
                     if (T* t = dynamic_cast<T*>(c.get())) m.list.push_back({c.get(), t});
             m.made_at = components_made_;
+            m.lookable_at = 0;
         }
-        return m.list;
+        return m;
+    }
+    template <typename T> const std::vector<Member>& members_of() const { return members_entry<T>().list; }
+    template <typename T> const Members& lookable_members_of() const {
+        Members& m = members_entry<T>();
+        if (m.lookable_at != lookables_changed_) {
+            m.lookable.clear();
+            for (std::size_t i = 0; i < m.list.size(); ++i)
+                if (!m.list[i].component->pending_destroy() && lookable(m.list[i].component->object())) m.lookable.push_back(i);
+            m.lookable_at = lookables_changed_;
+        }
+        return m;
     }
     // Counts additions and removals of components: each makes the member lists again.
-    void note_components_changed() { ++components_made_; }
+    void note_components_changed() {
+        ++components_made_;
+        note_lookables_changed();
+    }
+    // An object switched on or off, moved to another parent or is going: which components
+    // lookups find may have changed.
+    void note_lookables_changed() { ++lookables_changed_; }
 
     struct DelayedCall {
         Ref<Component> owner;
@@ -245,6 +277,7 @@ private:
     Component& attach(Object& object, std::unique_ptr<Component> component, const ClassInfo& info);
     void refresh(Object& object);  // brings the hierarchy's hooks in line with its state
     void refresh(Component& component);
+    static bool runs(const Component& c);
     void run_first_frames();
     void refresh_run_lists();
     void run_fixed_step();
@@ -289,6 +322,7 @@ private:
     std::vector<std::pair<const std::type_info*, void*>> services_;
     mutable std::unordered_map<const std::type_info*, Members> members_;
     std::uint64_t components_made_ = 1;
+    std::uint64_t lookables_changed_ = 1;
     std::vector<std::unique_ptr<Object>> objects_;
     std::vector<Object*> pending_objects_;
     std::vector<Component*> pending_components_;

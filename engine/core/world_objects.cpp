@@ -93,9 +93,9 @@ void World::refresh(Object& object) {
         for (std::size_t i = 0; i < o->components_.size(); ++i) refresh(*o->components_[i]);
 }
 
-namespace {
-bool runs(const Component& c) { return c.active_and_enabled(); }
-}  // namespace
+// As active_and_enabled(), without walking up the hierarchy: on_ follows every switch on or off
+// at once (refresh), but not a destruction.
+bool World::runs(const Component& c) { return c.on_ && !c.pending_destroy_ && !c.object_->pending_destroy(); }
 
 void World::run_first_frames() {
     if (!starts_due_) return;
@@ -139,7 +139,7 @@ void World::run_fixed_step() {
     refresh_run_lists();
     for (std::size_t i = 0; i < fixed_list_.size(); ++i) {
         Component* c = fixed_list_[i];
-        if (!c->on_ || !runs(*c)) continue;
+        if (!runs(*c)) continue;
         guarded(*c, "on_fixed_step", [&] { c->on_fixed_step(); });
         run_lists_stale_ = run_lists_stale_ || c->no_fixed_hook_;
     }
@@ -150,7 +150,7 @@ void World::run_frame_calls() {
     refresh_run_lists();
     for (std::size_t i = 0; i < frame_list_.size(); ++i) {
         Component* c = frame_list_[i];
-        if (!c->on_ || !runs(*c)) continue;
+        if (!runs(*c)) continue;
         guarded(*c, "on_frame", [&] { c->on_frame(); });
         run_lists_stale_ = run_lists_stale_ || c->no_frame_hook_;
     }
@@ -165,6 +165,7 @@ void World::destroy(Object& object) {
     }
     if (object.pending_destroy_) return;
     note_change();
+    note_lookables_changed();
     std::vector<Object*> subtree{&object};
     for (std::size_t i = 0; i < subtree.size(); ++i) {
         subtree[i]->pending_destroy_ = true;
@@ -184,6 +185,7 @@ void World::destroy(Component& component) {
     }
     if (component.pending_destroy_) return;
     note_change();
+    note_lookables_changed();
     component.pending_destroy_ = true;
     if (mode_ == Mode::storage) {
         destroy_now({}, {&component});

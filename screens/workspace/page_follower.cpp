@@ -12,6 +12,13 @@ void PageFollower::describe(engine::ClassBuilder<PageFollower>& c) {
     c.field("page", &PageFollower::page).method("Follow", &PageFollower::Follow);
 }
 
+void PageFollower::on_frame() {
+    const PageFrame* frame = page.get();
+    if (frame && frame->ViewNow() == looked_) return;
+    Follow();
+    if (frame) looked_ = frame->ViewNow();  // after following, whose own moves are part of it
+}
+
 bool PageFollower::Follow() {
     const PageFrame* frame = page.get();
     const ui::Widget* widget = frame ? frame->object().get_component<ui::Widget>() : nullptr;

@@ -11,10 +11,9 @@
 #include "engine/core/ref.h"
 #include "engine/math/rect.h"
 #include "engine/math/vector.h"
+#include "screens/workspace/page_frame.h"
 
 namespace chromble {
-
-class PageFrame;
 
 class PageFollower : public engine::Component {
 public:
@@ -27,9 +26,12 @@ public:
     bool Follow();
 
 protected:
-    void on_frame() override { Follow(); }
+    // Follows while the page's view changes (the UI camera's own changes relayout the UI root,
+    // which the scene's revision shows).
+    void on_frame() override;
 
 private:
+    PageFrame::View looked_;  // the page's view at the last look
     engine::Rect followed_;
     float baseHeight_ = 0.0f;  // the page's world height when first followed
     engine::Vec3 baseScale_;

@@ -4,7 +4,11 @@
 #include <cmath>
 
 #include "engine/core/object.h"
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh.h"
 #include "engine/render/mesh_filter.h"
+#include "engine/render/scene_renderer.h"
 #include "ui/ui_root.h"
 #include "ui/widget.h"
 
@@ -56,10 +60,29 @@ bool PageFrame::Fit() {
     return true;
 }
 
+PageFrame::View PageFrame::ViewNow() const {
+    View v;
+    v.revision = world().scene_revision();
+    if (const engine::SceneRenderer* screen = world().service<engine::SceneRenderer>()) {
+        v.width = screen->screen_width();
+        v.height = screen->screen_height();
+    }
+    Pigmora* page = canvas.get();
+    if (const engine::Camera* camera = page ? page->cam() : nullptr) {
+        v.cameraRect = camera->rect;
+        v.cameraSize = camera->orthographic_size;
+    }
+    auto* filter = page ? page->object().get_component<engine::MeshFilter>() : nullptr;
+    if (filter && filter->mesh) v.meshVersion = filter->mesh->version();
+    return v;
+}
+
 void PageFrame::on_frame() {
+    if (ViewNow() == looked_) return;
     const engine::Rect page = PageOnScreen();
     if (page.x != fitted_.x || page.y != fitted_.y || page.width != fitted_.width || page.height != fitted_.height)
         Fit();
+    looked_ = ViewNow();  // after the fit, whose own moves are part of what was looked at
 }
 
 }  // namespace chromble

@@ -8,6 +8,8 @@
 // Scene fields: canvas (the Pigmora), padding (UI units added on every side; negative
 // shrinks).
 
+#include <cstdint>
+
 #include "canvas/pigmora.h"
 #include "engine/core/class_info.h"
 #include "engine/core/component.h"
@@ -29,11 +31,24 @@ public:
     // The page's rectangle on the screen, in pixels from the bottom left; empty without a quad.
     engine::Rect PageOnScreen() const;
 
+    // What that rectangle follows: the scene's layout, the screen's size, the canvas camera's
+    // view and the quad. While it stays the same, the page has not moved.
+    struct View {
+        std::uint64_t revision = 0;
+        int width = -1, height = -1;
+        engine::Rect cameraRect;
+        float cameraSize = 0.0f;
+        std::uint64_t meshVersion = 0;
+        bool operator==(const View&) const = default;
+    };
+    View ViewNow() const;
+
 protected:
     void on_frame() override;
 
 private:
     engine::Rect fitted_;  // the page's screen rect at the last fit
+    View looked_;          // at the last look
 };
 
 }  // namespace chromble

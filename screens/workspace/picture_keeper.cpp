@@ -84,7 +84,7 @@ void PictureKeeper::Restore(const PictureState& state) {
 }
 
 void PictureKeeper::on_frame() {
-    if (!states_ || scheduled_ || !Changed()) return;
+    if (!states_ || scheduled_ || !Changed(true)) return;
     const double since = world().time().unscaled_time() - lastSave_;
     if (since >= kSaveInterval) {
         SaveNow();
@@ -96,9 +96,22 @@ void PictureKeeper::on_frame() {
 
 void PictureKeeper::on_disable() { SaveNow(); }
 
-bool PictureKeeper::Changed() const {
+bool PictureKeeper::Changed(bool quick) {
     const Pigmora* target = canvas.get();
-    return target && (target->pictureRevision() != savedRevision_ || DecorationSignature() != savedSignature_);
+    if (!target) return false;
+    if (target->pictureRevision() != savedRevision_) return true;
+    // The decorations change with the scene (a sticker made, moved or taken away, a pop-up's
+    // choice) or by a choice of background or paper: an awake frame that changed none of it
+    // does not walk them again. Saving always looks.
+    const Coloring* p = panel.get();
+    if (!quick || !p || world().scene_revision() != signedRevision_ || p->chosenBackground != signedBackground_ ||
+        p->chosenPaper != signedPaper_) {
+        signature_ = DecorationSignature();
+        signedRevision_ = world().scene_revision();
+        signedBackground_ = p ? p->chosenBackground : std::string();
+        signedPaper_ = p ? p->chosenPaper : std::string();
+    }
+    return signature_ != savedSignature_;
 }
 
 std::uint64_t PictureKeeper::DecorationSignature() const {

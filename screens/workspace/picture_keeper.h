@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "canvas/pigmora.h"
@@ -55,7 +56,9 @@ protected:
     void on_disable() override;
 
 private:
-    bool Changed() const;
+    // quick: the decorations' signature of the last look stands while the scene and the chosen
+    // background and paper stay the same.
+    bool Changed(bool quick = false);
     std::uint64_t DecorationSignature() const;
     void Restore(const PictureState& state);
     void NoteSaved();
@@ -65,6 +68,9 @@ private:
     std::shared_ptr<const std::vector<std::uint8_t>> overlay_;
     std::uint64_t savedRevision_ = 0;
     std::uint64_t savedSignature_ = 0;
+    std::uint64_t signature_ = 0;  // the decorations' at the last look
+    std::uint64_t signedRevision_ = 0;
+    std::string signedBackground_, signedPaper_;
     double lastSave_ = -1e9;
     bool scheduled_ = false;
     bool restored_ = false;

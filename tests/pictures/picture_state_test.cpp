@@ -105,6 +105,48 @@ TEST(PictureState, TheThumbnailShowsThePaintUnderTheOutline) {
     EXPECT_EQ(t.rgba[7], 255);
 }
 
+// The thumbnail mixes whole rows at once: every outline alpha over every kind of paint, odd
+// widths and no outline at all must give the plain mix, averaged over each block.
+TEST(PictureState, TheThumbnailMixesEveryOutlineAlphaAsThePlainMixDoes) {
+    struct Case {
+        int width, height, max_side;
+        bool outline;
+    };
+    for (const Case& k : {Case{512, 2, 256, true}, Case{583, 7, 200, true}, Case{5, 3, 2, false}, Case{9, 9, 9, true}}) {
+        PictureState s;
+        s.width = k.width;
+        s.height = k.height;
+        s.pixels.resize(static_cast<std::size_t>(s.width) * s.height * 4);
+        auto outline = std::make_shared<std::vector<std::uint8_t>>(s.pixels.size());
+        for (std::size_t i = 0; i < s.pixels.size(); i += 4) {
+            const std::size_t n = i / 4;
+            for (int c = 0; c < 4; ++c) s.pixels[i + c] = static_cast<std::uint8_t>(n * (37 + 11 * c) + 5 * c);
+            for (int c = 0; c < 3; ++c) (*outline)[i + c] = static_cast<std::uint8_t>(n * (53 + 7 * c) + 90);
+            (*outline)[i + 3] = static_cast<std::uint8_t>((n % s.width) / 2);  // each alpha over a 2 x 2 block
+        }
+        if (k.outline) s.overlay = outline;
+        const Thumbnail t = make_thumbnail(s, k.max_side);
+        const int step = (std::max(s.width, s.height) + k.max_side - 1) / k.max_side;
+        ASSERT_EQ(t.width, s.width / step) << k.width;
+        ASSERT_EQ(t.height, std::max(1, s.height / step)) << k.width;
+        for (int ty = 0; ty < t.height; ++ty)
+            for (int tx = 0; tx < t.width; ++tx) {
+                unsigned sum[4] = {0, 0, 0, 0};
+                for (int y = ty * step; y < ty * step + step; ++y)
+                    for (int x = tx * step; x < tx * step + step; ++x) {
+                        const std::size_t i = (static_cast<std::size_t>(y) * s.width + x) * 4;
+                        const unsigned a = k.outline ? (*outline)[i + 3] : 0;
+                        for (int c = 0; c < 3; ++c)
+                            sum[c] += (k.outline ? (*outline)[i + c] : 0) * a / 255 + s.pixels[i + c] * (255 - a) / 255;
+                        sum[3] += std::max<unsigned>(a, s.pixels[i + 3]);
+                    }
+                for (int c = 0; c < 4; ++c)
+                    ASSERT_EQ(t.rgba[(static_cast<std::size_t>(ty) * t.width + tx) * 4 + c], sum[c] / (step * step))
+                        << k.width << " at " << tx << "," << ty << " channel " << c;
+            }
+    }
+}
+
 TEST(PictureKey, StemsNameOnePictureEachAndNothingElseParses) {
     for (const PictureKey& k : {PictureKey::Colour(3, 7), PictureKey::Colour(12, 120), PictureKey::DrawPage(1)}) {
         auto back = PictureKey::FromStem(k.stem());

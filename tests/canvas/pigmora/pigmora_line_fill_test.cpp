@@ -170,6 +170,22 @@ TEST(PigmoraLineFill, AFillAgainAfterAnyChangeRecoloursTheWholeArea) {
     }
 }
 
+// The picture's keeper saves when the revision moves: a finger held in fill mode on the area it
+// has filled changes nothing and must not move it; the next real change does.
+TEST(PigmoraLineFill, AHeldFillThatChangesNothingLeavesThePictureRevision) {
+    LinedCanvas w(true);
+    ASSERT_TRUE(w.canvas && w.canvas->ready());
+    w.fill(kBlue, 20, 25);
+    const std::uint64_t filled = w.canvas->pictureRevision();
+    w.rig.mouse_down(CanvasRig::centre(20, 25));
+    for (const Vec2 p : {Vec2{21, 25}, Vec2{20, 26}, Vec2{10, 30}, Vec2{20, 25}})
+        w.rig.mouse_move(CanvasRig::centre(static_cast<int>(p.x), static_cast<int>(p.y)));
+    w.rig.mouse_up();
+    EXPECT_EQ(w.canvas->pictureRevision(), filled);
+    w.fill(kRed, 20, 25);
+    EXPECT_NE(w.canvas->pictureRevision(), filled);
+}
+
 TEST(PigmoraLineFill, ATapOnALineRecoloursThatLineAlone) {
     LinedCanvas w(true);
     ASSERT_TRUE(w.canvas && w.canvas->ready());

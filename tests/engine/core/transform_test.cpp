@@ -133,6 +133,52 @@ TEST(Lookup, ByClassFollowsEveryAdditionCopyAndRemovalInCreationOrder) {
     EXPECT_EQ(visited, 1);
 }
 
+// The lists keep which components a lookup finds between calls too: every switch on or off,
+// move and destruction must show at the next lookup, and a visit that switches others on or
+// off sees each later one as it is when its turn comes.
+TEST(Lookup, ByClassFollowsEverySwitchMoveAndDestructionAlsoWithinAVisit) {
+    World world;
+    Object& shown = world.create_object("shown");
+    Object& hidden = world.create_object("hidden");
+    hidden.set_active(false);
+    Object& a = world.create_object("a", &shown);
+    Object& b = world.create_object("b", &hidden);
+    Object& c = world.create_object("c", &shown);
+    auto& pa = a.add_component<probe::Probe>();
+    auto& pb = b.add_component<probe::Probe>();
+    auto& pc = c.add_component<probe::Probe>();
+    using Probes = std::vector<probe::Probe*>;
+    EXPECT_EQ(world.find_all<probe::Probe>(), (Probes{&pa, &pc}));
+    hidden.set_active(true);
+    EXPECT_EQ(world.find_all<probe::Probe>(), (Probes{&pa, &pb, &pc}));
+    a.set_parent(&hidden);
+    hidden.set_active(false);
+    EXPECT_EQ(world.find_all<probe::Probe>(), (Probes{&pc}));
+    EXPECT_EQ(world.find_first<probe::Probe>(), &pc);
+    a.set_parent(&shown);
+    EXPECT_EQ(world.find_first<probe::Probe>(), &pa);
+    c.destroy();
+    EXPECT_EQ(world.find_all<probe::Probe>(), (Probes{&pa}));
+    world.step(0.01);
+
+    // Within one walk: the first visit shows b (found, it comes later) and hides a copy that
+    // comes later still (not found).
+    Object* d = world.instantiate(a);
+    ASSERT_NE(d, nullptr);
+    auto* pd = d->get_component<probe::Probe>();
+    Probes visited;
+    world.for_each<probe::Probe>([&](probe::Probe& p) {
+        if (visited.empty()) {
+            hidden.set_active(true);
+            d->set_active(false);
+        }
+        visited.push_back(&p);
+    });
+    EXPECT_EQ(visited, (Probes{&pa, &pb}));
+    d->set_active(true);
+    EXPECT_EQ(world.find_all<probe::Probe>(), (Probes{&pa, &pb, pd}));
+}
+
 TEST(Lookup, KeepingAcrossLoadsMarksTheRoot) {
     World world;
     Object& root = world.create_object("root");
