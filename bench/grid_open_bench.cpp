@@ -29,17 +29,7 @@ void open_by_tap(benchmark::State& state, bool picture_grid) {
         app.runner->step();
     }
     for (auto _ : state) {
-        engine::Object* button = on_screen(app.nav(), from, picture_grid ? "Items/03" : "Play");
-        if (!button) {
-            state.SkipWithError("the button to tap is not on screen");
-            return;
-        }
-        const double seconds = app.timed_tap(*button);
-        if (seconds < 0) {
-            state.SkipWithError("the button to tap cannot be placed on screen");
-            return;
-        }
-        state.SetIterationTime(seconds);
+        if (!app.timed_tap(state, on_screen(app.nav(), from, picture_grid ? "Items/03" : "Play"))) return;
         if (!app.nav().VisiblePanel(to)) {
             state.SkipWithError("the tap did not open the panel");
             return;

@@ -2,6 +2,8 @@
 // A headless app on scene 1 for the length of one benchmark, and taps on its widgets timed by
 // the frame in which they act.
 
+#include <benchmark/benchmark.h>
+
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -96,6 +98,22 @@ struct MenuApp {
         const auto start = std::chrono::steady_clock::now();
         runner->step();
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+
+    // A timed tap on `button` as the benchmark's iteration time; false, with the benchmark
+    // skipped and why, when there is no button or it cannot be placed.
+    bool timed_tap(benchmark::State& state, const engine::Object* button) {
+        if (!button) {
+            state.SkipWithError("the button to tap is not on screen");
+            return false;
+        }
+        const double seconds = timed_tap(*button);
+        if (seconds < 0) {
+            state.SkipWithError("the button to tap cannot be placed on screen");
+            return false;
+        }
+        state.SetIterationTime(seconds);
+        return true;
     }
 };
 

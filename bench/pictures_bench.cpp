@@ -115,17 +115,7 @@ void OpenMyPictures(benchmark::State& state) {
             return;
         }
         for (auto _ : state) {
-            engine::Object* button = on_screen(app.nav(), GameState::MainMenu, "MyPictures");
-            if (!button) {
-                state.SkipWithError("no My pictures button on the main menu");
-                return;
-            }
-            const double seconds = app.timed_tap(*button);
-            if (seconds < 0) {
-                state.SkipWithError("the button to tap cannot be placed on screen");
-                return;
-            }
-            state.SetIterationTime(seconds);
+            if (!app.timed_tap(state, on_screen(app.nav(), GameState::MainMenu, "MyPictures"))) return;
             auto* screen = dynamic_cast<MyPictures*>(app.nav().VisiblePanel(GameState::MyPictures));
             if (!screen || screen->entries().size() != static_cast<std::size_t>(count)) {
                 state.SkipWithError("the tap did not open My pictures over every picture");
