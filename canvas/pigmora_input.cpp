@@ -26,8 +26,8 @@ bool same_position(Vec2 a, Vec2 b) { return (a - b).sqrMagnitude() < 1e-10f; }
 void Pigmora::on_frame() {
     if (!ready_) return;
     bool touching = false;
-    const engine::Input* input = touchesAsTouches ? world().service<engine::Input>() : nullptr;
-    if (input) {
+    const engine::Input* input = world().service<engine::Input>();
+    if (input && touchesAsTouches) {
         touching = input->touch_count() > 0;
         // A mouse press that begins while a finger is down is the platform's copy of that
         // finger, which paints as a touch: the copy paints nothing until it is released.
@@ -35,14 +35,11 @@ void Pigmora::on_frame() {
     }
     if (enableMouse && !mouseFromTouch_) MousePaint();
     if (enableTouch || touching) TouchPaint();
-    if (input && !input->mouse_button(0)) mouseFromTouch_ = false;
+    if (input && touchesAsTouches && !input->mouse_button(0)) mouseFromTouch_ = false;
     UpdateTexture();
     // The press's step is recorded once nothing is held down, so that the next press paints at
     // once instead of first comparing and packing what this one changed.
-    if (pendingStep_) {
-        const engine::Input* now = input ? input : world().service<engine::Input>();
-        if (now && !now->mouse_button(0) && now->touch_count() == 0) CommitStep();
-    }
+    if (pendingStep_ && input && !input->mouse_button(0) && input->touch_count() == 0) CommitStep();
 }
 
 std::optional<Vec2> Pigmora::CastPointer(Vec2 screen) {
